@@ -1,0 +1,32 @@
+// NOTE TO THE DEVELOPER WORKING HERE: first read /work/rules.txt (project rules); it is part of your brief. (Lead: remove this line.)
+// The cabinet's file-system layer: thin wrappers over the platform, plus the
+// safe replacing write every technical file goes through.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+
+int este_folder(const std::string& cale);
+int fa_folder(const std::string& cale);
+FILE* deschide_fisier(const std::string& cale, const char* mod);
+// Existence test used throughout: the path opens for reading (folders don't).
+int se_deschide(const std::string& cale);
+int redenumeste(const std::string& din, const std::string& in);
+int copiaza(const std::string& din, const std::string& in);
+// Writes `continut` to a temporary file beside `tinta` (in the same folder),
+// flushes it to disk and moves it over `tinta` in one replacing move.
+// 0 when the temporary file cannot be made or the move fails; the old file
+// then stays whole.
+int scrie_sigur(const std::string& tinta, const std::string& continut);
+
+// The temporary file scrie_sigur writes for `tinta`: the name's extension
+// replaced by ".nou" ("date.txt" -> "date.nou"), ".nou" added when there is
+// none.
+std::string cale_temporara(const std::string& tinta);
+// Reads one line the way fgets does with a buffer of `max` + 1 bytes: up to
+// and including the next line feed, at most `max` bytes, so a longer line
+// comes in pieces. The result is cut at its first CR, LF or NUL.
+// 0 at the end of the file.
+int citeste_linie(FILE* f, size_t max, std::string& linie);

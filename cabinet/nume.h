@@ -1,0 +1,42 @@
+// NOTE TO THE DEVELOPER WORKING HERE: first read /work/rules.txt (project rules); it is part of your brief. (Lead: remove this line.)
+// Entry names and position numbers of the archive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Positions in use run 1..99: a new one is handed out only while the
+// highest in use is at most this.
+constexpr int MAX_POZITIE_LIBERA = 98;
+// Folder names accepted by nume_bun are at most this many bytes.
+constexpr size_t MAX_NUME_FOLDER = 120;
+// Numbered variants tried by loc_liber.
+constexpr int MAX_VARIANTA = 999;
+
+struct Intrare {
+  std::string nume;  // at most 255 bytes; empty when the name did not fit
+  int e_folder = 0;
+  int64_t marime = 0;
+  int64_t modificat = 0;
+};
+
+int este_an(const std::string& nume);
+// Position number or -1; `rest` (when given) gets the offset where the
+// display part starts (0 for a year folder).
+int numar_intrare(const Intrare& e, size_t* rest = nullptr);
+// Display part of a listed entry (whole name when unnumbered).
+std::string nume_afisat(const Intrare& e);
+// <0, 0, >0 in archive order.
+int cmp_intrari(const Intrare& a, const Intrare& b);
+void sorteaza(std::vector<Intrare>& v);
+int numar_maxim(const std::vector<Intrare>& v);
+// Rest of a document-form name; the name itself otherwise.
+std::string fara_numar(const std::string& nume);
+void tai_spatii(std::string& s);
+void nume_curat(std::string& s);
+int nume_bun(const std::string& s);
+// 1 and the free full path under `folder`; 0 when every candidate up to
+// the variant 999 is taken (`out` is then left empty).
+int loc_liber(const std::string& folder, const std::string& nume,
+              std::string& out);

@@ -1,0 +1,15 @@
+// The trash and the tree copy.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// Clock of the trash names; tests replace it.
+extern std::time_t (*CEAS)();
+
+// Full trash path for an entry named `nume`, stamped with the local time.
+std::string nume_in_sters(const std::string& nume);
+int muta_in_sters(const std::string& cale, const std::string& nume);
+int copiaza_arbore(const std::string& din, const std::string& in,
+                   int& fisiere, int64_t& octeti);

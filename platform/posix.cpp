@@ -1,0 +1,574 @@
+// Linux (POSIX) implementation of the platform seam.
+//
+// Order: path checks, files, folder enumeration, sockets, process and
+// console, disks, shell and desktop.
+#include "platform/platform.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+const char SEP = '/';
+
+namespace {
+
+// Windows file time of the Unix epoch, and ticks per second.
+constexpr int64_t EPOCA_FILETIME = 116444736000000000LL;
+constexpr int64_t TICKS_PE_SECUNDA = 10000000LL;
+// The Windows path buffers hold 1024 UTF-16 units with the terminator.
+constexpr size_t MAX_UNITATI_UTF16 = 1023;
+
+// UTF-16 units the UTF-8 text needs, as MultiByteToWideChar would count
+// them (an invalid byte becomes one replacement unit).
+size_t unitati_utf16(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    n += len == 4 ? 2 : 1;
+    i += len;
+  }
+  return n;
+}
+
+// Paths the Windows build could not convert fail here too.
+bool cale_buna(const std::string& p) {
+  return !p.empty() && unitati_utf16(p) <= MAX_UNITATI_UTF16;
+}
+
+int64_t filetime(const struct timespec& t) {
+  return EPOCA_FILETIME + static_cast<int64_t>(t.tv_sec) * TICKS_PE_SECUNDA +
+         t.tv_nsec / 100;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { if (fd_ >= 0) ::close(fd_); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() { int f = fd_; fd_ = -1; return f; }
+ private:
+  int fd_;
+};
+
+struct InchideDir {
+  void operator()(DIR* d) const { if (d) closedir(d); }
+};
+
+// Spawns argv without a shell; -1 when it cannot start. With `iesire`
+// the child's standard output is captured.
+pid_t porneste(const std::vector<std::string>& args, int* iesire) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  int tub[2] = {-1, -1};
+  if (iesire) {
+    if (pipe2(tub, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_adddup2(&fa, tub[1], 1);
+  }
+  pid_t pid = -1;
+  int r = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (iesire) {
+    ::close(tub[1]);
+    if (r != 0) { ::close(tub[0]); return -1; }
+    *iesire = tub[0];
+  }
+  return r == 0 ? pid : -1;
+}
+
+int asteapta_copil(pid_t pid) {
+  int st = 0;
+  while (waitpid(pid, &st, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Splits a setting such as OLVI_DESCHIDE="prog --flag" into words.
+std::vector<std::string> cuvinte(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) v.push_back(w);
+  return v;
+}
+
+bool pe_path(const std::string& prog) {
+  std::string path = p_env("PATH");
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find(':', i);
+    if (j == std::string::npos) j = path.size();
+    std::string d = path.substr(i, j - i);
+    if (!d.empty() && access((d + "/" + prog).c_str(), X_OK) == 0) return true;
+    i = j + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- files ---------------------------------------------------------------
+
+int p_este_folder(const std::string& path) {
+  struct stat st;
+  return cale_buna(path) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int p_fa_folder(const std::string& path) {
+  if (!cale_buna(path)) return 0;
+  return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+FILE* p_fopen(const std::string& path, const char* mode) {
+  if (!cale_buna(path)) return nullptr;
+  FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) return nullptr;
+  struct stat st;
+  // Folders open on Linux but not on Windows: keep the Windows meaning.
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+int p_sync(FILE* f) {
+  if (!f || std::fflush(f) != 0) return 0;
+  return fsync(fileno(f)) == 0;
+}
+
+int p_muta(const std::string& from, const std::string& to) {
+  if (!cale_buna(from) || !cale_buna(to)) return 0;
+  return syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                 1u /* RENAME_NOREPLACE */) == 0;
+}
+
+int p_copiaza(const std::string& from, const std::string& to) {
+  if (!cale_buna(from) || !cale_buna(to)) return 0;
+  Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return 0;
+  struct stat st;
+  if (fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (out.get() < 0) return 0;
+  bool bun = true;
+  off_t ramas = st.st_size;
+  while (ramas > 0) {
+    ssize_t n = copy_file_range(in.get(), nullptr, out.get(), nullptr,
+                                static_cast<size_t>(ramas), 0);
+    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL)) {
+      // Plain copy where the kernel cannot do it for us.
+      static thread_local std::vector<char> buf(1 << 20);
+      ssize_t r = read(in.get(), buf.data(), buf.size());
+      if (r <= 0) { bun = r == 0; break; }
+      for (ssize_t w = 0; w < r;) {
+        ssize_t k = write(out.get(), buf.data() + w, r - w);
+        if (k <= 0) { bun = false; break; }
+        w += k;
+      }
+      if (!bun) break;
+      ramas -= r;
+      continue;
+    }
+    if (n <= 0) { bun = n == 0; break; }
+    ramas -= n;
+  }
+  if (bun) {
+    struct timespec t[2] = {st.st_atim, st.st_mtim};
+    futimens(out.get(), t);
+  }
+  if (::close(out.release()) != 0) bun = false;
+  if (!bun) unlink(to.c_str());
+  return bun;
+}
+
+int p_inlocuieste(const std::string& tmp, const std::string& target) {
+  if (!cale_buna(tmp) || !cale_buna(target)) return 0;
+  if (rename(tmp.c_str(), target.c_str()) != 0) return 0;
+  // The rename itself must reach the disk too.
+  std::string dir = target.substr(0, target.rfind('/') == std::string::npos ? 0 : target.rfind('/'));
+  Fd d(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.get() >= 0) fsync(d.get());
+  return 1;
+}
+
+int p_sterge_fisier(const std::string& path) {
+  struct stat st;
+  if (!cale_buna(path) || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  return unlink(path.c_str()) == 0;
+}
+
+int p_sterge_folder(const std::string& path) {
+  return cale_buna(path) && rmdir(path.c_str()) == 0;
+}
+
+void p_atribute_normale(const std::string&) {}
+
+int p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
+  struct stat st;
+  if (!cale_buna(path) || stat(path.c_str(), &st) != 0) return 0;
+  if (marime) *marime = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
+  if (modificat) *modificat = filetime(st.st_mtim);
+  return 1;
+}
+
+int p_listeaza(const std::string& folder,
+               const std::function<bool(const IntrareOS&)>& fiecare) {
+  if (!cale_buna(folder)) return 0;
+  std::unique_ptr<DIR, InchideDir> d(opendir(folder.c_str()));
+  if (!d) return 0;
+  int fd = dirfd(d.get());
+  while (struct dirent* e = readdir(d.get())) {
+    if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+    IntrareOS o;
+    o.nume = e->d_name;
+    o.ascuns = e->d_name[0] == '.';
+    struct stat st;
+    if (fstatat(fd, e->d_name, &st, 0) == 0) {
+      o.folder = S_ISDIR(st.st_mode);
+      o.marime = o.folder ? 0 : static_cast<int64_t>(st.st_size);
+      o.modificat = filetime(st.st_mtim);
+    } else {
+      o.folder = e->d_type == DT_DIR;
+    }
+    if (!fiecare(o)) break;
+  }
+  return 1;
+}
+
+// ---- sockets -------------------------------------------------------------
+
+void p_net_init() {}
+
+sock_t p_asculta(int port, int backlog) {
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return SOCK_NUL;
+  // No SO_REUSEADDR: a second copy must fail to bind.
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port & 0xFFFF));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      listen(s, backlog) != 0) {
+    ::close(s);
+    return SOCK_NUL;
+  }
+  return s;
+}
+
+sock_t p_accepta(sock_t l) {
+  int s = accept4(static_cast<int>(l), nullptr, nullptr, SOCK_CLOEXEC);
+  return s < 0 ? SOCK_NUL : s;
+}
+
+int p_asteapta(const std::vector<sock_t>& s, int secunde, std::vector<char>& gata) {
+  std::vector<pollfd> p(s.size());
+  for (size_t i = 0; i < s.size(); i++) p[i] = {static_cast<int>(s[i]), POLLIN, 0};
+  gata.assign(s.size(), 0);
+  int n = poll(p.data(), p.size(), secunde * 1000);
+  if (n <= 0) return 0;
+  int k = 0;
+  for (size_t i = 0; i < s.size(); i++) {
+    if (p[i].revents & (POLLIN | POLLHUP | POLLERR)) { gata[i] = 1; k++; }
+  }
+  return k;
+}
+
+void p_timeouts(sock_t s, int ms) {
+  timeval t{ms / 1000, (ms % 1000) * 1000};
+  setsockopt(static_cast<int>(s), SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+  setsockopt(static_cast<int>(s), SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
+int p_recv(sock_t s, char* buf, int len) {
+  ssize_t n;
+  do n = recv(static_cast<int>(s), buf, len, 0); while (n < 0 && errno == EINTR);
+  return static_cast<int>(n);
+}
+
+int p_send(sock_t s, const char* buf, int len) {
+  ssize_t n;
+  do n = send(static_cast<int>(s), buf, len, MSG_NOSIGNAL); while (n < 0 && errno == EINTR);
+  return static_cast<int>(n);
+}
+
+void p_inchide(sock_t s) { if (s != SOCK_NUL) ::close(static_cast<int>(s)); }
+
+// ---- process, console, time ----------------------------------------------
+
+std::string p_exe() {
+  std::vector<char> b(4096);
+  ssize_t n = readlink("/proc/self/exe", b.data(), b.size() - 1);
+  return n > 0 ? std::string(b.data(), n) : std::string(".");
+}
+
+std::vector<std::string> p_argumente(int argc, char** argv) {
+  std::vector<std::string> v;
+  for (int i = 1; i < argc; i++) v.push_back(argv[i]);
+  return v;
+}
+
+void p_consola_init() {}
+void p_com_init() {}
+
+void p_scrie_consola(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::string p_env(const char* nume) {
+  const char* v = std::getenv(nume);
+  return v ? v : "";
+}
+
+void p_ora_locala(std::time_t t, std::tm* out) { localtime_r(&t, out); }
+
+// ---- disks -----------------------------------------------------------------
+
+namespace {
+
+struct Montare {
+  std::string dev, punct, fs;
+  bool rw;
+};
+
+// /proc/mounts escapes blanks as octal.
+std::string fara_escape(const std::string& s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); i++) {
+    if (s[i] == '\\' && i + 3 < s.size() + 0 && isdigit(s[i + 1])) {
+      r += static_cast<char>(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+      i += 3;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+bool retea(const std::string& fs) {
+  return fs == "nfs" || fs == "nfs4" || fs == "cifs" || fs == "smb3" ||
+         fs == "smbfs" || fs == "fuse.sshfs" || fs == "9p";
+}
+
+std::string eticheta_dev(const std::string& dev) {
+  std::unique_ptr<DIR, InchideDir> d(opendir("/dev/disk/by-label"));
+  if (!d) return "";
+  char real[4096];
+  if (!realpath(dev.c_str(), real)) return "";
+  while (struct dirent* e = readdir(d.get())) {
+    if (e->d_name[0] == '.') continue;
+    char t[4096];
+    std::string p = std::string("/dev/disk/by-label/") + e->d_name;
+    if (realpath(p.c_str(), t) && !std::strcmp(t, real)) return fara_escape(e->d_name);
+  }
+  return "";
+}
+
+bool amovibil(const std::string& dev) {
+  char real[4096];
+  if (!realpath(dev.c_str(), real)) return false;
+  std::string n = real;
+  n = n.substr(n.rfind('/') + 1);
+  // A partition's removable flag lives on its parent device.
+  for (std::string b = n; !b.empty(); b.pop_back()) {
+    std::ifstream f("/sys/block/" + b + "/removable");
+    int v = 0;
+    if (f >> v) return v == 1;
+  }
+  return false;
+}
+
+struct DiscLinux {
+  Disc d;
+  std::string radacina;
+};
+
+// The table of OLVI_DISCURI: "LIT|tip|eticheta|folder" items separated by
+// ";" or line feeds.
+std::vector<DiscLinux> discuri_setate(const std::string& s) {
+  std::vector<DiscLinux> v;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = s.find_first_of(";\n", i);
+    if (j == std::string::npos) j = s.size();
+    std::string item = s.substr(i, j - i);
+    i = j + 1;
+    std::vector<std::string> c;
+    size_t a = 0;
+    for (int k = 0; k < 3; k++) {
+      size_t b = item.find('|', a);
+      if (b == std::string::npos) break;
+      c.push_back(item.substr(a, b - a));
+      a = b + 1;
+    }
+    if (c.size() != 3 || c[0].size() != 1) continue;
+    DiscLinux d;
+    d.d.lit = static_cast<char>(toupper(static_cast<unsigned char>(c[0][0])));
+    d.d.tip = c[1];
+    d.d.eticheta = c[2];
+    d.radacina = item.substr(a);
+    struct statvfs sv;
+    if (statvfs(d.radacina.c_str(), &sv) != 0) continue;
+    d.d.liber = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+    v.push_back(d);
+  }
+  return v;
+}
+
+std::vector<DiscLinux> discuri_linux() {
+  std::string setat = p_env("OLVI_DISCURI");
+  if (!setat.empty()) return discuri_setate(setat);
+  std::vector<Montare> m;
+  std::ifstream f("/proc/mounts");
+  std::string linie;
+  while (std::getline(f, linie)) {
+    std::istringstream in(linie);
+    Montare x;
+    std::string opt;
+    if (!(in >> x.dev >> x.punct >> x.fs >> opt)) continue;
+    x.punct = fara_escape(x.punct);
+    x.rw = ("," + opt + ",").find(",rw,") != std::string::npos;
+    bool loc = x.punct == "/" || x.punct.rfind("/media/", 0) == 0 ||
+               x.punct.rfind("/run/media/", 0) == 0 || x.punct.rfind("/mnt/", 0) == 0;
+    if (loc && x.rw) m.push_back(x);
+  }
+  std::sort(m.begin(), m.end(), [](const Montare& a, const Montare& b) {
+    if ((a.punct == "/") != (b.punct == "/")) return a.punct == "/";
+    return a.punct < b.punct;
+  });
+  std::vector<DiscLinux> v;
+  char lit = 'C';
+  for (auto& x : m) {
+    if (lit > 'Z') break;
+    struct statvfs sv;
+    if (statvfs(x.punct.c_str(), &sv) != 0) continue;
+    DiscLinux d;
+    d.d.lit = lit++;
+    d.d.tip = retea(x.fs) ? "retea" : amovibil(x.dev) ? "USB" : "disc";
+    d.d.eticheta = eticheta_dev(x.dev);
+    if (d.d.eticheta.empty() && x.punct != "/") d.d.eticheta = x.punct.substr(x.punct.rfind('/') + 1);
+    d.d.liber = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+    d.radacina = x.punct == "/" ? "" : x.punct;
+    v.push_back(d);
+  }
+  return v;
+}
+
+}  // namespace
+
+std::vector<Disc> p_discuri() {
+  std::vector<Disc> v;
+  for (auto& d : discuri_linux()) v.push_back(d.d);
+  return v;
+}
+
+std::string p_radacina_disc(char lit) {
+  for (auto& d : discuri_linux()) {
+    if (d.d.lit == lit) return d.radacina.empty() ? "/" : d.radacina;
+  }
+  return "";
+}
+
+// ---- shell and desktop -----------------------------------------------------
+
+std::string p_temp() {
+  std::string t = p_env("TMPDIR");
+  if (t.empty()) t = "/tmp";
+  if (t.back() != '/') t += '/';
+  return t;
+}
+
+int p_deschide(const std::string& cale) {
+  std::vector<std::string> cmd = cuvinte(p_env("OLVI_DESCHIDE"));
+  if (cmd.empty()) cmd = {"xdg-open"};
+  cmd.push_back(cale);
+  pid_t pid = porneste(cmd, nullptr);
+  if (pid < 0) return 0;
+  return asteapta_copil(pid) == 0;
+}
+
+Alegere p_alege_folder(const std::string& titlu, const std::string& start,
+                       std::string& ales) {
+  ales.clear();
+  std::vector<std::string> cmd = cuvinte(p_env("OLVI_ALEGE"));
+  if (cmd.empty()) {
+    if (pe_path("zenity")) {
+      cmd = {"zenity", "--file-selection", "--directory", "--title=" + titlu};
+      if (!start.empty()) cmd.push_back("--filename=" + start + "/");
+    } else if (pe_path("kdialog")) {
+      cmd = {"kdialog", "--title", titlu, "--getexistingdirectory",
+             start.empty() ? std::string("/") : start};
+    } else {
+      return Alegere::ANULAT;
+    }
+  } else {
+    cmd.push_back(titlu);
+    cmd.push_back(start);
+  }
+  int fd = -1;
+  pid_t pid = porneste(cmd, &fd);
+  if (pid < 0) return Alegere::ANULAT;
+  std::string out;
+  char b[4096];
+  ssize_t n;
+  while ((n = read(fd, b, sizeof b)) > 0) out.append(b, n);
+  ::close(fd);
+  int rc = asteapta_copil(pid);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  if (rc != 0 || out.empty()) return Alegere::ANULAT;
+  if (out[0] != '/') return Alegere::FARA_CALE;
+  ales = out;
+  return Alegere::ALES;
+}
+
+int p_deschide_aplicatie(const std::string& url) {
+  std::vector<std::string> cmd = cuvinte(p_env("OLVI_BROWSER"));
+  if (cmd.empty()) {
+    for (const char* b : {"chromium", "chromium-browser", "google-chrome",
+                          "microsoft-edge", "brave-browser"}) {
+      if (pe_path(b)) { cmd = {b}; break; }
+    }
+  }
+  if (cmd.empty()) return 0;
+  cmd.push_back("--app=" + url);
+  cmd.push_back("--start-maximized");
+  pid_t pid = porneste(cmd, nullptr);
+  if (pid < 0) return 0;
+  // Reap the browser whenever it ends; nobody waits for it.
+  std::thread([pid] { asteapta_copil(pid); }).detach();
+  return 1;
+}
+
+// Window handling is left to the desktop on Linux.
+fereastra_t p_cauta_fereastra_exact(const std::string&) { return 0; }
+fereastra_t p_cauta_fereastra_cu(const std::string&) { return 0; }
+void p_maximizeaza(fereastra_t) {}
+void p_in_fata(fereastra_t) {}

@@ -1,0 +1,13 @@
+// The connection loop.
+#pragma once
+
+#include "platform/platform.h"
+
+constexpr int MAX_CONEXIUNI = 32;
+constexpr int ASTEPTARE_SECUNDE = 5;     // one wait for readable sockets
+constexpr int TIMEOUT_MS = 10000;        // each receive and send call
+constexpr int MAX_SECUNDE_TACERE = 30;   // a connection that sends nothing
+constexpr int MAX_PRIMIRE_CORP = 1048576;
+
+// Serves until /api/iesire; then closes everything and prints the stop line.
+void bucla(sock_t asculta, int port);

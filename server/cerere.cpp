@@ -1,0 +1,116 @@
+// Parsing of the request head and the gate against other web sites.
+#include "server/cerere.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+bool egal_fara_caz(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string_view fara_blancuri(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+
+// The lines of the head that begin before the empty line (all of the head
+// when it has none).
+std::vector<std::string_view> linii(std::string_view cap) {
+  size_t sf = sfarsit_cap(cap);
+  std::string_view h = sf == std::string_view::npos ? cap : cap.substr(0, sf + 2);
+  std::vector<std::string_view> v;
+  size_t i = 0;
+  while (i < h.size()) {
+    size_t j = h.find("\r\n", i);
+    if (j == std::string_view::npos) j = h.size();
+    v.push_back(h.substr(i, j - i));
+    i = j + 2;
+  }
+  return v;
+}
+}  // namespace
+
+LiniaCererii citeste_linia(const char* cerere) {
+  static char metoda[MAX_METODA + 1], tinta[MAX_TINTA + 1];
+  metoda[0] = tinta[0] = 0;
+  std::sscanf(cerere, "%7s %23999s", metoda, tinta);
+  LiniaCererii l;
+  l.metoda = metoda;
+  l.tinta = tinta;
+  size_t q = l.tinta.find('?');
+  if (q != std::string::npos) {
+    l.query = l.tinta.substr(q + 1);
+    l.tinta.resize(q);
+    l.are_query = true;
+  }
+  return l;
+}
+
+size_t sfarsit_cap(std::string_view cap) { return cap.find("\r\n\r\n"); }
+
+long lungime_corp(std::string_view cap) {
+  size_t sf = sfarsit_cap(cap);
+  if (sf == std::string_view::npos || sf == 0) return -1;
+  static const char CL[] = "Content-Length:";
+  const size_t n = sizeof CL - 1;
+  for (std::string_view l : linii(cap)) {
+    if (l.size() < n || !egal_fara_caz(l.substr(0, n), CL)) continue;
+    std::string_view v = l.substr(n);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    bool minus = false;
+    if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
+      minus = v.front() == '-';
+      v.remove_prefix(1);
+    }
+    long long x = 0;
+    for (char c : v) {
+      if (c < '0' || c > '9') break;
+      x = x * 10 + (c - '0');
+      // Past the 32-bit range the length is a lie: refuse it.
+      if (x > 0x7FFFFFFFLL) return -1;
+    }
+    if (minus) x = -x;
+    if (x < 0 || x > MAX_CORP) return -1;
+    return static_cast<long>(x);
+  }
+  return -1;
+}
+
+std::string antet(std::string_view cap, std::string_view nume, bool* gasit) {
+  std::vector<std::string_view> v = linii(cap);
+  for (size_t i = 1; i < v.size(); i++) {
+    size_t c = v[i].find(':');
+    if (c == std::string_view::npos) continue;
+    if (!egal_fara_caz(fara_blancuri(v[i].substr(0, c)), nume)) continue;
+    if (gasit) *gasit = true;
+    return std::string(fara_blancuri(v[i].substr(c + 1)));
+  }
+  if (gasit) *gasit = false;
+  return "";
+}
+
+int cerere_permisa(std::string_view cap, const std::string& cale, int port) {
+  const std::string p = std::to_string(port);
+  bool are = false;
+  std::string host = antet(cap, "Host", &are);
+  if (are && !egal_fara_caz(host, "127.0.0.1:" + p) && !egal_fara_caz(host, "localhost:" + p))
+    return 0;
+  std::string origin = antet(cap, "Origin", &are);
+  if (are && origin != "http://127.0.0.1:" + p && origin != "http://localhost:" + p) return 0;
+  std::string site = antet(cap, "Sec-Fetch-Site", &are);
+  if (are && site != "same-origin" && site != "none") {
+    bool nav = antet(cap, "Sec-Fetch-Mode", nullptr) == "navigate";
+    if (!(nav && (cale == "/" || cale == "/olvi.html"))) return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,16 @@
+// Query parameters and the relative-path check.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Raw values longer than this are decoded from their first bytes only.
+constexpr size_t MAX_VALOARE_BRUTA = 16383;
+
+// Decoded value of the first `nume`=... segment of the query (nullptr: no
+// query), at most `cap` - 1 bytes; "" when missing. A decoded %00 ends it.
+std::string param(const char* query, const char* nume, size_t cap);
+// 1 when the query has a segment that begins with `nume` and "=".
+int are_param(const char* query, const char* nume);
+// 1 when the relative path may be used: inside ACTE or masa/, or a help file.
+int cale_relativa_buna(const std::string& cale);

@@ -1,0 +1,7 @@
+// Start-up helpers that are pure text work.
+#pragma once
+
+#include <string>
+
+// 1 and the port when the text is a whole number from 1 to 65535.
+int citeste_port(const std::string& text, int* port);

@@ -1,0 +1,223 @@
+"""Black-box harness: a real server on a temporary cabinet and port.
+
+OLVI_BIN names the binary. With OLVI_WINE set (the wine command), the
+binary is olvi.exe and is started under wine; the cabinet is then given
+as its Z:\\ path and answers carry Windows full paths.
+"""
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+BIN = os.environ.get("OLVI_BIN") or os.path.join(
+    os.path.dirname(__file__), "..", "..", "build", "linux", "olvi")
+WINE = os.environ.get("OLVI_WINE", "")
+SEP = "\\" if WINE else "/"
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
+    s.close()
+    return p
+
+
+def win_path(p):
+    """Host path as the Windows program sees it (wine maps / to Z:)."""
+    return "Z:" + p.replace("/", "\\")
+
+
+class Answer:
+    def __init__(self, raw):
+        self.raw = raw
+        head, _, self.body = raw.partition(b"\r\n\r\n")
+        self.head = head
+        lines = head.decode("latin-1").split("\r\n")
+        self.status_line = lines[0] if lines else ""
+        parts = self.status_line.split(" ")
+        self.status = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
+        self.headers = {}
+        for l in lines[1:]:
+            k, _, v = l.partition(":")
+            self.headers[k.strip().lower()] = v.strip()
+
+    def json(self):
+        return json.loads(self.body.decode("utf-8"))
+
+    @property
+    def text(self):
+        return self.body.decode("utf-8")
+
+
+def query(params):
+    return "&".join(k + "=" + urllib.parse.quote(str(v), safe="")
+                    for k, v in params.items())
+
+
+class Olvi:
+    """A running server. `root` is the cabinet on the host."""
+
+    def __init__(self, root=None, port=None, env=None, args=None, start=True):
+        self.tmp = tempfile.mkdtemp(prefix="olvi-")
+        self.root = root or os.path.join(self.tmp, "cabinet")
+        self.port = port or free_port()
+        self.env = dict(os.environ)
+        self.env["OLVI_FARA_FEREASTRA"] = "1"
+        if env:
+            self.env.update(env)
+        self.args = args
+        self.proc = None
+        self.wine = bool(WINE)
+        if start:
+            self.start()
+
+    # -- process ---------------------------------------------------------
+    def command(self, args=None):
+        if args is None:
+            args = [self.server_path(self.root), str(self.port)]
+        if self.wine:
+            return [WINE, BIN] + args
+        return [BIN] + args
+
+    def server_path(self, p):
+        return win_path(p) if self.wine else p
+
+    def full(self, rel=""):
+        """Full path of a cabinet entry as the server writes it."""
+        p = self.server_path(self.root)
+        if rel:
+            p += SEP + rel.replace("/", SEP)
+        return p
+
+    def start(self, wait=True):
+        self.proc = subprocess.Popen(
+            self.command(self.args), env=self.env, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        if wait:
+            self.wait_up()
+
+    def wait_up(self, timeout=60):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.proc.poll() is not None:
+                raise RuntimeError("server ended: %r" % self.proc.stdout.read())
+            try:
+                if self.get("/api/versiune").status == 200:
+                    return
+            except OSError:
+                pass
+            time.sleep(0.05)
+        raise RuntimeError("server did not start")
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            try:
+                self.get("/api/iesire")
+            except OSError:
+                pass
+            try:
+                self.proc.wait(30)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if self.proc and self.proc.stdout:
+            self.proc.stdout.close()
+        self.proc = None
+
+    def output(self, timeout=30):
+        """Console output of a server that has ended (or is ending)."""
+        out, _ = self.proc.communicate(timeout=timeout)
+        return out.decode("utf-8")
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # -- HTTP --------------------------------------------------------------
+    def connect(self, timeout=60):
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
+        return s
+
+    def raw(self, data, timeout=60):
+        s = self.connect(timeout)
+        try:
+            if data:
+                s.sendall(data)
+            chunks = []
+            while True:
+                b = s.recv(1 << 20)
+                if not b:
+                    break
+                chunks.append(b)
+            return b"".join(chunks)
+        finally:
+            s.close()
+
+    def request(self, method, path, params=None, body=None, headers=None):
+        target = path + ("?" + query(params) if params else "")
+        head = "%s %s HTTP/1.1\r\n" % (method, target)
+        for k, v in (headers or {}).items():
+            head += "%s: %s\r\n" % (k, v)
+        if body is not None:
+            head += "Content-Length: %d\r\n" % len(body)
+        data = head.encode("utf-8") + b"\r\n" + (body or b"")
+        return Answer(self.raw(data))
+
+    def get(self, path, **params):
+        return self.request("GET", path, params)
+
+    def post(self, path, body, **params):
+        return self.request("POST", path, params, body)
+
+    def j(self, path, **params):
+        a = self.get(path, **params)
+        assert a.status == 200, (path, a.status, a.body[:200])
+        return a.json()
+
+    def pj(self, path, body, **params):
+        a = self.post(path, body, **params)
+        assert a.status == 200, (path, a.status, a.body[:200])
+        return a.json()
+
+    # -- the cabinet on disk -------------------------------------------------
+    def path(self, rel=""):
+        return os.path.join(self.root, *rel.split("/")) if rel else self.root
+
+    def write(self, rel, data=b"x"):
+        p = self.path(rel)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(data.encode("utf-8") if isinstance(data, str) else data)
+        return p
+
+    def mkdir(self, rel):
+        os.makedirs(self.path(rel), exist_ok=True)
+
+    def read(self, rel):
+        with open(self.path(rel), "rb") as f:
+            return f.read()
+
+    def exists(self, rel):
+        return os.path.exists(self.path(rel))
+
+    def ls(self, rel=""):
+        return sorted(os.listdir(self.path(rel)))
+
+
+class ApiTest(unittest.TestCase):
+    """One fresh server and cabinet per test."""
+
+    env = None
+
+    def setUp(self):
+        self.o = Olvi(env=self.env)
+        self.addCleanup(self.o.close)
+
+    def assertRefused(self, answer, motiv):
+        self.assertEqual(answer, {"ok": False, "motiv": motiv})
