@@ -270,7 +270,10 @@ void p_net_init() {}
 sock_t p_asculta(int port, int backlog) {
   int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return SOCK_NUL;
-  // No SO_REUSEADDR: a second copy must fail to bind.
+  // On Linux SO_REUSEADDR still refuses a second listener on the port, but
+  // lets a restarted copy bind while old connections sit in TIME_WAIT.
+  int un = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port & 0xFFFF));

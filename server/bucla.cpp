@@ -22,6 +22,8 @@ struct Slot {
 };
 
 char cerere[CAP_CERERE];
+// At most this much unread input is drained before a close.
+constexpr size_t MAX_GOLIRE = 1 << 20;
 
 void refuz_poarta(sock_t s) {
   static const char CORP[] = "Cerere refuzata: nu vine din pagina OLVI.";
@@ -81,6 +83,19 @@ void serveste(sock_t s, int port) {
   ruteaza_post(s, l.tinta, q, corp.get(), static_cast<size_t>(lung));
 }
 
+// Reads away what the peer sent beyond the head (an oversize head, an
+// unread body), so that closing does not reset the answer in flight.
+void goleste(sock_t s) {
+  static char gunoi[65536];
+  std::vector<sock_t> unu{s};
+  std::vector<char> gata;
+  for (size_t total = 0; total < MAX_GOLIRE && p_asteapta(unu, 0, gata) > 0;) {
+    int n = p_recv(s, gunoi, sizeof gunoi);
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+}
+
 }  // namespace
 
 void bucla(sock_t asculta, int port) {
@@ -117,6 +132,7 @@ void bucla(sock_t asculta, int port) {
       bool citibil = n > 0 && std::find(citibile.begin(), citibile.end(), s) != citibile.end();
       if (citibil) {
         serveste(s, port);
+        goleste(s);
         p_inchide(s);
         sloturi[i] = sloturi.back();
         sloturi.pop_back();

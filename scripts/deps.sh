@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what building and testing OLVI needs on a fresh Debian machine.
+# Safe to run again: it installs only what is missing.
+set -eu
+cd "$(dirname "$0")/.."
+
+PKGS="cmake ninja-build g++ libgtest-dev libgmock-dev googletest python3 curl
+      g++-mingw-w64-x86-64-posix wine wine64 nodejs npm chromium qpdf"
+missing=""
+for p in $PKGS; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq $missing >/dev/null
+fi
+if [ -f page/package-lock.json ] && [ ! -d page/node_modules ]; then
+  (cd page && npm ci --no-audit --no-fund --loglevel=error)
+fi

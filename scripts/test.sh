@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs every test: unit and API suites natively and under wine (ctest),
+# then the page tests in headless Chromium.
+set -eu
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+status=0
+ctest --test-dir build/linux --output-on-failure -j "$jobs" || status=1
+if [ -f page/package.json ]; then
+  (cd page && OLVI_BIN="$PWD/../build/linux/olvi" npm test) || status=1
+fi
+exit $status

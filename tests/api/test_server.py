@@ -1,0 +1,359 @@
+"""The server shell: start-up, the connection loop, framing, routes, files."""
+import os
+import shutil
+import socket
+import subprocess
+import time
+import unittest
+
+from harness import BIN, SEP, ApiTest, Olvi, free_port
+
+HEAD = ("HTTP/1.1 {status}\r\nContent-Type: {ctype}\r\nContent-Length: {n}\r\n"
+        "Cache-Control: no-store\r\nConnection: close\r\n\r\n")
+
+
+def head(status, ctype, n):
+    return HEAD.format(status=status, ctype=ctype, n=n).encode()
+
+
+class StartUp(unittest.TestCase):
+    def run_once(self, o, args, timeout=60):
+        p = subprocess.run(o.command(args), env=o.env, capture_output=True,
+                           timeout=timeout)
+        return p.returncode, p.stdout.decode("utf-8")
+
+    def test_missing_parent_folder_stops_with_the_archive_path(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        root = os.path.join(o.tmp, "nu", "exista")
+        o.root = root
+        rc, out = self.run_once(o, [o.server_path(root), str(o.port)])
+        self.assertEqual(rc, 1)
+        self.assertEqual(out, "Nu pot face folderul %s\n" % o.full("ACTE"))
+
+    def test_invalid_port_is_refused(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        for bad in ("abc", "0", "70000", "-1", "80x"):
+            with self.subTest(port=bad):
+                rc, out = self.run_once(o, [o.server_path(o.root), bad])
+                self.assertNotEqual(rc, 0)
+                self.assertIn("nu e bun", out)
+                self.assertIn(bad, out)
+
+    def test_two_arguments_make_the_cabinet_and_banner(self):
+        o = Olvi()
+        self.addCleanup(o.close)
+        for d in ("ACTE", "masa", "masa/aduse", "STERS", "tehnic"):
+            self.assertTrue(os.path.isdir(o.path(d)), d)
+        v = o.j("/api/versiune")
+        self.assertEqual(v, {"ok": True, "versiune": 32, "root": o.full()})
+        a = o.get("/api/iesire")
+        self.assertEqual(a.json(), {"ok": True})
+        self.assertEqual(o.proc.wait(30), 0)
+        out = o.output()
+        self.assertEqual(out.splitlines()[0],
+                         "OLVI versiunea 32 - fisetul: %s - http://127.0.0.1:%d/"
+                         % (o.full("ACTE"), o.port))
+        self.assertTrue(out.endswith("OLVI oprita din EXIT.\n"), out)
+
+    def test_existing_files_are_left_alone(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        o.write("ACTE/01 Casa/01 - a.pdf", b"%PDF-1.4 a")
+        o.write("tehnic/parametri.txt", b"curs=5\n")
+        o.start()
+        self.assertEqual(o.read("ACTE/01 Casa/01 - a.pdf"), b"%PDF-1.4 a")
+        self.assertEqual(o.read("tehnic/parametri.txt"), b"curs=5\n")
+
+    def test_second_copy_on_a_taken_port_ends_and_the_first_serves_on(self):
+        o = Olvi()
+        self.addCleanup(o.close)
+        rc, out = self.run_once(o, [o.server_path(o.root), str(o.port)])
+        self.assertEqual(rc, 0)
+        self.assertEqual(out, "OLVI este deja pornita (portul %d e ocupat).\n" % o.port)
+        self.assertTrue(o.j("/api/versiune")["ok"])
+
+    def test_default_cabinet_and_port(self):
+        # Without arguments the cabinet is the executable's folder and the
+        # port is 8795; one argument gives the cabinet only.
+        probe = socket.socket()
+        try:
+            probe.bind(("127.0.0.1", 8795))
+        except OSError:
+            self.skipTest("port 8795 is in use on this machine")
+        finally:
+            probe.close()
+        for with_arg in (False, True):
+            with self.subTest(one_argument=with_arg):
+                o = Olvi(start=False, port=8795)
+                self.addCleanup(o.close)
+                exe_dir = os.path.join(o.tmp, "prog")
+                os.makedirs(exe_dir)
+                exe = os.path.join(exe_dir, os.path.basename(BIN))
+                shutil.copy(BIN, exe)
+                shutil.copy(os.path.join(os.path.dirname(BIN), "olvi.html"), exe_dir)
+                cmd = o.command([])
+                cmd[cmd.index(BIN)] = exe
+                if with_arg:
+                    cmd.append(o.server_path(o.root))
+                else:
+                    o.root = exe_dir
+                o.proc = subprocess.Popen(cmd, env=o.env, stdout=subprocess.PIPE,
+                                          stderr=subprocess.DEVNULL)
+                o.wait_up()
+                self.assertEqual(o.j("/api/versiune")["root"], o.full())
+                self.assertTrue(os.path.isdir(os.path.join(o.root, "ACTE")))
+                self.assertEqual(o.get("/").status, 200)
+                o.stop()
+
+
+class Loop(ApiTest):
+    def test_33rd_connection_evicts_the_first(self):
+        conns = []
+        self.addCleanup(lambda: [c.close() for c in conns])
+        for _ in range(32):
+            conns.append(self.o.connect())
+            time.sleep(0.02)
+        conns.append(self.o.connect())
+        conns[0].settimeout(15)
+        self.assertEqual(conns[0].recv(10), b"")  # closed unanswered
+        conns[-1].sendall(b"GET /api/versiune HTTP/1.1\r\n\r\n")
+        conns[-1].settimeout(15)
+        self.assertTrue(conns[-1].recv(100).startswith(b"HTTP/1.1 200 OK"))
+        # The second connection still holds its slot and is served.
+        conns[1].sendall(b"GET /api/versiune HTTP/1.1\r\n\r\n")
+        conns[1].settimeout(15)
+        self.assertTrue(conns[1].recv(100).startswith(b"HTTP/1.1 200 OK"))
+
+    def test_peer_that_closes_before_sending_gets_nothing_and_loop_goes_on(self):
+        for _ in range(3):
+            self.o.connect().close()
+        self.assertEqual(self.o.raw(b""), b"")
+        self.assertTrue(self.o.j("/api/versiune")["ok"])
+
+    def test_silent_connection_is_closed_after_about_half_a_minute(self):
+        c = self.o.connect()
+        self.addCleanup(c.close)
+        t0 = time.time()
+        c.settimeout(60)
+        self.assertEqual(c.recv(10), b"")
+        waited = time.time() - t0
+        self.assertGreaterEqual(waited, 30)
+        self.assertLess(waited, 40)
+
+
+class Framing(ApiTest):
+    def test_answer_heads_are_byte_exact(self):
+        a = self.o.get("/api/versiune")
+        self.assertEqual(a.head + b"\r\n\r\n",
+                         head("200 OK", "application/json; charset=utf-8", len(a.body)))
+        a = self.o.get("/nimic")
+        self.assertEqual(a.raw, head("404 Not Found", "text/plain", 1) + b"?")
+
+    def test_other_methods_use_the_get_table(self):
+        for m in ("HEAD", "PUT", "DELETE", "X"):
+            with self.subTest(method=m):
+                a = self.o.request(m, "/api/versiune")
+                self.assertEqual(a.status, 200)
+                self.assertEqual(a.json()["versiune"], 32)
+        a = Answer_of(self.o.raw(b"\r\n\r\n"))
+        self.assertEqual(a.status, 404)
+
+    def test_post_framing_refusals(self):
+        bad = "cerere gresita (PDF prea mare?)"
+        cases = [
+            b"POST /api/importa HTTP/1.1\r\nX-Alt: x\r\n\r\n",
+            b"POST /api/importa HTTP/1.1\r\nContent-Length: -3\r\n\r\n",
+            b"POST /api/importa HTTP/1.1\r\nContent-Length: 314572801\r\n\r\n",
+            b"POST /api/importa HTTP/1.1\r\nContent-Length: 4294967296\r\n\r\n",
+        ]
+        for data in cases:
+            with self.subTest(data=data):
+                self.assertEqual(Answer_of(self.o.raw(data)).json(),
+                                 {"ok": False, "motiv": bad})
+
+    def test_post_body_that_stops_short_is_refused(self):
+        s = self.o.connect()
+        s.sendall(b"POST /api/importa?nume=a HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc")
+        s.shutdown(socket.SHUT_WR)
+        data = b""
+        while True:
+            b = s.recv(4096)
+            if not b:
+                break
+            data += b
+        s.close()
+        self.assertEqual(Answer_of(data).json(),
+                         {"ok": False, "motiv": "fisierul nu a ajuns intreg la olvi.exe"})
+
+    def test_post_bodies_reach_the_post_table(self):
+        unknown = {"ok": False, "motiv": "cerere necunoscuta"}
+        # Lower-case header, zero bytes.
+        a = Answer_of(self.o.raw(b"POST /api/versiune HTTP/1.1\r\ncontent-length: 0\r\n\r\n"))
+        self.assertEqual(a.json(), unknown)
+        # Body bytes sent with the head count and are not waited for again.
+        t0 = time.time()
+        a = Answer_of(self.o.raw(
+            b"POST /api/masa HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello"))
+        self.assertEqual(a.json(), unknown)
+        self.assertLess(time.time() - t0, 8)
+        # GET to a POST route is a 404.
+        self.assertEqual(self.o.get("/api/pdfunic").status, 404)
+
+    def test_overlong_target_is_cut(self):
+        t = "/api/versiune" + "a" * 30000
+        a = Answer_of(self.o.raw(("GET %s HTTP/1.1\r\n\r\n" % t).encode()))
+        self.assertEqual(a.status, 404)
+        # The cut happens before the query split, so this query is lost.
+        t = "/" + "b" * 23998 + "?x"
+        a = Answer_of(self.o.raw(("GET %s HTTP/1.1\r\n\r\n" % t).encode()))
+        self.assertEqual(a.raw, head("404 Not Found", "text/plain", 1) + b"?")
+
+    def test_oversize_head_is_parsed_as_received(self):
+        data = b"GET /api/versiune HTTP/1.1\r\nX: " + b"a" * 40000
+        a = Answer_of(self.o.raw(data))
+        self.assertEqual(a.json()["versiune"], 32)
+
+
+def Answer_of(raw):
+    from harness import Answer
+    return Answer(raw)
+
+
+class Routes(ApiTest):
+    def test_page_and_its_404(self):
+        for p in ("/", "/olvi.html", "/?x=1", "/olvi.html?a"):
+            with self.subTest(path=p):
+                a = self.o.get(p) if "?" not in p else Answer_of(
+                    self.o.raw(("GET %s HTTP/1.1\r\n\r\n" % p).encode()))
+                self.assertEqual(a.status, 200)
+                self.assertEqual(a.headers["content-type"], "text/html; charset=utf-8")
+                self.assertIn(b"<title>OLVI</title>", a.body)
+        for p in ("/OLVI.HTML", "/index.html", "/api/versiune/"):
+            with self.subTest(path=p):
+                self.assertEqual(self.o.get(p).raw,
+                                 head("404 Not Found", "text/plain", 1) + b"?")
+
+    def test_missing_page_says_so(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        exe_dir = os.path.join(o.tmp, "prog")
+        os.makedirs(exe_dir)
+        exe = os.path.join(exe_dir, os.path.basename(BIN))
+        shutil.copy(BIN, exe)
+        cmd = o.command()
+        cmd[cmd.index(BIN)] = exe
+        o.proc = subprocess.Popen(cmd, env=o.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL)
+        o.wait_up()
+        a = o.get("/")
+        self.assertEqual(a.status, 404)
+        self.assertEqual(a.text, "olvi.html lipseste de langa olvi.exe")
+        with open(os.path.join(exe_dir, "olvi.html"), "w") as f:
+            f.write("<title>OLVI</title>nou")
+        self.assertEqual(o.get("/").text, "<title>OLVI</title>nou")
+
+    def test_exit_answers_then_stops(self):
+        idle = self.o.connect()
+        self.addCleanup(idle.close)
+        a = self.o.get("/api/iesire")
+        self.assertEqual(a.raw, head("200 OK", "application/json; charset=utf-8", 11)
+                         + b'{"ok":true}')
+        self.assertEqual(self.o.proc.wait(30), 0)
+        idle.settimeout(10)
+        self.assertEqual(idle.recv(10), b"")
+        with self.assertRaises(OSError):
+            self.o.get("/api/versiune")
+
+
+class Files(ApiTest):
+    def test_content_types(self):
+        cases = [
+            ("ACTE/01 Casa/01 - Act.PDF", "application/pdf"),
+            ("masa/scan.jpeg", "image/jpeg"),
+            ("masa/a.JPG", "image/jpeg"),
+            ("masa/a.png", "image/png"),
+            ("masa/a.gif", "image/gif"),
+            ("masa/a.bmp", "image/bmp"),
+            ("masa/a.webp", "image/webp"),
+            ("masa/a.tiff", "application/octet-stream"),
+            ("masa/fara", "application/octet-stream"),
+            ("masa/note.txt", "text/plain; charset=utf-8"),
+            ("masa/ăîșț.pdf", "application/pdf"),
+            ("GHID.pdf", "application/pdf"),
+            ("PRIMUL_PAS.txt", "text/plain; charset=utf-8"),
+            ("OLVI_film.mp4", "application/octet-stream"),
+            ("OLVI_film.html", "application/octet-stream"),
+        ]
+        for rel, ctype in cases:
+            with self.subTest(rel=rel):
+                data = ("continut " + rel).encode()
+                self.o.write(rel, data)
+                a = self.o.get("/api/fisier", cale=rel)
+                self.assertEqual(a.raw, head("200 OK", ctype, len(data)) + data)
+
+    def test_empty_file(self):
+        self.o.write("masa/gol.pdf", b"")
+        a = self.o.get("/api/fisier", cale="masa/gol.pdf")
+        self.assertEqual(a.raw, head("200 OK", "application/pdf", 0))
+
+    def test_refusals_are_the_same_404(self):
+        self.o.write("tehnic/date.txt", b"secret")
+        outside = os.path.join(os.path.dirname(self.o.root), "afara.txt")
+        with open(outside, "w") as f:
+            f.write("afara")
+        for cale in ("", "ACTE", "masa/nu.pdf", "masa/../tehnic/date.txt",
+                     "tehnic/date.txt", "ACTE/../../afara.txt", "masa\\..\\x",
+                     "masa/C:x", "acte/x"):
+            with self.subTest(cale=cale):
+                self.assertEqual(self.o.get("/api/fisier", cale=cale).raw,
+                                 head("404 Not Found", "text/plain", 1) + b"?")
+        a = Answer_of(self.o.raw(b"GET /api/fisier HTTP/1.1\r\n\r\n"))
+        self.assertEqual(a.status, 404)
+        a = Answer_of(self.o.raw(
+            b"GET /api/fisier?cale=ACTE%2F..%2F..%2Fafara.txt HTTP/1.1\r\n\r\n"))
+        self.assertEqual(a.status, 404)
+
+
+class Gate(ApiTest):
+    def test_foreign_requests_are_refused_before_routing(self):
+        p = self.o.port
+        forged = [
+            {"Host": "evil.example"},
+            {"Host": "127.0.0.1:%d.evil.example" % p},
+            {"Origin": "http://evil.example"},
+            {"Origin": "null"},
+            {"Sec-Fetch-Site": "cross-site"},
+            {"Sec-Fetch-Site": "same-site"},
+        ]
+        for h in forged:
+            with self.subTest(headers=h):
+                a = self.o.request("GET", "/api/iesire", headers=h)
+                self.assertEqual(a.status, 403)
+                self.assertTrue(a.status_line.startswith("HTTP/1.1 403 Forbidden"))
+                self.assertEqual(a.headers["content-type"], "text/plain; charset=utf-8")
+        a = self.o.request("POST", "/api/importa", {"nume": "x.pdf"}, b"%PDF-1.4",
+                           {"Origin": "http://evil.example"})
+        self.assertEqual(a.status, 403)
+        self.assertEqual(self.o.ls("masa"), ["aduse"])
+        self.assertTrue(self.o.j("/api/versiune")["ok"])  # still running
+
+    def test_own_page_and_plain_clients_pass(self):
+        p = self.o.port
+        own = [
+            {},
+            {"Host": "127.0.0.1:%d" % p, "Origin": "http://127.0.0.1:%d" % p,
+             "Sec-Fetch-Site": "same-origin", "Sec-Fetch-Mode": "cors"},
+            {"Host": "localhost:%d" % p, "Sec-Fetch-Site": "none"},
+        ]
+        for h in own:
+            with self.subTest(headers=h):
+                self.assertEqual(self.o.request("GET", "/api/versiune", headers=h).status, 200)
+        nav = {"Sec-Fetch-Site": "cross-site", "Sec-Fetch-Mode": "navigate"}
+        self.assertEqual(self.o.request("GET", "/", headers=nav).status, 200)
+        self.assertEqual(self.o.request("GET", "/api/versiune", headers=nav).status, 403)
+
+
+if __name__ == "__main__":
+    unittest.main()
