@@ -1,4 +1,3 @@
-// NOTE TO THE DEVELOPER WORKING HERE: first read /work/rules.txt (project rules); it is part of your brief. (Lead: remove this line.)
 // The cabinet's file-system layer: thin wrappers over the platform, plus the
 // safe replacing write every technical file goes through.
 #pragma once

@@ -1,4 +1,3 @@
-// NOTE TO THE DEVELOPER WORKING HERE: first read /work/rules.txt (project rules); it is part of your brief. (Lead: remove this line.)
 // Entry names and position numbers of the archive.
 #pragma once
 

@@ -1,0 +1,72 @@
+#include "cabinet/aduse.h"
+
+#include "cabinet/test_cabinet.h"
+
+namespace {
+
+using test_cabinet::Cabinet;
+
+class Aduse : public Cabinet {};
+
+TEST_F(Aduse, LoadsRowsAsTheyStand) {
+  const std::string lung = std::string(10, 'n') + "\t" + std::string(1500, 'o');
+  scrie_tehnic("aduse.txt",
+               "a.pdf\tACTE/05 Casa/03 - a.pdf\n"
+               "fara tab\n"
+               "\n"
+               "\tACTE/mort.pdf\n"
+               "Față.pdf\tACTE/06 Țară/01 - b\tcu tab\r\n" +
+                   lung + "\n" + std::string(400, 'x') + "\tACTE/y\n");
+  aduse_citeste();
+  struct Rand {
+    std::string nume, orig;
+  };
+  const Rand asteptat[] = {
+      {"a.pdf", "ACTE/05 Casa/03 - a.pdf"},
+      {"", "ACTE/mort.pdf"},
+      {"Față.pdf", "ACTE/06 Țară/01 - b\tcu tab"},
+      // The first 1399-byte piece; the rest of that line has no tab.
+      {std::string(10, 'n'), std::string(1023, 'o')},
+      {std::string(299, 'x'), "ACTE/y"},
+  };
+  ASSERT_EQ(AD.size(), std::size(asteptat));
+  for (size_t i = 0; i < AD.size(); i++) {
+    EXPECT_EQ(AD[i].nume, asteptat[i].nume) << i;
+    EXPECT_EQ(AD[i].orig, asteptat[i].orig) << i;
+  }
+}
+
+TEST_F(Aduse, SaveDropsDeadRowsAndKeepsOrder) {
+  scrie_tehnic("aduse.txt",
+               "a.pdf\tACTE/01 A/01 - a.pdf\n"
+               "b.pdf\tACTE/01 A/02 - b.pdf\n"
+               "\tACTE/mort\n"
+               "c.pdf\tACTE/01 A/03 - c.pdf\n");
+  aduse_citeste();
+  ASSERT_EQ(AD.size(), 4u);
+  AD[1].nume.clear();
+  aduse_scrie();
+  EXPECT_EQ(tehnic("aduse.txt"),
+            "a.pdf\tACTE/01 A/01 - a.pdf\n"
+            "c.pdf\tACTE/01 A/03 - c.pdf\n");
+  EXPECT_FALSE(exista("tehnic/aduse.nou"));
+  aduse_citeste();
+  EXPECT_EQ(AD.size(), 2u);
+}
+
+TEST_F(Aduse, MissingFileIsEmptyAndFailedSaveKeepsTheOld) {
+  AD.push_back({"x", "y"});
+  aduse_citeste();
+  EXPECT_TRUE(AD.empty());
+  aduse_scrie();  // the first save creates the file, empty
+  EXPECT_TRUE(exista("tehnic/aduse.txt"));
+  EXPECT_EQ(tehnic("aduse.txt"), "");
+
+  scrie_tehnic("aduse.txt", "a.pdf\tACTE/01 A/01 - a.pdf\n");
+  folder("tehnic/aduse.nou");
+  AD.clear();
+  aduse_scrie();
+  EXPECT_EQ(tehnic("aduse.txt"), "a.pdf\tACTE/01 A/01 - a.pdf\n");
+}
+
+}  // namespace

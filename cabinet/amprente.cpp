@@ -1,0 +1,140 @@
+// The fingerprint register: the FNV-1a hash with its own start value, the
+// cached lookup by relative path, size and last-write time, and the file
+// "amprente.txt" (path, size, time, fingerprint; one tab between fields).
+#include "cabinet/amprente.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+
+#include "cabinet/fs.h"
+#include "server/globale.h"
+
+std::vector<Amp> AMP;
+int AMP_SCHIMBAT = 0;
+
+namespace {
+
+constexpr size_t BLOC = 64 * 1024;      // hashing streams in blocks
+constexpr size_t MAX_LINIE = 1023;      // longer lines come in pieces
+constexpr size_t MAX_CALE_AMP = 699;    // `cale` holds 700 bytes
+constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
+
+std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
+
+// Leading decimal number as atoll reads it; saturates instead of
+// overflowing; 0 for text that is not a number.
+int64_t ca_atoll(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) i++;
+  bool minus = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+  uint64_t v = 0;
+  const uint64_t limita = minus ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; i++) {
+    uint64_t d = uint64_t(s[i] - '0');
+    v = (v > (limita - d) / 10) ? limita : v * 10 + d;
+  }
+  if (minus) return v == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -int64_t(v);
+  return int64_t(v);
+}
+
+}  // namespace
+
+uint64_t fnv_adauga(uint64_t h, const unsigned char* p, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    h ^= p[i];
+    h *= FNV_PRIM;
+  }
+  return h;
+}
+
+std::string amprenta_hex(uint64_t h) {
+  char s[17];
+  std::snprintf(s, sizeof s, "%016" PRIx64, h);
+  return s;
+}
+
+int calculeaza_amprenta(const std::string& cale, std::string& out) {
+  Fisier f(p_fopen(cale, "rb"));
+  if (!f) return 0;
+  static std::vector<unsigned char> buf(BLOC);
+  uint64_t h = FNV_START;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0)
+    h = fnv_adauga(h, buf.data(), n);
+  out = amprenta_hex(h);
+  return 1;
+}
+
+// Cached fingerprint of `rel`: the stored value when the first row for the
+// path has the same size and time; else computed from `cale` and stored
+// (row updated or appended, AMP_SCHIMBAT set). 0 when it must be computed
+// and the file cannot be read; the rows are then unchanged.
+int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
+             int64_t modificat, std::string& out) {
+  for (Amp& a : AMP) {
+    if (a.cale.empty() || a.cale != rel) continue;
+    if (a.marime == marime && a.modificat == modificat) {
+      out = a.valoare;
+      return 1;
+    }
+    std::string v;
+    if (!calculeaza_amprenta(cale, v)) return 0;
+    a.marime = marime;
+    a.modificat = modificat;
+    a.valoare = v;
+    AMP_SCHIMBAT = 1;
+    out = v;
+    return 1;
+  }
+  std::string v;
+  if (!calculeaza_amprenta(cale, v)) return 0;
+  Amp a;
+  a.cale = taie(rel, MAX_CALE_AMP);
+  a.marime = marime;
+  a.modificat = modificat;
+  a.valoare = v;
+  AMP.push_back(std::move(a));
+  AMP_SCHIMBAT = 1;
+  out = v;
+  return 1;
+}
+
+void amprente_citeste() {
+  AMP.clear();
+  Fisier f(p_fopen(fisier_amprente(), "rb"));
+  if (!f) return;
+  std::string linie;
+  while (citeste_linie(f.get(), MAX_LINIE, linie)) {
+    size_t t1 = linie.find('\t');
+    if (t1 == std::string::npos) continue;
+    size_t t2 = linie.find('\t', t1 + 1);
+    if (t2 == std::string::npos) continue;
+    size_t t3 = linie.find('\t', t2 + 1);
+    if (t3 == std::string::npos) continue;
+    Amp a;
+    a.cale = taie(std::string_view(linie).substr(0, t1), MAX_CALE_AMP);
+    a.marime = ca_atoll(linie.substr(t1 + 1, t2 - t1 - 1));
+    a.modificat = ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1));
+    a.valoare = taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP);
+    AMP.push_back(std::move(a));
+  }
+}
+
+void amprente_scrie() {
+  if (!AMP_SCHIMBAT) return;
+  std::string s;
+  char nr[64];
+  for (const Amp& a : AMP) {
+    if (a.cale.empty()) continue;
+    std::snprintf(nr, sizeof nr, "\t%" PRId64 "\t%" PRId64 "\t", a.marime,
+                  a.modificat);
+    s += a.cale;
+    s += nr;
+    s += a.valoare;
+    s += '\n';
+  }
+  // On failure the flag stays set, so the next save tries again.
+  if (scrie_sigur(fisier_amprente(), s)) AMP_SCHIMBAT = 0;
+}

@@ -1,0 +1,159 @@
+#include "cabinet/amprente.h"
+
+#include "cabinet/test_cabinet.h"
+
+namespace {
+
+using test_cabinet::Cabinet;
+
+class Amprente : public Cabinet {};
+
+TEST_F(Amprente, KnownFingerprints) {
+  std::string mare(200000, '\0');
+  for (size_t i = 0; i < mare.size(); i++) mare[i] = char(i * 7 + i / 300);
+  const uint64_t h_mare =
+      fnv_adauga(FNV_START, reinterpret_cast<const unsigned char*>(mare.data()),
+                 mare.size());
+  const std::pair<std::string, std::string> cazuri[] = {
+      {"", "14650fb0739d0383"},
+      {"abc", "e16801510db89efd"},
+      {mare, amprenta_hex(h_mare)},  // spans several 64 KiB blocks
+  };
+  int i = 0;
+  for (const auto& [continut, asteptat] : cazuri) {
+    std::string cale = scrie("masa/f" + std::to_string(i++), continut);
+    std::string v;
+    EXPECT_EQ(calculeaza_amprenta(cale, v), 1);
+    EXPECT_EQ(v, asteptat);
+  }
+  EXPECT_EQ(amprenta_hex(0x1), "0000000000000001");
+  std::string v = "neatins";
+  EXPECT_EQ(calculeaza_amprenta(cale("masa/lipsa"), v), 0);
+  EXPECT_EQ(calculeaza_amprenta(MASA, v), 0);  // a folder does not open
+}
+
+TEST_F(Amprente, SameSizeAndTimeAreNotReadAgain) {
+  std::string c = scrie("masa/Față.pdf", "abc");
+  std::string v;
+  ASSERT_EQ(amprenta("masa/Față.pdf", c, 3, 100, v), 1);
+  EXPECT_EQ(v, "e16801510db89efd");
+  ASSERT_EQ(AMP.size(), 1u);
+  EXPECT_EQ(AMP_SCHIMBAT, 1);
+
+  // Same size and time: the cached value, even with the file gone.
+  AMP_SCHIMBAT = 0;
+  std::filesystem::remove(test_cabinet::P(c));
+  EXPECT_EQ(amprenta("masa/Față.pdf", c, 3, 100, v), 1);
+  EXPECT_EQ(v, "e16801510db89efd");
+  EXPECT_EQ(AMP_SCHIMBAT, 0);
+
+  // A new time must read the file; unreadable: failure, row as it was.
+  EXPECT_EQ(amprenta("masa/Față.pdf", c, 3, 101, v), 0);
+  EXPECT_EQ(AMP[0].modificat, 100);
+  EXPECT_EQ(AMP_SCHIMBAT, 0);
+
+  // Touched with the same content: hashed again, same value, row updated.
+  scrie("masa/Față.pdf", "abc");
+  EXPECT_EQ(amprenta("masa/Față.pdf", c, 3, 101, v), 1);
+  EXPECT_EQ(v, "e16801510db89efd");
+  EXPECT_EQ(AMP[0].modificat, 101);
+  EXPECT_EQ(AMP_SCHIMBAT, 1);
+
+  // Another path with the same content gets its own row, same value.
+  std::string d = scrie("masa/alt.pdf", "abc");
+  EXPECT_EQ(amprenta("masa/alt.pdf", d, 3, 5, v), 1);
+  EXPECT_EQ(v, "e16801510db89efd");
+  EXPECT_EQ(AMP.size(), 2u);
+  EXPECT_EQ(amprenta("masa/nu-exista", cale("masa/nu-exista"), 0, 0, v), 0);
+  EXPECT_EQ(AMP.size(), 2u);
+}
+
+TEST_F(Amprente, RegisterRoundTrip) {
+  AMP.push_back({"masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd"});
+  AMP.push_back({"", 1, 2, "0000000000000000"});  // dead: not saved
+  AMP.push_back({"ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383"});
+  AMP_SCHIMBAT = 1;
+  amprente_scrie();
+  EXPECT_EQ(AMP_SCHIMBAT, 0);
+  const std::string fisier =
+      "masa/Față.pdf\t3\t133500000000000000\te16801510db89efd\n"
+      "ACTE/05 Casa/03 - x.pdf\t0\t-5\t14650fb0739d0383\n";
+  EXPECT_EQ(tehnic("amprente.txt"), fisier);
+  EXPECT_FALSE(exista("tehnic/amprente.nou"));
+
+  amprente_citeste();
+  ASSERT_EQ(AMP.size(), 2u);
+  EXPECT_EQ(AMP[1].cale, "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(AMP[1].modificat, -5);
+
+  // Nothing changed: nothing written.
+  scrie_tehnic("amprente.txt", "altceva");
+  amprente_scrie();
+  EXPECT_EQ(tehnic("amprente.txt"), "altceva");
+}
+
+TEST_F(Amprente, MalformedLines) {
+  const std::string lung(1023, 'p');  // a full piece: the rest is a new line
+  scrie_tehnic("amprente.txt",
+               "a\t1\t2\t0123456789abcdef\n"
+               "doua\t1\t2\n"
+               "c\tabc\t5\tffff\r\n"
+               "\n"
+               "\t1\t2\tmort\n"
+               "d\t-7\t99999999999999999999\t0123456789abcdef0123\n" +
+                   lung +
+                   "\t9\t9\tbucata\n"
+                   "e\t 12x\t+3\t\n"
+                   "fara tab\n"
+                   "f\t1\t2\t3\t4");
+  amprente_citeste();
+  struct Rand {
+    const char* cale;
+    int64_t marime, modificat;
+    const char* valoare;
+  };
+  const Rand asteptat[] = {
+      {"a", 1, 2, "0123456789abcdef"},
+      {"c", 0, 5, "ffff"},
+      {"", 1, 2, "mort"},
+      {"d", -7, INT64_MAX, "0123456789abcdef"},
+      {"", 9, 9, "bucata"},
+      {"e", 12, 3, ""},
+      {"f", 1, 2, "3\t4"},
+  };
+  ASSERT_EQ(AMP.size(), std::size(asteptat));
+  for (size_t i = 0; i < AMP.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(AMP[i].cale, asteptat[i].cale);
+    EXPECT_EQ(AMP[i].marime, asteptat[i].marime);
+    EXPECT_EQ(AMP[i].modificat, asteptat[i].modificat);
+    EXPECT_EQ(AMP[i].valoare, asteptat[i].valoare);
+  }
+  // A size that read as 0 is recomputed at the next lookup.
+  std::string v;
+  std::string c = scrie("c", "abc");
+  EXPECT_EQ(amprenta("c", c, 3, 5, v), 1);
+  EXPECT_EQ(v, "e16801510db89efd");
+  // Dead rows vanish at the save.
+  amprente_scrie();
+  std::string f = tehnic("amprente.txt");
+  EXPECT_EQ(f.find("mort"), std::string::npos);
+  EXPECT_EQ(f.find("bucata"), std::string::npos);
+  EXPECT_NE(f.find("c\t3\t5\te16801510db89efd\n"), std::string::npos);
+}
+
+TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
+  scrie_tehnic("amprente.txt", "vechi\t1\t2\t0123456789abcdef\n");
+  folder("tehnic/amprente.nou");  // the temporary file cannot be made
+  AMP.push_back({"nou", 1, 2, "0123456789abcdef"});
+  AMP_SCHIMBAT = 1;
+  amprente_scrie();
+  EXPECT_EQ(AMP_SCHIMBAT, 1);
+  EXPECT_EQ(tehnic("amprente.txt"), "vechi\t1\t2\t0123456789abcdef\n");
+  std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "amprente.nou")));
+  amprente_scrie();
+  EXPECT_EQ(AMP_SCHIMBAT, 0);
+  EXPECT_EQ(tehnic("amprente.txt"), "nou\t1\t2\t0123456789abcdef\n");
+}
+
+}  // namespace

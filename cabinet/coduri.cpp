@@ -1,0 +1,140 @@
+// Document codes (path <-> dotted positions), the key rule of record cards
+// ("C:" code, "A:" fingerprint), and the brought-out lookups.
+#include "cabinet/coduri.h"
+
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "cabinet/amprente.h"
+#include "cabinet/fs.h"
+#include "cabinet/lista.h"
+#include "server/globale.h"
+
+namespace {
+
+constexpr const char* PREFIX_ACTE = "ACTE/";
+constexpr const char* PREFIX_ADUSE = "masa/aduse/";
+// cod_din_cale looks at no more than this much of the path after "ACTE/".
+constexpr size_t MAX_REST_CALE = 1023;
+// A path component is read as a listed name of at most this many bytes.
+constexpr size_t MAX_COMPONENTA = 255;
+
+bool incepe_cu(const std::string& s, const char* p) {
+  return s.rfind(p, 0) == 0;
+}
+
+// Leading decimal digits as atoi reads them, clamped instead of overflowing.
+int ca_atoi(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) i++;
+  bool minus = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+  long long v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; i++) {
+    v = v * 10 + (s[i] - '0');
+    if (v > INT_MAX) v = INT_MAX;
+  }
+  return int(minus ? -v : v);
+}
+
+}  // namespace
+
+std::string cod_din_cale(const std::string& rel, bool folder) {
+  if (!incepe_cu(rel, PREFIX_ACTE)) return "";
+  std::string rest = taie(std::string_view(rel).substr(5), MAX_REST_CALE);
+  std::string cod;
+  size_t inceput = 0;
+  for (;;) {
+    size_t bara = rest.find('/', inceput);
+    bool ultima = bara == std::string::npos;
+    Intrare e;
+    e.nume = taie(std::string_view(rest).substr(
+                      inceput, ultima ? std::string::npos : bara - inceput),
+                  MAX_COMPONENTA);
+    e.e_folder = (!ultima || folder) ? 1 : 0;
+    int n = numar_intrare(e);
+    if (n < 0) return "";
+    char pas[24];
+    std::snprintf(pas, sizeof pas,
+                  (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
+    if (!cod.empty()) cod += '.';
+    cod += pas;
+    if (ultima) break;
+    inceput = bara + 1;
+  }
+  return taie(cod, MAX_COD);
+}
+
+// Walks the code's steps from ACTE, matching the first folder of each
+// numbered listing whose position equals the step. 1 and the full path in
+// `out`; 0 when a step matches no folder. Renumbers every folder it lists.
+int cale_din_cod(const std::string& cod, std::string& out) {
+  out = ACTE;
+  std::string c = taie(cod, MAX_COD);
+  std::vector<Intrare> lista;
+  size_t inceput = 0;
+  while (inceput <= c.size()) {
+    size_t punct = c.find('.', inceput);
+    if (punct == std::string::npos) punct = c.size();
+    std::string bucata = c.substr(inceput, punct - inceput);
+    inceput = punct + 1;
+    if (bucata.empty()) continue;
+    int dorit = ca_atoi(bucata);
+    if (citeste_numerotat(out, lista) == 0) return 0;
+    const Intrare* gasit = nullptr;
+    for (const Intrare& e : lista)
+      if (e.e_folder && numar_intrare(e) == dorit) {
+        gasit = &e;
+        break;
+      }
+    if (!gasit) return 0;
+    out = uneste(out, gasit->nume);
+  }
+  return 1;
+}
+
+// Key of the document at `rel`: a live brought-out copy whose original
+// opens stands for the original; a coded archive document has "C:<code>";
+// anything else "A:<fingerprint>", through the register, which is loaded
+// and saved when it changed. 0 for folders (flag set) and unreadable files.
+int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
+  cheie.clear();
+  if (e_folder) *e_folder = 0;
+  std::string r = rel;
+  if (Adus* a = adus_dupa_rel(rel)) {
+    if (se_deschide(cale_completa(a->orig))) r = a->orig;
+  }
+  std::string cale = cale_completa(r);
+  if (este_folder(cale)) {
+    if (e_folder) *e_folder = 1;
+    return 0;
+  }
+  std::string cod = cod_din_cale(r, false);
+  if (!cod.empty()) {
+    cheie = "C:" + cod;
+    return 1;
+  }
+  amprente_citeste();
+  int64_t marime = 0, modificat = 0;
+  if (!p_info(cale, &marime, &modificat)) return 0;
+  std::string v;
+  if (!amprenta(r, cale, marime, modificat, v)) return 0;
+  amprente_scrie();
+  cheie = "A:" + v;
+  return 1;
+}
+
+Adus* adus_dupa_rel(const std::string& rel) {
+  if (!incepe_cu(rel, PREFIX_ADUSE)) return nullptr;
+  std::string nume = rel.substr(11);
+  for (Adus& a : AD)
+    if (!a.nume.empty() && a.nume == nume) return &a;
+  return nullptr;
+}
+
+Adus* adus_dupa_orig(const std::string& rel) {
+  for (Adus& a : AD)
+    if (!a.nume.empty() && a.orig == rel) return &a;
+  return nullptr;
+}

@@ -1,0 +1,151 @@
+#include "cabinet/coduri.h"
+
+#include "cabinet/test_cabinet.h"
+
+namespace {
+
+using test_cabinet::Cabinet;
+
+TEST(Coduri, CodeFromPath) {
+  struct Caz {
+    std::string rel;
+    bool folder;
+    std::string cod;
+  };
+  const Caz cazuri[] = {
+      {"ACTE/05 Casa/03 - x.pdf", false, "05.03"},
+      {"ACTE/05 Casa/2023/12 - y.pdf", false, "05.2023.12"},
+      {"ACTE/05 Casa/2023", true, "05.2023"},
+      {"ACTE/05 Casa/Scan.pdf", false, ""},
+      {"ACTE/Casa/03 - x.pdf", false, ""},
+      {"ACTE/2023", true, "2023"},
+      {"ACTE/2023", false, ""},
+      {"ACTE/0000/01 - a.pdf", false, "0.01"},
+      {"ACTE/005 x/0001 - y.pdf", false, "05.01"},
+      {"ACTE/05 Școală/07 - Față.pdf", false, "05.07"},
+      {"ACTE/05 Casa/", true, ""},
+      {"ACTE/05 Casa", false, ""},
+      {"ACTE/", true, ""},
+      {"ACTE", true, ""},
+      {"acte/05 Casa/03 - x.pdf", false, ""},
+      {"masa/03 - x.pdf", false, ""},
+  };
+  for (const Caz& c : cazuri) {
+    EXPECT_EQ(cod_din_cale(c.rel, c.folder), c.cod) << c.rel;
+  }
+  // 100 levels make a 299-byte code, cut to 255 bytes.
+  std::string adanc = "ACTE";
+  for (int i = 0; i < 100; i++) adanc += "/01 a";
+  std::string cod = cod_din_cale(adanc, true);
+  EXPECT_EQ(cod.size(), MAX_COD);
+  EXPECT_EQ(cod.substr(0, 9), "01.01.01.");
+}
+
+class CaleDinCod : public Cabinet {
+ protected:
+  void SetUp() override {
+    Cabinet::SetUp();
+    folder("ACTE/05 Casa/2023");
+    scrie("ACTE/05 Casa/03 - x.pdf", "x");
+    folder("ACTE/07 Țară");
+  }
+};
+
+TEST_F(CaleDinCod, ResolvesFoldersOnly) {
+  const std::pair<const char*, const char*> bune[] = {
+      {"", "ACTE"},
+      {"05", "ACTE/05 Casa"},
+      {"05.2023", "ACTE/05 Casa/2023"},
+      {"05..2023", "ACTE/05 Casa/2023"},
+      {"5.2023", "ACTE/05 Casa/2023"},
+      {".05.", "ACTE/05 Casa"},
+      {"7", "ACTE/07 Țară"},
+  };
+  for (const auto& [cod, rel] : bune) {
+    std::string out;
+    EXPECT_EQ(cale_din_cod(cod, out), 1) << cod;
+    EXPECT_EQ(out, cale(rel)) << cod;
+  }
+  for (const char* cod : {"05.03", "06", "05.2024", "x", "05.2023.01"}) {
+    std::string out;
+    EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
+  }
+}
+
+TEST_F(CaleDinCod, NumbersFoldersOnTheWay) {
+  folder("ACTE/Nou");
+  std::string out;
+  EXPECT_EQ(cale_din_cod("08", out), 1);
+  EXPECT_EQ(out, cale("ACTE/08 Nou"));
+  EXPECT_TRUE(exista("ACTE/08 Nou"));
+}
+
+class Chei : public Cabinet {
+ protected:
+  void SetUp() override {
+    Cabinet::SetUp();
+    scrie("ACTE/05 Casa/03 - x.pdf", "original");
+    scrie("ACTE/05 Casa/Scan.pdf", "");
+    scrie("masa/Față.pdf", "abc");
+    scrie("masa/aduse/x.pdf", "abc");
+    AD.push_back({"", "ACTE/05 Casa/Scan.pdf"});  // dead row first
+    AD.push_back({"x.pdf", "ACTE/05 Casa/03 - x.pdf"});
+  }
+};
+
+TEST_F(Chei, KeyFollowsThePlace) {
+  struct Caz {
+    const char* rel;
+    int rez;
+    const char* cheie;
+    int folder;
+  };
+  const Caz cazuri[] = {
+      {"ACTE/05 Casa/03 - x.pdf", 1, "C:05.03", 0},
+      {"masa/Față.pdf", 1, "A:e16801510db89efd", 0},
+      {"ACTE/05 Casa/Scan.pdf", 1, "A:14650fb0739d0383", 0},
+      {"masa/aduse/x.pdf", 1, "C:05.03", 0},
+      {"ACTE/05 Casa", 0, "", 1},
+      {"masa/lipsa.pdf", 0, "", 0},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.rel);
+    std::string cheie = "vechi";
+    int folder = 7;
+    EXPECT_EQ(cheie_pentru(c.rel, cheie, &folder), c.rez);
+    if (c.rez) {
+      EXPECT_EQ(cheie, c.cheie);
+    }
+    EXPECT_EQ(folder, c.folder);
+  }
+  // The fingerprints asked for were saved, keyed by relative path.
+  std::string reg = tehnic("amprente.txt");
+  EXPECT_NE(reg.find("masa/Față.pdf\t3\t"), std::string::npos);
+  EXPECT_NE(reg.find("ACTE/05 Casa/Scan.pdf\t0\t"), std::string::npos);
+}
+
+TEST_F(Chei, OrphanedCopyTakesItsOwnFingerprint) {
+  std::filesystem::remove(test_cabinet::P(cale("ACTE/05 Casa/03 - x.pdf")));
+  std::string cheie;
+  EXPECT_EQ(cheie_pentru("masa/aduse/x.pdf", cheie, nullptr), 1);
+  EXPECT_EQ(cheie, "A:e16801510db89efd");
+  // A code key needs no fingerprint: the register is not written for it.
+  std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "amprente.txt")));
+  scrie("ACTE/05 Casa/03 - x.pdf", "din nou");
+  EXPECT_EQ(cheie_pentru("masa/aduse/x.pdf", cheie, nullptr), 1);
+  EXPECT_EQ(cheie, "C:05.03");
+  EXPECT_FALSE(exista("tehnic/amprente.txt"));
+}
+
+TEST_F(Chei, BroughtOutLookups) {
+  AD.push_back({"x.pdf", "ACTE/06/01 - alt.pdf"});
+  ASSERT_NE(adus_dupa_rel("masa/aduse/x.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/x.pdf")->orig, "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(adus_dupa_rel("masa/x.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/"), nullptr);  // dead row not matched
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/X.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_orig("ACTE/05 Casa/03 - x.pdf"), &AD[1]);
+  EXPECT_EQ(adus_dupa_orig("ACTE/05 Casa/Scan.pdf"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "cabinet/fise.h"
+
+#include "cabinet/test_cabinet.h"
+
+namespace {
+
+using test_cabinet::Cabinet;
+
+// A card line: key, then the given values, padded to 19 with empty ones.
+std::string linie(const std::string& cheie, std::vector<std::string> valori) {
+  valori.resize(NCAMPURI);
+  std::string s = cheie;
+  for (const std::string& v : valori) {
+    s += '\t';
+    s += v;
+  }
+  return s + "\n";
+}
+
+class Fise : public Cabinet {
+ protected:
+  std::string date() { return uneste(TEHNIC, "date.txt"); }
+};
+
+TEST_F(Fise, FieldTable) {
+  const char* asteptat[] = {"den",        "tip",       "emit",    "data",
+                            "exp",        "suma",      "moneda",  "prima",
+                            "per",        "rate",      "cu",      "obs",
+                            "titular",    "principal", "procent", "impozit",
+                            "constituit", "luni",      "scadenta"};
+  for (int i = 0; i < NCAMPURI; i++) EXPECT_STREQ(CAMPURI[i], asteptat[i]);
+}
+
+TEST_F(Fise, LoadsAndSavesLines) {
+  std::string v25 = "C:25";
+  for (int i = 1; i <= 25; i++) {
+    v25 += "\tv";
+    v25 += std::to_string(i);
+  }
+  scrie_tehnic("date.txt",
+               "C:05.03\n"  // key only
+               "\n" +
+                   v25 + "\r\n" +                            // 25 values
+                   "\tmort\n"                                // dead card
+                   "A:0123456789abcdef\tFață\t\tȘcoala\n" +  // three values
+                   std::string(800, 'k') +
+                   "\t" + std::string(400, 'v') + "\n");
+  date_citeste();
+  ASSERT_EQ(FIS.size(), 5u);
+  EXPECT_EQ(FIS[0].cheie, "C:05.03");
+  EXPECT_FALSE(are_date(&FIS[0]));
+  EXPECT_EQ(FIS[1].valori[0], "v1");
+  EXPECT_EQ(FIS[1].valori[18], "v19");
+  EXPECT_EQ(FIS[2].cheie, "");
+  EXPECT_EQ(FIS[2].valori[0], "mort");
+  EXPECT_EQ(FIS[3].valori[0], "Față");
+  EXPECT_EQ(FIS[3].valori[2], "Școala");
+  EXPECT_EQ(FIS[4].cheie, std::string(MAX_CHEIE, 'k'));
+  EXPECT_EQ(FIS[4].valori[0], std::string(MAX_VALOARE, 'v'));
+
+  ASSERT_EQ(date_scrie(), 1);
+  std::vector<std::string> v19;
+  for (int i = 1; i <= 19; i++) {
+    v19.push_back("v");
+    v19.back() += std::to_string(i);
+  }
+  EXPECT_EQ(
+      citeste(date()),
+      linie("C:05.03", {}) + linie("C:25", v19) +
+          linie("A:0123456789abcdef", {"Față", "", "Școala"}) +
+          linie(std::string(MAX_CHEIE, 'k'), {std::string(MAX_VALOARE, 'v')}));
+  EXPECT_FALSE(exista("tehnic/date.nou"));
+}
+
+TEST_F(Fise, OverlongLineLoadsInPieces) {
+  // 8191 bytes make the first piece; the rest of the line is a card too.
+  scrie_tehnic("date.txt", "C:1\t" + std::string(8187, 'a') + "rest\tb\n");
+  date_citeste();
+  ASSERT_EQ(FIS.size(), 2u);
+  EXPECT_EQ(FIS[0].cheie, "C:1");
+  EXPECT_EQ(FIS[1].cheie, "rest");
+  EXPECT_EQ(FIS[1].valori[0], "b");
+}
+
+TEST_F(Fise, ConvertsOldDataOnceAndSaves) {
+  struct Caz {
+    std::string cheie, tip;  // as stored by an older version
+    std::string cheie_noua, tip_nou;
+  };
+  const Caz cazuri[] = {
+      {"C:01", "contract", "C:01", "act fara termen"},
+      {"C:02", "certificat", "C:02", "act fara termen"},
+      {"C:03", "act identitate", "C:03", "act cu termen"},
+      {"C:04", "imprumut/credit", "C:04", "credit"},
+      {"C:05", "altele", "C:05", ""},
+      {"C:06", "Contract", "C:06", "Contract"},
+      {"F:ACTE/05 Casa/2023", "", "F:05.2023", ""},
+      {"F:ACTE/05 Casa", "contract", "F:05", "act fara termen"},
+      {"F:ACTE/Casa", "", "F:ACTE/Casa", ""},
+      {"F:masa/05 Casa", "", "F:masa/05 Casa", ""},
+  };
+  std::string fisier, convertit;
+  for (const Caz& c : cazuri) {
+    fisier += linie(c.cheie, {"titlu", c.tip});
+    convertit += linie(c.cheie_noua, {"titlu", c.tip_nou});
+  }
+  scrie_tehnic("date.txt", fisier);
+  date_citeste();
+  ASSERT_EQ(FIS.size(), std::size(cazuri));
+  for (size_t i = 0; i < FIS.size(); i++) {
+    EXPECT_EQ(FIS[i].cheie, cazuri[i].cheie_noua);
+    EXPECT_EQ(FIS[i].valori[1], cazuri[i].tip_nou);
+  }
+  EXPECT_EQ(citeste(date()), convertit);
+
+  // The next load finds nothing to convert and does not write.
+  imbatraneste(date());
+  auto inainte = ora(date());
+  date_citeste();
+  EXPECT_EQ(ora(date()), inainte);
+}
+
+TEST_F(Fise, NothingToConvertMeansNoWrite) {
+  scrie_tehnic("date.txt", linie("F:ACTE/Casa", {"x", "act cu termen"}));
+  imbatraneste(date());
+  auto inainte = ora(date());
+  date_citeste();
+  EXPECT_EQ(ora(date()), inainte);
+  // Missing file: an empty store, and no file made.
+  std::filesystem::remove(test_cabinet::P(date()));
+  FIS.push_back({"C:x", {}});
+  date_citeste();
+  EXPECT_TRUE(FIS.empty());
+  EXPECT_FALSE(exista("tehnic/date.txt"));
+}
+
+TEST_F(Fise, RekeyingDropsStaleCards) {
+  struct Caz {
+    const char* caz;
+    std::vector<std::pair<std::string, std::string>> inainte;  // key, den
+    std::string veche, noua;
+    std::vector<std::pair<std::string, std::string>> dupa;  // live cards
+  };
+  const Caz cazuri[] = {
+      {"both keys",
+       {{"C:05.03", "A"}, {"C:05.07", "B"}},
+       "C:05.03",
+       "C:05.07",
+       {{"C:05.07", "A"}}},
+      {"no old card",
+       {{"C:05.07", "B"}, {"C:09", "Ț"}},
+       "C:05.01",
+       "C:05.07",
+       {{"C:09", "Ț"}}},
+      {"same key",
+       {{"C:05.03", "A"}},
+       "C:05.03",
+       "C:05.03",
+       {{"C:05.03", "A"}}},
+      {"first match only",
+       {{"A:1", "unu"}, {"A:1", "doi"}},
+       "A:1",
+       "C:01",
+       {{"C:01", "unu"}, {"A:1", "doi"}}},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.caz);
+    FIS.clear();
+    for (const auto& [k, den] : c.inainte) FIS.push_back({k, {den}});
+    fisa_muta(c.veche, c.noua);
+    std::vector<std::pair<std::string, std::string>> vii;
+    for (const Fisa& f : FIS)
+      if (!f.cheie.empty()) vii.push_back({f.cheie, f.valori[0]});
+    EXPECT_EQ(vii, c.dupa);
+  }
+  // Through the file: one line for the survivor.
+  FIS.clear();
+  FIS.push_back({"C:05.03", {"A"}});
+  FIS.push_back({"C:05.07", {"B"}});
+  fisa_muta("C:05.03", "C:05.07");
+  ASSERT_EQ(date_scrie(), 1);
+  EXPECT_EQ(citeste(date()), linie("C:05.07", {"A"}));
+}
+
+TEST_F(Fise, FailedSaveLeavesTheOldFile) {
+  FIS.push_back({"C:01", {"nou"}});
+  // The final move fails: "date.txt" is a folder; "date.nou" stays.
+  folder("tehnic/date.txt");
+  EXPECT_EQ(date_scrie(), 0);
+  EXPECT_EQ(tehnic("date.nou"), linie("C:01", {"nou"}));
+  std::filesystem::remove(test_cabinet::P(date()));
+  // The temporary file cannot be made: the old file stays whole.
+  scrie_tehnic("date.txt", linie("C:01", {"vechi"}));
+  std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "date.nou")));
+  folder("tehnic/date.nou");
+  EXPECT_EQ(date_scrie(), 0);
+  EXPECT_EQ(tehnic("date.txt"), linie("C:01", {"vechi"}));
+}
+
+TEST_F(Fise, PreparesTheHandOverToTheFingerprint) {
+  std::string cale_doc = scrie("ACTE/05 Casa/03 - x.pdf", "abc");
+  scrie("ACTE/05 Casa/fara.pdf", "abc");
+  FIS.push_back({"C:05.03", {"den"}});
+  FIS.push_back({"C:05.04", {"den"}});
+  std::string kc, ka;
+  EXPECT_EQ(elibereaza_pregateste("ACTE/05 Casa/03 - x.pdf", cale_doc, kc, ka),
+            1);
+  EXPECT_EQ(kc, "C:05.03");
+  EXPECT_EQ(ka, "A:e16801510db89efd");
+  EXPECT_TRUE(AMP.empty());  // from the file itself, not the register
+
+  const std::pair<const char*, const char*> refuzate[] = {
+      {"ACTE/05 Casa/fara.pdf", "ACTE/05 Casa/fara.pdf"},      // no code
+      {"ACTE/05 Casa/02 - y.pdf", "ACTE/05 Casa/02 - y.pdf"},  // no card
+      {"ACTE/05 Casa/04 - z.pdf", "ACTE/05 Casa/04 - z.pdf"},  // no file
+  };
+  for (const auto& [rel, c] : refuzate)
+    EXPECT_EQ(elibereaza_pregateste(rel, cale(c), kc, ka), 0) << rel;
+}
+
+TEST_F(Fise, LookupSkipsDeadCards) {
+  FIS.push_back({"", {"mort"}});
+  FIS.push_back({"C:01", {}});
+  FIS.push_back({"C:01", {"al doilea"}});
+  EXPECT_EQ(fisa_dupa_cheie(""), nullptr);
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[1]);
+  EXPECT_FALSE(are_date(fisa_dupa_cheie("C:01")));
+  EXPECT_TRUE(are_date(&FIS[2]));
+  EXPECT_FALSE(are_date(nullptr));
+}
+
+}  // namespace

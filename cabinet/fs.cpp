@@ -1,0 +1,62 @@
+// The cabinet's file-system layer: thin wrappers over the platform seam,
+// the safe replacing write of the technical files, and the line reader the
+// three registers share.
+#include "cabinet/fs.h"
+
+#include <string_view>
+
+int este_folder(const std::string& cale) { return p_este_folder(cale); }
+
+int fa_folder(const std::string& cale) { return p_fa_folder(cale); }
+
+FILE* deschide_fisier(const std::string& cale, const char* mod) {
+  return p_fopen(cale, mod);
+}
+
+int se_deschide(const std::string& cale) {
+  Fisier f(p_fopen(cale, "rb"));
+  return f != nullptr;
+}
+
+int redenumeste(const std::string& din, const std::string& in) {
+  return p_muta(din, in);
+}
+
+int copiaza(const std::string& din, const std::string& in) {
+  return p_copiaza(din, in);
+}
+
+std::string cale_temporara(const std::string& tinta) {
+  size_t sep = tinta.rfind(SEP);
+  size_t inceput = sep == std::string::npos ? 0 : sep + 1;
+  size_t punct = tinta.rfind('.');
+  if (punct == std::string::npos || punct < inceput) return tinta + ".nou";
+  return tinta.substr(0, punct) + ".nou";
+}
+
+// A write or flush that fails leaves a partial temporary file; moving it
+// over the register would lose the register, so it is not moved.
+int scrie_sigur(const std::string& tinta, const std::string& continut) {
+  std::string tmp = cale_temporara(tinta);
+  FILE* f = p_fopen(tmp, "wb");
+  if (!f) return 0;
+  bool bun =
+      std::fwrite(continut.data(), 1, continut.size(), f) == continut.size();
+  if (bun && !p_sync(f)) bun = false;
+  if (std::fclose(f) != 0) bun = false;
+  if (!bun) return 0;
+  return p_inlocuieste(tmp, tinta);
+}
+
+int citeste_linie(FILE* f, size_t max, std::string& linie) {
+  linie.clear();
+  int c = EOF;
+  while (linie.size() < max && (c = std::getc(f)) != EOF) {
+    linie.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (linie.empty()) return 0;
+  size_t taietura = linie.find_first_of(std::string_view("\r\n\0", 3));
+  if (taietura != std::string::npos) linie.resize(taietura);
+  return 1;
+}

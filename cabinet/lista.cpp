@@ -1,0 +1,80 @@
+// Folder listing (the entries a user files, in the system's order) and the
+// numbered listing of archive folders, which gives unnumbered entries the
+// next free positions on disk before returning the folder sorted.
+#include "cabinet/lista.h"
+
+#include <cstdio>
+
+#include "cabinet/fs.h"
+#include "server/globale.h"
+
+namespace {
+
+// A listed name must fit in the 256-byte `nume` with its terminator.
+constexpr size_t MAX_NUME_LISTAT = 255;
+// The enumeration pattern "<folder><SEP>*" is built in a 1024-byte buffer.
+constexpr size_t MAX_MODEL = 1023;
+
+char mic(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool egal_fara_caz(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; i++)
+    if (mic(a[i]) != mic(b[i])) return false;
+  return i == a.size() && b[i] == 0;
+}
+
+}  // namespace
+
+// Fills `out` with at most `cap` entries of `folder` in the system's order,
+// leaving out hidden and system entries, "."/"~" names, desktop.ini and
+// Thumbs.db. A name longer than 255 bytes is listed empty. Reads only.
+size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
+                     size_t cap) {
+  out.clear();
+  // A pattern that does not fit would enumerate some other folder.
+  if (folder.size() + 2 > MAX_MODEL) return 0;
+  p_listeaza(folder, [&](const IntrareOS& o) {
+    if (o.ascuns || o.sistem) return true;
+    if (out.size() >= cap) return false;
+    std::string nume = o.nume.size() > MAX_NUME_LISTAT ? std::string() : o.nume;
+    if (!nume.empty() && (nume[0] == '.' || nume[0] == '~')) return true;
+    if (egal_fara_caz(nume, "desktop.ini") || egal_fara_caz(nume, "Thumbs.db"))
+      return true;
+    Intrare e;
+    e.nume = std::move(nume);
+    e.e_folder = o.folder ? 1 : 0;
+    e.marime = o.marime;
+    e.modificat = o.modificat;
+    out.push_back(std::move(e));
+    return true;
+  });
+  return out.size();
+}
+
+// Lists `folder` (500 entries), renames each unnumbered entry in sorted
+// order to the next position while the highest is at most 98, and returns
+// the sorted listing after the renames (listed again only when one worked).
+// Changes names on disk.
+size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out) {
+  size_t n = lista_intrari(folder, out, CAP_LISTA);
+  if (n == 0) return 0;
+  sorteaza(out);
+  int maxim = numar_maxim(out);
+  bool redenumit = false;
+  for (const Intrare& e : out) {
+    if (maxim > MAX_POZITIE_LIBERA) break;
+    // An empty name (it did not fit) would address the folder itself.
+    if (e.nume.empty() || numar_intrare(e) >= 0) continue;
+    char nou[300];
+    std::snprintf(nou, sizeof nou, e.e_folder ? "%02d " : "%02d - ", maxim + 1);
+    if (redenumeste(uneste(folder, e.nume), uneste(folder, nou + e.nume))) {
+      maxim++;
+      redenumit = true;
+    }
+  }
+  if (!redenumit) return n;
+  n = lista_intrari(folder, out, CAP_LISTA);
+  sorteaza(out);
+  return n;
+}

@@ -1,0 +1,134 @@
+#include "cabinet/sters.h"
+
+#include "cabinet/test_cabinet.h"
+
+namespace {
+
+using test_cabinet::Cabinet;
+
+std::time_t ORA_FIXA = 0;
+std::time_t ceas_fix() { return ORA_FIXA; }
+
+// The time_t of a local wall-clock time.
+std::time_t local(int an, int luna, int zi, int h, int m, int s) {
+  std::tm t{};
+  t.tm_year = an - 1900;
+  t.tm_mon = luna - 1;
+  t.tm_mday = zi;
+  t.tm_hour = h;
+  t.tm_min = m;
+  t.tm_sec = s;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+class Sters : public Cabinet {
+ protected:
+  void SetUp() override {
+    Cabinet::SetUp();
+    vechi_ = CEAS;
+    CEAS = ceas_fix;
+  }
+  void TearDown() override {
+    CEAS = vechi_;
+    Cabinet::TearDown();
+  }
+  std::time_t (*vechi_)() = nullptr;
+};
+
+TEST_F(Sters, TrashNamesCarryTheLocalTime) {
+  struct Caz {
+    std::time_t t;
+    const char* nume;
+    const char* in_sters;
+  };
+  const Caz cazuri[] = {
+      {local(2024, 3, 5, 14, 7, 9), "03 - Factura.pdf",
+       "20240305-140709 03 - Factura.pdf"},
+      {local(2025, 1, 9, 9, 3, 1), "05 - Contract.pdf",
+       "20250109-090301 05 - Contract.pdf"},
+      {local(2023, 12, 31, 23, 59, 59), "Față.pdf", "20231231-235959 Față.pdf"},
+  };
+  for (const Caz& c : cazuri) {
+    ORA_FIXA = c.t;
+    EXPECT_EQ(nume_in_sters(c.nume), uneste(STERS, c.in_sters));
+  }
+}
+
+TEST_F(Sters, SameNameInTheSameSecondFails) {
+  ORA_FIXA = local(2025, 1, 9, 9, 3, 1);
+  std::string a = scrie("masa/x.pdf", "unu");
+  std::string b = scrie("ACTE/05 Casa/x.pdf", "doi");
+  EXPECT_EQ(muta_in_sters(a, "x.pdf"), 1);
+  EXPECT_EQ(muta_in_sters(b, "x.pdf"), 0);
+  EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x.pdf")), "unu");
+  EXPECT_TRUE(exista("ACTE/05 Casa/x.pdf"));
+  ORA_FIXA += 1;
+  EXPECT_EQ(muta_in_sters(b, "x.pdf"), 1);
+  EXPECT_EQ(citeste(uneste(STERS, "20250109-090302 x.pdf")), "doi");
+}
+
+TEST_F(Sters, TreeCopyNeverOverwritesAndCountsWhatItCopied) {
+  scrie("ACTE/01 A/a.pdf", "123");
+  scrie("ACTE/01 A/Față.pdf", "12345");
+  scrie("ACTE/01 A/sub/b.pdf", "1234567");
+  scrie("ACTE/01 A/sub/c.pdf", "12");
+  folder("ACTE/01 A/gol");
+  for (const char* ascuns :
+       {"Thumbs.db", "desktop.ini", "~tmp.docx", ".ascuns"})
+    scrie(std::string("ACTE/01 A/sub/") + ascuns, "x");
+  // The target already holds two of the files.
+  scrie("copie/a.pdf", "vechi");
+  scrie("copie/sub/c.pdf", "vechi");
+
+  int fisiere = 0;
+  int64_t octeti = 0;
+  EXPECT_EQ(copiaza_arbore(cale("ACTE/01 A"), cale("copie"), fisiere, octeti),
+            0);
+  EXPECT_EQ(fisiere, 2);
+  EXPECT_EQ(octeti, 5 + 7);
+  EXPECT_EQ(citeste(cale("copie/a.pdf")), "vechi");
+  EXPECT_EQ(citeste(cale("copie/sub/c.pdf")), "vechi");
+  EXPECT_EQ(citeste(cale("copie/Față.pdf")), "12345");
+  EXPECT_EQ(Cabinet::nume_din(cale("copie")),
+            (std::vector<std::string>{"Față.pdf", "a.pdf", "gol", "sub"}));
+  EXPECT_EQ(Cabinet::nume_din(cale("copie/sub")),
+            (std::vector<std::string>{"b.pdf", "c.pdf"}));
+}
+
+TEST_F(Sters, TreeCopyOfAnEmptyFolder) {
+  folder("gol");
+  int fisiere = 3;
+  int64_t octeti = 40;
+  EXPECT_EQ(copiaza_arbore(cale("gol"), cale("tinta"), fisiere, octeti), 1);
+  EXPECT_TRUE(exista("tinta"));
+  EXPECT_EQ(fisiere, 3);
+  EXPECT_EQ(octeti, 40);
+  // A missing source still makes the target and reports success.
+  EXPECT_EQ(copiaza_arbore(cale("lipsa"), cale("tinta2"), fisiere, octeti), 1);
+  // A target whose parent is missing: nothing copied.
+  scrie("sursa/a.pdf", "x");
+  EXPECT_EQ(copiaza_arbore(cale("sursa"), cale("nu/exista"), fisiere, octeti),
+            0);
+  EXPECT_EQ(fisiere, 3);
+}
+
+TEST_F(Sters, TreeCopySkipsNamesThatDoNotFit) {
+  if (!test_cabinet::windows())
+    GTEST_SKIP() << "every Linux name fits in 255 bytes of UTF-8";
+  // 200 letters "ă": 200 UTF-16 units, 400 bytes of UTF-8.
+  std::string lung;
+  for (int i = 0; i < 200; i++) lung += "ă";
+  std::error_code ec;
+  std::filesystem::create_directories(test_cabinet::P(cale("sursa/" + lung)),
+                                      ec);
+  if (ec)
+    GTEST_SKIP() << "the host file system refuses the name (wine on Linux)";
+  scrie("sursa/bun.pdf", "x");
+  int fisiere = 0;
+  int64_t octeti = 0;
+  EXPECT_EQ(copiaza_arbore(cale("sursa"), cale("tinta"), fisiere, octeti), 0);
+  EXPECT_EQ(fisiere, 1);
+}
+
+}  // namespace
