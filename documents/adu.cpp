@@ -1,0 +1,64 @@
+// Bringing archived documents out: each is copied into masa/aduse under a
+// free name and the brought-out register records its original. Lines are
+// counted, never refused as a whole; the register is written once.
+#include <cstdio>
+
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fs.h"
+#include "documents/documente.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/param.h"
+
+namespace {
+
+// The original's name, else "stem (k).ext" with k = 2, 3, ... up to the
+// first name no readable file holds in ADUSE.
+std::string nume_copie(const std::string& nume) {
+  if (!se_deschide(uneste(ADUSE, nume))) return nume;
+  size_t punct = nume.rfind('.');
+  std::string tulpina = nume.substr(0, punct);
+  std::string ext = punct == std::string::npos ? std::string() : nume.substr(punct);
+  for (int k = 2;; k++) {
+    std::string c = tulpina + " (" + std::to_string(k) + ")" + ext;
+    if (!se_deschide(uneste(ADUSE, c))) return c;
+  }
+}
+
+}  // namespace
+
+// /api/adu?cai=...: copies each listed archived document into ADUSE and
+// appends its register row. Answers {ok,aduse,deja,gresite}.
+void api_adu(sock_t s, const char* q) {
+  std::string cai = param(q, "cai", CAP_CAI_ADU);
+  aduse_citeste();
+  int aduse = 0, deja = 0, gresite = 0;
+  for (const std::string& linie : linii_cai(cai)) {
+    if (!incepe_cu(linie, "ACTE/") || !cale_relativa_buna(linie)) {
+      gresite++;
+      continue;
+    }
+    std::string cale = cale_completa(linie);
+    if (adus_dupa_orig(linie)) {
+      deja++;
+      continue;
+    }
+    if (este_folder(cale) || !se_deschide(cale)) {
+      gresite++;
+      continue;
+    }
+    std::string nume = nume_copie(ultima_componenta(linie));
+    if (!copiaza(cale, uneste(ADUSE, nume))) {
+      gresite++;
+      continue;
+    }
+    AD.push_back({nume, linie});
+    aduse++;
+  }
+  aduse_scrie();
+  char r[96];
+  std::snprintf(r, sizeof r, "{\"ok\":true,\"aduse\":%d,\"deja\":%d,\"gresite\":%d}", aduse, deja,
+                gresite);
+  json(s, r);
+}

@@ -1,0 +1,73 @@
+// Helpers the document handlers share: the record-card JSON, the lines of
+// a `cai` list, and the card removal of a deletion for good.
+#include <algorithm>
+
+#include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fs.h"
+#include "documents/documente.h"
+#include "server/globale.h"
+
+void fisa_json(Buf& b, const Fisa* f) {
+  b_add(b, "{");
+  for (int i = 0; i < NCAMPURI; i++) {
+    if (i) b_add(b, ",");
+    b_json(b, CAMPURI[i]);
+    b_add(b, ":");
+    b_json(b, f ? f->valori[i] : std::string());
+  }
+  b_add(b, "}");
+}
+
+std::vector<std::string> linii_cai(const std::string& cai) {
+  std::vector<std::string> v;
+  size_t inceput = 0;
+  while (inceput < cai.size()) {
+    size_t lf = cai.find('\n', inceput);
+    if (lf == std::string::npos) lf = cai.size();
+    if (lf == inceput) break;  // an empty line ends the list
+    v.push_back(cai.substr(inceput, lf - inceput));
+    inceput = lf + 1;
+  }
+  return v;
+}
+
+std::string rel_din_acte(const std::string& cale) {
+  std::string rel = "ACTE" + cale.substr(ACTE.size());
+  for (char& c : rel)
+    if (c == SEP) c = '/';
+  return rel;
+}
+
+std::string cod_folder(const std::string& cale) { return cod_din_cale(rel_din_acte(cale), true); }
+
+namespace {
+
+// Another document outside `afara` whose current content has the
+// fingerprint `amp`. Re-checks each candidate row against the file, so a
+// stale row of a changed or vanished file does not count.
+bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& afara) {
+  bool gasit = false;
+  for (size_t i = 0; i < AMP.size() && !gasit; i++) {
+    std::string rel = AMP[i].cale;  // copy: amprenta may update the row
+    if (rel.empty() || AMP[i].valoare != amp) continue;
+    if (std::find(afara.begin(), afara.end(), rel) != afara.end()) continue;
+    std::string cale = cale_completa(rel);
+    int64_t marime = 0, modificat = 0;
+    if (este_folder(cale) || !p_info(cale, &marime, &modificat)) continue;
+    std::string v;
+    if (amprenta(rel, cale, marime, modificat, v) && v == amp) gasit = true;
+  }
+  amprente_scrie();
+  return gasit;
+}
+
+}  // namespace
+
+Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afara) {
+  Fisa* f = fisa_dupa_cheie(cheie);
+  if (!f) return nullptr;
+  if (incepe_cu(cheie, "A:") && amprenta_folosita(cheie.substr(2), afara)) return nullptr;
+  f->cheie.clear();
+  return f;
+}

@@ -1,0 +1,63 @@
+// Document handlers' shared pieces: the document object of the listings,
+// the record-card JSON, the archive walk, and small request helpers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cabinet/fise.h"
+#include "server/http.h"
+
+// The record card of an archived document at `rel` (full path `cale`; size
+// and last-write time from its listing): under "C:<code>" when the path has
+// a code, else under "A:<fingerprint>"; nullptr when there is none. Expects
+// the record cards and the fingerprint register loaded.
+Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
+                     int64_t modificat);
+// The card object: the 19 CAMPURI members in order ("" each when `f` is null).
+void fisa_json(Buf& b, const Fisa* f);
+
+// ---- desk listing --------------------------------------------------------
+
+// Deepest folder level below ACTE that the archive walk still enters.
+constexpr int MAX_ADANCIME = 12;
+
+// Appends one document object {cale,nume,cod,den}; `prim` is the list's
+// first-item flag (a comma goes before every item but the first).
+void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
+              const std::string& cod, const Fisa* f);
+// Appends to "completare" every document under the folder that has no card
+// with data and is not brought out. May renumber folders on the way.
+void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
+                     const std::string& cod, int adancime);
+
+// ---- request helpers -----------------------------------------------------
+
+// Parameter capacities, terminator included.
+constexpr size_t CAP_CALE = 1024;  // `cale`: at most 1023 bytes
+constexpr size_t CAP_SUB = 256;    // `sub`: at most 255 bytes
+constexpr size_t CAP_OPTIUNE = 8;  // `pastrez`, `inapoi`: at most 7 bytes
+constexpr size_t CAP_CAI_MUTA = 32768;
+constexpr size_t CAP_CAI_ADU = 16384;
+
+inline bool incepe_cu(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// The lines of a `cai` list up to its first empty line (a final line feed
+// therefore ends the list too).
+std::vector<std::string> linii_cai(const std::string& cai);
+
+// Relative path ("ACTE/...") of a full path under ACTE.
+std::string rel_din_acte(const std::string& cale);
+// The code of an archive folder given by its full path, as the tree and the
+// card keys write it ("" for ACTE itself). Codes from the page are read by
+// their numbers, so "3" and "03" name one folder; keys need this form.
+std::string cod_folder(const std::string& cale);
+
+// Kills the first live card with the key unless it is a fingerprint key
+// that another readable document (outside `afara`) still has: two files of
+// one content share one card, and deleting one must not strip the other.
+// Returns the killed card (its key is in `cheie`), or nullptr. Expects the
+// fingerprint register loaded when the key is "A:".
+Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afara);

@@ -1,0 +1,140 @@
+// The desk listing: documents whose card is still empty ("completare"),
+// desk documents with a card ("noi") and the brought-out copies ("aduse").
+// Order: the document object, the card lookup of archived documents, the
+// archive walk, then the handler.
+#include <cstdio>
+#include <vector>
+
+#include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fs.h"
+#include "cabinet/lista.h"
+#include "documents/documente.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+
+namespace {
+// First-item flags of the two lists the desk loop and the (recursive)
+// archive walk append to; reset by every listing.
+int prim_compl = 1;
+int prim_noi = 1;
+}  // namespace
+
+void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
+              const std::string& cod, const Fisa* f) {
+  if (!prim) b_add(b, ",");
+  prim = 0;
+  b_add(b, "{\"cale\":");
+  b_json(b, cale);
+  b_add(b, ",\"nume\":");
+  b_json(b, nume);
+  b_add(b, ",\"cod\":");
+  b_json(b, cod);
+  b_add(b, ",\"den\":");
+  b_json(b, f ? f->valori[0] : std::string());
+  b_add(b, "}");
+}
+
+Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
+                     int64_t modificat) {
+  std::string cod = cod_din_cale(rel, false);
+  if (!cod.empty()) return fisa_dupa_cheie("C:" + cod);
+  std::string amp;
+  if (!amprenta(rel, cale, marime, modificat, amp)) return nullptr;
+  return fisa_dupa_cheie("A:" + amp);
+}
+
+void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
+                     const std::string& cod, int adancime) {
+  std::vector<Intrare> lista;
+  citeste_numerotat(cale, lista);
+  for (const Intrare& e : lista) {
+    // A name too long to list cannot be addressed (joined, it would name
+    // this folder again).
+    if (e.nume.empty()) continue;
+    std::string cod_e;
+    int n = numar_intrare(e);
+    if (n >= 0) {
+      char pas[24];
+      std::snprintf(pas, sizeof pas, "%02d", n);
+      cod_e = cod.empty() ? std::string(pas) : cod + "." + pas;
+    }
+    std::string cale_e = uneste(cale, e.nume);
+    std::string rel_e = rel + "/" + e.nume;
+    if (e.e_folder) {
+      if (adancime < MAX_ADANCIME) colecteaza_acte(completare, cale_e, rel_e, cod_e, adancime + 1);
+      continue;
+    }
+    if (adus_dupa_orig(rel_e)) continue;
+    if (are_date(fisa_act_fiset(rel_e, cale_e, e.marime, e.modificat))) continue;
+    act_json(completare, prim_compl, rel_e, nume_afisat(e), cod_e, nullptr);
+  }
+}
+
+// /api/masa: {ok,completare,noi,aduse}. Never refuses. May renumber archive
+// folders, drop rows of vanished copies and store new fingerprints.
+void api_masa(sock_t s) {
+  date_citeste();
+  amprente_citeste();
+  aduse_citeste();
+  Buf completare, noi, aduse;
+  prim_compl = 1;
+  prim_noi = 1;
+
+  // The desk itself, not renumbered; its sub-folders are not looked into.
+  std::vector<Intrare> masa;
+  lista_intrari(MASA, masa, CAP_LISTA);
+  sorteaza(masa);
+  for (const Intrare& e : masa) {
+    if (e.e_folder || e.nume.empty()) continue;
+    std::string rel = "masa/" + e.nume;
+    std::string amp;
+    const Fisa* f = nullptr;
+    if (amprenta(rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
+      f = fisa_dupa_cheie("A:" + amp);
+    if (are_date(f))
+      act_json(noi, prim_noi, rel, e.nume, "", f);
+    else
+      act_json(completare, prim_compl, rel, e.nume, "", nullptr);
+  }
+
+  colecteaza_acte(completare, ACTE, "ACTE", "", 0);
+  // cheie_pentru below reloads the fingerprint register from its file:
+  // store what the walks computed first, so it is not recomputed next time.
+  amprente_scrie();
+
+  bool aduse_schimbat = false;
+  int prim_aduse = 1;
+  for (Adus& a : AD) {
+    if (a.nume.empty()) continue;
+    std::string rel = "masa/aduse/" + a.nume;
+    if (!se_deschide(uneste(ADUSE, a.nume))) {
+      a.nume.clear();
+      aduse_schimbat = true;
+      continue;
+    }
+    std::string cheie;
+    const Fisa* f = nullptr;
+    if (cheie_pentru(rel, cheie, nullptr)) {
+      f = fisa_dupa_cheie(cheie);
+      if (!are_date(f)) f = nullptr;
+    }
+    act_json(aduse, prim_aduse, rel, a.nume, cod_din_cale(a.orig, false), f);
+    aduse.pop_back();  // reopen the object for the two members of a copy
+    b_add(aduse, ",\"orig\":");
+    b_json(aduse, a.orig);
+    b_add(aduse, se_deschide(cale_completa(a.orig)) ? ",\"lipsa\":false}" : ",\"lipsa\":true}");
+  }
+  if (aduse_schimbat) aduse_scrie();
+  amprente_scrie();
+
+  Buf r = "{\"ok\":true,\"completare\":[";
+  b_add(r, completare);
+  b_add(r, "],\"noi\":[");
+  b_add(r, noi);
+  b_add(r, "],\"aduse\":[");
+  b_add(r, aduse);
+  b_add(r, "]}");
+  json(s, r);
+}

@@ -1,0 +1,138 @@
+// Filing a desk document into an archive folder under the folder's next
+// position and a name from its card; a brought-out copy puts its original
+// back instead. Effects in this order: the file, the brought-out register,
+// the record cards, so a refusal leaves all three as they were.
+#include <cstdio>
+#include <vector>
+
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fise.h"
+#include "cabinet/fs.h"
+#include "cabinet/lista.h"
+#include "cabinet/nume.h"
+#include "documents/documente.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/param.h"
+
+namespace {
+
+constexpr size_t MAX_DEN_IN_NUME = 150;  // bytes of `den` that make the name
+constexpr size_t MAX_NUME_NOU = 299;     // the name after "NN - "
+
+bool interzis_in_nume(char c) {
+  switch (c) {
+    case '\\':
+    case '/':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return true;
+  }
+  return false;
+}
+
+// The name a card's `den` gives, or "" when it gives none.
+std::string nume_din_den(const std::string& den) {
+  std::string n = taie(den, MAX_DEN_IN_NUME);
+  for (char& c : n)
+    if (interzis_in_nume(c)) c = '-';
+  tai_spatii(n);
+  while (!n.empty() && n.back() == '.') n.pop_back();
+  return n;
+}
+
+std::string extensie(const std::string& nume) {
+  size_t p = nume.rfind('.');
+  return p == std::string::npos ? std::string() : nume.substr(p);
+}
+
+}  // namespace
+
+// /api/salveaza?cale=masa/...&sub=<folder code>: moves the desk document
+// (or the original of a brought-out copy) to "NN - <name>" in the folder,
+// clears the copy's register row and re-keys the card to "C:<code>.NN".
+// Answers {ok,cod,suprascris,mutat} or a refusal that changed nothing.
+void api_salveaza(sock_t s, const char* q) {
+  std::string rel = param(q, "cale", CAP_CALE);
+  std::string sub = param(q, "sub", CAP_SUB);
+  if (!cale_relativa_buna(rel) || !incepe_cu(rel, "masa/"))
+    return refuza(s, "se salveaza doar actele de pe masa");
+  if (sub.empty()) return refuza(s, "alege un folder din fiset");
+  std::string folder;
+  if (!cale_din_cod(sub, folder)) return refuza(s, "folderul ales nu mai exista - reimprospatati");
+  // The folder's own code, whatever form of it the page sent.
+  std::string cod_sub = cod_folder(folder);
+  std::string cale = cale_completa(rel);
+  if (!se_deschide(cale)) return refuza(s, "actul nu mai e pe masa");
+
+  std::vector<Intrare> lista;
+  citeste_numerotat(folder, lista);
+  int m = numar_maxim(lista);
+
+  aduse_citeste();
+  date_citeste();
+  Adus* rand = adus_dupa_rel(rel);
+
+  // Outcome: desk filing, or putting the original back (in place or not).
+  bool inapoi = false, in_loc = false;
+  std::string cale_orig, sursa = ultima_componenta(rel);
+  int n = m + 1;
+  if (rand) {
+    cale_orig = cale_completa(rand->orig);
+    if (se_deschide(cale_orig)) {
+      inapoi = true;
+      sursa = ultima_componenta(rand->orig);
+      size_t bara = rand->orig.rfind('/');
+      std::string folder_orig = rand->orig.substr(0, bara == std::string::npos ? 0 : bara);
+      Intrare e;
+      e.nume = sursa;
+      int k = numar_intrare(e);
+      if (cod_din_cale(folder_orig, true) == cod_sub && k >= 0) {
+        in_loc = true;
+        n = k;
+      }
+    }
+  }
+  if (n - 1 > MAX_POZITIE_LIBERA) return refuza(s, "folderul are deja 99 de pozitii");
+
+  std::string nume_nou = taie(fara_numar(sursa), MAX_NUME_NOU);
+  std::string cheie_veche;
+  cheie_pentru(rel, cheie_veche, nullptr);
+  if (const Fisa* f = fisa_dupa_cheie(cheie_veche); f && !f->valori[0].empty()) {
+    std::string d = nume_din_den(f->valori[0]);
+    if (!d.empty()) nume_nou = taie(d + extensie(sursa), MAX_NUME_NOU);
+  }
+  char pozitie[24];
+  std::snprintf(pozitie, sizeof pozitie, "%02d", n);
+  std::string cale_noua = uneste(folder, std::string(pozitie) + " - " + nume_nou);
+
+  if (inapoi) {
+    if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua))
+      return refuza(s, "actul din fiset e deschis in alt program - inchide-l");
+    p_sterge_fisier(cale);  // a copy left behind is no longer listed
+  } else if (!redenumeste(cale, cale_noua)) {
+    return refuza(s, "nu am putut muta actul (e deschis in alt program?)");
+  }
+
+  if (rand) {
+    rand->nume.clear();
+    aduse_scrie();
+  }
+  std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
+  if (!cheie_veche.empty()) {
+    fisa_muta(cheie_veche, "C:" + cod);
+    date_scrie();
+  }
+
+  Buf r = "{\"ok\":true,\"cod\":";
+  b_json(r, cod);
+  b_add(r, in_loc ? ",\"suprascris\":true" : ",\"suprascris\":false");
+  b_add(r, inapoi && !in_loc ? ",\"mutat\":true}" : ",\"mutat\":false}");
+  json(s, r);
+}

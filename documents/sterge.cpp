@@ -1,0 +1,122 @@
+// Deleting one document, to the trash or for good, with its record card;
+// for a brought-out copy, `pastrez` also decides the original's fate.
+// To the trash: the file moves first, then its card is re-keyed from its
+// code to its content. For good: the card goes first, then the file; when
+// the file cannot be deleted its card is put back, so a refusal changes
+// nothing.
+#include <vector>
+
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fise.h"
+#include "cabinet/fs.h"
+#include "cabinet/sters.h"
+#include "documents/documente.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/param.h"
+
+namespace {
+
+// Cards removed by a deletion for good, kept to be put back on failure.
+struct FiseScoase {
+  std::vector<std::pair<Fisa*, std::string>> scoase;
+  void scoate(const std::string& rel, const std::vector<std::string>& afara) {
+    std::string cheie;
+    if (!cheie_pentru(rel, cheie, nullptr)) return;
+    if (Fisa* f = sterge_fisa(cheie, afara)) scoase.emplace_back(f, cheie);
+  }
+  void scrie() {
+    if (!scoase.empty()) date_scrie();
+  }
+  void pune_inapoi() {
+    for (auto& [f, cheie] : scoase) f->cheie = cheie;
+    scrie();
+  }
+};
+
+// To the trash, re-keying a coded document's card to its fingerprint.
+// `muta` performs the move. 0 when the move failed (nothing changed).
+template <class Muta>
+int in_sters(const std::string& rel, const std::string& cale, Muta muta) {
+  std::string cheie_cod, cheie_amp;
+  int pregatit = 0;
+  if (incepe_cu(rel, "ACTE/")) {
+    date_citeste();
+    pregatit = elibereaza_pregateste(rel, cale, cheie_cod, cheie_amp);
+  }
+  if (!muta()) return 0;
+  if (pregatit) {
+    fisa_muta(cheie_cod, cheie_amp);
+    date_scrie();
+  }
+  return 1;
+}
+
+}  // namespace
+
+// /api/sterge?cale=...&pastrez=...: see the file comment. Answers {ok} or a
+// refusal; the brought-out row of a copy is cleared and the register written.
+void api_sterge(sock_t s, const char* q) {
+  std::string rel = param(q, "cale", CAP_CALE);
+  char pastrez = param(q, "pastrez", CAP_OPTIUNE).c_str()[0];
+  // Help files pass the path check but are not documents.
+  if (!cale_relativa_buna(rel) || rel == "ACTE" ||
+      !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
+    return refuza(s, "cale nepermisa");
+  std::string cale = cale_completa(rel);
+  if (este_folder(cale)) return refuza(s, "folderele nu se sterg din aplicatie");
+  if (!se_deschide(cale)) return refuza(s, "actul nu mai exista");
+
+  aduse_citeste();
+  Adus* rand = adus_dupa_rel(rel);
+
+  if (!rand) {
+    if (pastrez == '2') return refuza(s, "actul nu e adus din arhiva");
+    if (pastrez == '1') {
+      std::string tinta = nume_in_sters(ultima_componenta(rel));
+      if (!in_sters(rel, cale, [&] { return redenumeste(cale, tinta); }))
+        return refuza(s, "nu am putut muta actul (e deschis in alt program?)");
+      return json(s, "{\"ok\":true}");
+    }
+    date_citeste();
+    FiseScoase fise;
+    fise.scoate(rel, {rel});
+    fise.scrie();
+    if (!p_sterge_fisier(cale)) {
+      fise.pune_inapoi();
+      return refuza(s, "nu am putut sterge actul (e deschis in alt program?)");
+    }
+    return json(s, "{\"ok\":true}");
+  }
+
+  std::string orig = rand->orig;
+  std::string cale_orig = cale_completa(orig);
+  if (se_deschide(cale_orig)) {
+    if (pastrez == '1') {
+      if (!in_sters(orig, cale_orig,
+                    [&] { return muta_in_sters(cale_orig, ultima_componenta(orig)); }))
+        return refuza(s, "originalul e deschis in alt program");
+    } else if (pastrez == '0') {
+      date_citeste();
+      FiseScoase fise;
+      fise.scoate(orig, {orig, rel});
+      fise.scoate(rel, {orig, rel});
+      fise.scrie();
+      if (!p_sterge_fisier(cale_orig)) {
+        fise.pune_inapoi();
+        return refuza(s, "originalul e deschis in alt program");
+      }
+    }
+  } else if (pastrez == '0') {
+    date_citeste();
+    FiseScoase fise;
+    fise.scoate(rel, {rel});
+    fise.scrie();
+  }
+
+  p_sterge_fisier(cale);  // a copy left behind is no longer listed
+  rand->nume.clear();
+  aduse_scrie();
+  json(s, "{\"ok\":true}");
+}

@@ -1,0 +1,579 @@
+"""Document operations: the desk, filing, moving, deleting, bringing out and
+record cards, checked through the answers and the cabinet on disk."""
+import os
+import re
+import unittest
+
+from harness import ApiTest
+
+CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
+           "per", "rate", "cu", "obs", "titular", "principal", "procent",
+           "impozit", "constituit", "luni", "scadenta"]
+GOL = {c: "" for c in CAMPURI}
+TRASH = re.compile(r"^\d{8}-\d{6} (.*)$")
+
+
+def fnv(data):
+    h = 0x14650FB0739D0383
+    for b in data:
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+class DocTest(ApiTest):
+    # -- cabinet helpers ---------------------------------------------------
+    def cards(self):
+        """date.txt as {key: [19 values]}; every line has exactly 19 tabs."""
+        if not self.o.exists("tehnic/date.txt"):
+            return {}
+        out = {}
+        for line in self.o.read("tehnic/date.txt").decode("utf-8").split("\n"):
+            if not line:
+                continue
+            parts = line.split("\t")
+            self.assertEqual(len(parts), 20, line)
+            out[parts[0]] = parts[1:]
+        return out
+
+    def put_cards(self, cards):
+        """Writes date.txt from {key: {field: value}}."""
+        lines = []
+        for k, v in cards.items():
+            lines.append("\t".join([k] + [v.get(c, "") for c in CAMPURI]))
+        self.o.write("tehnic/date.txt", "".join(l + "\n" for l in lines))
+
+    def den(self, key):
+        return self.cards()[key][0]
+
+    def aduse_txt(self):
+        if not self.o.exists("tehnic/aduse.txt"):
+            return ""
+        return self.o.read("tehnic/aduse.txt").decode("utf-8")
+
+    def trash(self):
+        """Trash names without their time stamps."""
+        names = []
+        for n in self.o.ls("STERS"):
+            m = TRASH.match(n)
+            self.assertTrue(m, n)
+            names.append(m.group(1))
+        return sorted(names)
+
+    def save_card(self, cale, **fields):
+        return self.o.j("/api/fisa/salveaza", cale=cale, **fields)
+
+    def snapshot(self):
+        """Everything a refusal must leave as it was."""
+        tree = []
+        for base, dirs, files in os.walk(self.o.root):
+            rel = os.path.relpath(base, self.o.root)
+            if rel.startswith("tehnic"):
+                continue
+            tree += [os.path.join(rel, f) for f in files]
+            tree += [os.path.join(rel, d) + "/" for d in dirs]
+        return sorted(tree), self.cards(), self.aduse_txt()
+
+
+class Life(DocTest):
+    def test_whole_life_of_a_document(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "A")
+        o.write("ACTE/01 Casa/02 - b.pdf", "B")
+        o.mkdir("ACTE/02 Auto")
+        o.write("masa/scan.pdf", "S1")
+
+        # The desk file has no card yet.
+        m = o.j("/api/masa")
+        self.assertEqual(m["completare"][0], {"cale": "masa/scan.pdf", "nume": "scan.pdf",
+                                              "cod": "", "den": ""})
+        self.assertEqual(m["noi"], [])
+
+        # It gets a card keyed by its content and moves to "noi".
+        self.assertEqual(self.save_card("masa/scan.pdf", den="Act: 2024/05", tip="t"), {"ok": True})
+        self.assertEqual(self.cards(), {"A:" + fnv(b"S1"): ["Act: 2024/05", "t"] + [""] * 17})
+        m = o.j("/api/masa")
+        self.assertEqual(m["noi"], [{"cale": "masa/scan.pdf", "nume": "scan.pdf", "cod": "",
+                                     "den": "Act: 2024/05"}])
+
+        # Filed under the folder's next number with a name from its card.
+        a = o.get("/api/salveaza", cale="masa/scan.pdf", sub="01")
+        self.assertEqual(a.text, '{"ok":true,"cod":"01.03","suprascris":false,"mutat":false}')
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf", "02 - b.pdf", "03 - Act- 2024-05.pdf"])
+        self.assertEqual(o.ls("masa"), ["aduse"])
+        self.assertEqual(list(self.cards()), ["C:01.03"])
+
+        # Brought out: the copy edits the original's card.
+        doc = "ACTE/01 Casa/03 - Act- 2024-05.pdf"
+        self.assertEqual(o.get("/api/adu", cai=doc).text,
+                         '{"ok":true,"aduse":1,"deja":0,"gresite":0}')
+        self.assertEqual(self.aduse_txt(), "03 - Act- 2024-05.pdf\t%s\n" % doc)
+        copy = "masa/aduse/03 - Act- 2024-05.pdf"
+        m = o.j("/api/masa")
+        self.assertEqual(m["aduse"], [{"cale": copy, "nume": "03 - Act- 2024-05.pdf",
+                                       "cod": "01.03", "den": "Act: 2024/05",
+                                       "orig": doc, "lipsa": False}])
+        self.assertNotIn(doc, [d["cale"] for d in m["completare"]])
+        self.assertEqual(self.save_card(copy, den="Nou", obs="o"), {"ok": True})
+        self.assertEqual(self.cards(), {"C:01.03": ["Nou"] + [""] * 10 + ["o"] + [""] * 7})
+
+        # Filed back in place: the original keeps its number, takes the new name.
+        self.assertEqual(o.j("/api/salveaza", cale=copy, sub="01"),
+                         {"ok": True, "cod": "01.03", "suprascris": True, "mutat": False})
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf", "02 - b.pdf", "03 - Nou.pdf"])
+        self.assertEqual(o.ls("masa/aduse"), [])
+        self.assertEqual(self.aduse_txt(), "")
+        self.assertEqual(list(self.cards()), ["C:01.03"])
+
+        # Filed back elsewhere: the original moves, its card follows.
+        o.j("/api/adu", cai="ACTE/01 Casa/03 - Nou.pdf")
+        self.assertEqual(o.j("/api/salveaza", cale="masa/aduse/03 - Nou.pdf", sub="02"),
+                         {"ok": True, "cod": "02.01", "suprascris": False, "mutat": True})
+        self.assertEqual(o.ls("ACTE/02 Auto"), ["01 - Nou.pdf"])
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf", "02 - b.pdf"])
+        self.assertEqual(o.ls("masa/aduse"), [])
+        self.assertEqual(self.den("C:02.01"), "Nou")
+
+        # A batch moved and back, cards following.
+        self.save_card("ACTE/01 Casa/01 - a.pdf", den="card a")
+        a = o.get("/api/muta", cai="ACTE/01 Casa/01 - a.pdf\nACTE/01 Casa/02 - b.pdf", sub="02")
+        self.assertEqual(a.text, '{"ok":true,"mutate":['
+                         '{"din":"ACTE/01 Casa/01 - a.pdf","la":"ACTE/02 Auto/02 - a.pdf"},'
+                         '{"din":"ACTE/01 Casa/02 - b.pdf","la":"ACTE/02 Auto/03 - b.pdf"}],"rele":0}')
+        self.assertEqual(sorted(self.cards()), ["C:02.01", "C:02.02"])
+        self.assertEqual(self.den("C:02.02"), "card a")
+        back = "\n".join(i["la"] + "\t" + i["din"] for i in a.json()["mutate"])
+        b = o.j("/api/muta", cai=back, inapoi="1")
+        self.assertEqual(b["rele"], 0)
+        self.assertEqual([(i["din"], i["la"]) for i in b["mutate"]],
+                         [(i["la"], i["din"]) for i in a.json()["mutate"]])
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf", "02 - b.pdf"])
+        self.assertEqual(sorted(self.cards()), ["C:01.01", "C:02.01"])
+
+        # To the trash: the card is re-keyed to the content.
+        self.assertEqual(o.get("/api/sterge", cale="ACTE/01 Casa/01 - a.pdf", pastrez="1").text,
+                         '{"ok":true}')
+        self.assertEqual(self.trash(), ["01 - a.pdf"])
+        self.assertEqual(sorted(self.cards()), ["A:" + fnv(b"A"), "C:02.01"])
+        self.assertEqual(self.den("A:" + fnv(b"A")), "card a")
+
+        # For good: the file and its card are gone.
+        self.save_card("ACTE/02 Auto/01 - Nou.pdf", den="Nou")
+        self.assertEqual(o.j("/api/sterge", cale="ACTE/02 Auto/01 - Nou.pdf"), {"ok": True})
+        self.assertEqual(o.ls("ACTE/02 Auto"), [])
+        self.assertEqual(sorted(self.cards()), ["A:" + fnv(b"A")])
+        self.assertEqual(self.trash(), ["01 - a.pdf"])
+
+
+class Desk(DocTest):
+    def test_empty_cabinet(self):
+        self.assertEqual(self.o.get("/api/masa").text,
+                         '{"ok":true,"completare":[],"noi":[],"aduse":[]}')
+
+    def test_lists_byte_for_byte(self):
+        o = self.o
+        o.write("masa/b.pdf", "b")
+        o.write("masa/a.pdf", "a")        # card with data, empty den: "noi"
+        o.write("masa/gol.pdf", "g")      # all-empty card: "completare"
+        o.write("masa/sub/x.pdf", "x")    # inside a desk sub-folder: not listed
+        o.write("ACTE/03 Casa/05 - C\"x.pdf", "c")
+        o.write("ACTE/03 Casa/06 - D.pdf", "d")
+        deep = "ACTE/" + "/".join("01 F%d" % i for i in range(13)) + "/01 - adanc.pdf"
+        o.write(deep, "z")
+        self.put_cards({"A:" + fnv(b"a"): {"tip": "t"}, "A:" + fnv(b"g"): {},
+                        "C:03.06": {"den": "Dd"}})
+        self.assertEqual(o.get("/api/masa").text,
+                         '{"ok":true,"completare":['
+                         '{"cale":"masa/b.pdf","nume":"b.pdf","cod":"","den":""},'
+                         '{"cale":"masa/gol.pdf","nume":"gol.pdf","cod":"","den":""},'
+                         '{"cale":"ACTE/03 Casa/05 - C\\"x.pdf","nume":"C\\"x.pdf","cod":"03.05","den":""}],'
+                         '"noi":[{"cale":"masa/a.pdf","nume":"a.pdf","cod":"","den":""}],'
+                         '"aduse":[]}')
+
+    def test_brought_out_copies_missing_and_orphaned(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.write("ACTE/01 Casa/02 - b.pdf", "b")
+        o.j("/api/adu", cai="ACTE/01 Casa/01 - a.pdf\nACTE/01 Casa/02 - b.pdf")
+        os.remove(o.path("masa/aduse/01 - a.pdf"))      # the copy is gone
+        os.remove(o.path("ACTE/01 Casa/02 - b.pdf"))    # the original is gone
+        m = o.j("/api/masa")
+        self.assertEqual(m["aduse"], [{"cale": "masa/aduse/02 - b.pdf", "nume": "02 - b.pdf",
+                                       "cod": "01.02", "den": "", "orig": "ACTE/01 Casa/02 - b.pdf",
+                                       "lipsa": True}])
+        self.assertEqual(self.aduse_txt(), "02 - b.pdf\tACTE/01 Casa/02 - b.pdf\n")
+
+    def test_two_files_of_one_content_share_one_card(self):
+        o = self.o
+        o.write("masa/x.pdf", "same")
+        o.write("masa/y.pdf", "same")
+        self.save_card("masa/x.pdf", den="comun")
+        self.assertEqual(o.j("/api/fisa", cale="masa/y.pdf")["date"]["den"], "comun")
+        self.assertEqual([d["cale"] for d in o.j("/api/masa")["noi"]], ["masa/x.pdf", "masa/y.pdf"])
+        # Deleting one for good leaves the card to the other one.
+        self.assertEqual(o.j("/api/sterge", cale="masa/x.pdf"), {"ok": True})
+        self.assertEqual([d["den"] for d in o.j("/api/masa")["noi"]], ["comun"])
+        # Deleting the last one takes the card with it.
+        self.assertEqual(o.j("/api/sterge", cale="masa/y.pdf"), {"ok": True})
+        self.assertEqual(self.cards(), {})
+
+
+class Filing(DocTest):
+    def test_name_from_the_card(self):
+        cases = [  # den, desk file, filed name
+            ("Act: 2024/05", "scan.pdf", "01 - Act- 2024-05.pdf"),
+            ("...", "scan.pdf", "01 - scan.pdf"),
+            ("???", "scan.pdf", "01 - ---.pdf"),
+            ("  Contract..", "scan.pdf", "01 - Contract.pdf"),
+            ("Contract", "Scan", "01 - Contract"),
+            ("", "05 - scan.pdf", "01 - scan.pdf"),
+            ("x" * 200, "s.pdf", "01 - " + "x" * 150 + ".pdf"),
+        ]
+        for i, (den, name, filed) in enumerate(cases, 1):
+            with self.subTest(den=den, name=name):
+                folder = "ACTE/%02d F" % i
+                self.o.mkdir(folder)
+                self.o.write("masa/" + name, "c%d" % i)
+                # A card with data but maybe an empty den: it follows all the same.
+                self.save_card("masa/" + name, den=den, tip="t")
+                a = self.o.j("/api/salveaza", cale="masa/" + name, sub="%02d" % i)
+                self.assertEqual(a["cod"], "%02d.01" % i)
+                self.assertEqual(self.o.ls(folder), [filed])
+                self.assertEqual(self.cards()["C:%02d.01" % i], [den[:299].strip()] + ["t"] + [""] * 17)
+        self.assertEqual(len(self.cards()), len(cases))
+
+    def test_unnumbered_entries_are_numbered_first_and_year_folders_do_not_count(self):
+        o = self.o
+        for i in range(1, 6):
+            o.write("ACTE/01 Casa/%02d - d%d.pdf" % (i, i), "d")
+        o.write("ACTE/01 Casa/zeta.pdf", "z")
+        o.mkdir("ACTE/02 Ani/2023")
+        o.write("masa/a.pdf", "a")
+        o.write("masa/b.pdf", "b")
+        self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.07")
+        self.assertIn("06 - zeta.pdf", o.ls("ACTE/01 Casa"))
+        self.assertIn("07 - a.pdf", o.ls("ACTE/01 Casa"))
+        self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="02")["cod"], "02.01")
+        self.assertEqual(o.ls("ACTE/02 Ani"), ["01 - b.pdf", "2023"])
+
+    def test_code_sent_without_leading_zero_keys_the_card_in_the_tree_form(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.write("masa/b.pdf", "b")
+        self.save_card("masa/b.pdf", den="B")
+        self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="1")["cod"], "01.02")
+        self.assertEqual(list(self.cards()), ["C:01.02"])
+        # A copy filed back with "1" is put back in place, not renumbered.
+        o.j("/api/adu", cai="ACTE/01 Casa/01 - a.pdf")
+        self.assertEqual(o.j("/api/salveaza", cale="masa/aduse/01 - a.pdf", sub="1"),
+                         {"ok": True, "cod": "01.01", "suprascris": True, "mutat": False})
+        # Documents already in folder "1" are skipped by a move there.
+        self.assertEqual(o.j("/api/muta", sub="1", cai="ACTE/01 Casa/01 - a.pdf"),
+                         {"ok": True, "mutate": [], "rele": 0})
+
+    def test_refusals_change_nothing(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.write("ACTE/01 Casa/99 - z.pdf", "z")
+        o.mkdir("ACTE/02 Auto")
+        o.write("masa/d.pdf", "d")
+        self.save_card("masa/d.pdf", den="D")
+        cases = [
+            ({"cale": "masa/../ACTE/x", "sub": "02"}, "se salveaza doar actele de pe masa"),
+            ({"cale": "ACTE/01 Casa/01 - a.pdf", "sub": "02"}, "se salveaza doar actele de pe masa"),
+            ({"cale": "masa/d.pdf", "sub": ""}, "alege un folder din fiset"),
+            ({"cale": "masa/d.pdf", "sub": "07"}, "folderul ales nu mai exista - reimprospatati"),
+            ({"cale": "masa/nu.pdf", "sub": "02"}, "actul nu mai e pe masa"),
+            ({"cale": "masa/d.pdf", "sub": "01"}, "folderul are deja 99 de pozitii"),
+        ]
+        before = self.snapshot()
+        for params, motiv in cases:
+            with self.subTest(**params):
+                self.assertRefused(o.j("/api/salveaza", **params), motiv)
+                self.assertEqual(self.snapshot(), before)
+
+    def test_stale_folder_code(self):
+        o = self.o
+        o.mkdir("ACTE/02 Auto")
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.write("masa/d.pdf", "d")
+        os.rename(o.path("ACTE/02 Auto"), o.path("ACTE/03 Auto"))  # the page still says 02
+        before = self.snapshot()
+        self.assertRefused(o.j("/api/salveaza", cale="masa/d.pdf", sub="02"),
+                           "folderul ales nu mai exista - reimprospatati")
+        self.assertRefused(o.j("/api/muta", cai="ACTE/01 Casa/01 - a.pdf", sub="02"),
+                           "folderul ales nu mai exista - reimprospateaza")
+        self.assertEqual(self.snapshot(), before)
+
+    def test_move_refused_by_the_file_system_changes_nothing(self):
+        # A file name of more than 255 bytes fails on both systems.
+        o = self.o
+        o.mkdir("ACTE/01 Casa")
+        long_ext = "." + "e" * 240
+        o.write("masa/s" + long_ext, "s")
+        self.save_card("masa/s" + long_ext, den="D" * 20)
+        before = self.snapshot()
+        self.assertRefused(o.j("/api/salveaza", cale="masa/s" + long_ext, sub="01"),
+                           "nu am putut muta actul (e deschis in alt program?)")
+        self.assertEqual(self.snapshot(), before)
+
+        # Putting an original back elsewhere, refused the same way.
+        orig = "ACTE/01 Casa/01 - x" + long_ext
+        o.write(orig, "x")
+        o.mkdir("ACTE/02 Auto")
+        self.save_card(orig, den="D" * 20)
+        o.j("/api/adu", cai=orig)
+        before = self.snapshot()
+        self.assertRefused(o.j("/api/salveaza", cale="masa/aduse/01 - x" + long_ext, sub="02"),
+                           "actul din fiset e deschis in alt program - inchide-l")
+        self.assertEqual(self.snapshot(), before)
+
+    def test_orphaned_copy_is_filed_like_a_desk_document(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.j("/api/adu", cai="ACTE/01 Casa/01 - a.pdf")
+        os.remove(o.path("ACTE/01 Casa/01 - a.pdf"))
+        self.assertEqual(o.j("/api/salveaza", cale="masa/aduse/01 - a.pdf", sub="01"),
+                         {"ok": True, "cod": "01.01", "suprascris": False, "mutat": False})
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf"])
+        self.assertEqual(o.ls("masa/aduse"), [])
+        self.assertEqual(self.aduse_txt(), "")
+
+
+class Moving(DocTest):
+    def setUp(self):
+        super().setUp()
+        for i in range(1, 8):
+            self.o.write("ACTE/02 Dest/%02d - d%d.pdf" % (i, i), "d%d" % i)
+        for n in ("01 - a.pdf", "02 - b.pdf", "03 - c.pdf"):
+            self.o.write("ACTE/01 Src/" + n, n)
+
+    def test_batch_takes_consecutive_numbers_and_cards_follow(self):
+        o = self.o
+        self.put_cards({"C:01.01": {"den": "a"}, "C:02.09": {"den": "stale"}})
+        a = o.j("/api/muta", sub="02",
+                cai="ACTE/01 Src/01 - a.pdf\nACTE/01 Src/02 - b.pdf\nACTE/01 Src/03 - c.pdf\n")
+        self.assertEqual([i["la"] for i in a["mutate"]],
+                         ["ACTE/02 Dest/08 - a.pdf", "ACTE/02 Dest/09 - b.pdf",
+                          "ACTE/02 Dest/10 - c.pdf"])
+        self.assertEqual(a["rele"], 0)
+        # The stale card of 02.09 is dropped; a's card is now 02.08.
+        self.assertEqual(self.cards(), {"C:02.08": ["a"] + [""] * 18})
+
+    def test_lines_refused_or_skipped(self):
+        o = self.o
+        o.write("masa/m.pdf", "m")
+        o.write("ACTE/01 Src/04 - out.pdf", "o")
+        o.j("/api/adu", cai="ACTE/01 Src/04 - out.pdf")
+        lines = ["ACTE/02 Dest/01 - d1.pdf",  # already there: skipped, not counted
+                 "masa/m.pdf", "ACTE/01 Src/04 - out.pdf", "ACTE/01 Src/nu.pdf",
+                 "ACTE/01 Src", "ACTE/01 Src/../x.pdf", "", "ACTE/01 Src/01 - a.pdf"]
+        before = self.snapshot()
+        self.assertEqual(o.get("/api/muta", sub="02", cai="\n".join(lines)).text,
+                         '{"ok":true,"mutate":[],"rele":5}')
+        self.assertEqual(self.snapshot(), before)
+
+    def test_to_the_top_of_the_archive(self):
+        o = self.o
+        o.write("ACTE/05 - top.pdf", "t")
+        a = o.j("/api/muta", sub="", cai="ACTE/05 - top.pdf\nACTE/01 Src/01 - a.pdf")
+        self.assertEqual(a["mutate"], [{"din": "ACTE/01 Src/01 - a.pdf", "la": "ACTE/06 - a.pdf"}])
+
+    def test_back_mode_refusals(self):
+        o = self.o
+        self.put_cards({"C:01.01": {"den": "a"}})
+        lines = ["ACTE/01 Src/01 - a.pdf",                            # no tab
+                 "ACTE/01 Src/01 - a.pdf\tACTE/01 Src/02 - b.pdf",    # exists
+                 "ACTE/01 Src/01 - a.pdf\tACTE/09 Nu/01 - a.pdf",     # no folder
+                 "ACTE/01 Src/01 - a.pdf\tmasa/a.pdf",                # leaves ACTE
+                 "ACTE/01 Src/01 - a.pdf\tACTE/02 Dest/" + "n" * 300]  # refused by the system
+        before = self.snapshot()
+        self.assertEqual(o.j("/api/muta", inapoi="1", cai="\n".join(lines)),
+                         {"ok": True, "mutate": [], "rele": 5})
+        self.assertEqual(self.snapshot(), before)
+
+    def test_folder_at_99_and_unnumbered_documents(self):
+        o = self.o
+        o.write("ACTE/03 Plin/99 - z.pdf", "z")
+        long_name = "u" * 251 + ".pdf"  # stays unnumbered: the folder is full
+        o.write("ACTE/03 Plin/" + long_name, "u")
+        self.assertEqual(o.j("/api/muta", sub="03", cai="ACTE/01 Src/01 - a.pdf")["rele"], 1)
+        before = self.snapshot()
+        # Moved out it would get "NN - " in front: too long, the system refuses.
+        self.assertEqual(o.j("/api/muta", sub="02", cai="ACTE/03 Plin/" + long_name)["rele"], 1)
+        self.assertEqual(self.snapshot(), before)
+        self.assertIn(long_name, o.ls("ACTE/03 Plin"))
+
+    def test_unnumbered_document_gets_a_code_and_drops_a_stale_card(self):
+        o = self.o
+        o.write("ACTE/03 Plin/99 - z.pdf", "z")
+        o.write("ACTE/03 Plin/liber.pdf", "L")
+        self.put_cards({"A:" + fnv(b"L"): {"den": "own"}, "C:02.08": {"den": "stale"}})
+        a = o.j("/api/muta", sub="02", cai="ACTE/03 Plin/liber.pdf")
+        self.assertEqual(a["mutate"], [{"din": "ACTE/03 Plin/liber.pdf",
+                                        "la": "ACTE/02 Dest/08 - liber.pdf"}])
+        self.assertEqual(self.cards(), {"A:" + fnv(b"L"): ["own"] + [""] * 18})
+
+
+class Deleting(DocTest):
+    def setUp(self):
+        super().setUp()
+        self.o.write("ACTE/01 Casa/05 - Contract.pdf", "K")
+        self.put_cards({"C:01.05": {"den": "contract"}})
+
+    def test_refusals(self):
+        o = self.o
+        o.write("GHID.pdf", "help")
+        cases = [({"cale": "ACTE"}, "cale nepermisa"),
+                 ({"cale": "masa/../x"}, "cale nepermisa"),
+                 ({"cale": "GHID.pdf"}, "cale nepermisa"),
+                 ({"cale": "ACTE/01 Casa"}, "folderele nu se sterg din aplicatie"),
+                 ({"cale": "ACTE/01 Casa/nu.pdf"}, "actul nu mai exista"),
+                 ({"cale": "ACTE/01 Casa/05 - Contract.pdf", "pastrez": "2"},
+                  "actul nu e adus din arhiva")]
+        before = self.snapshot()
+        for params, motiv in cases:
+            with self.subTest(**params):
+                self.assertRefused(o.j("/api/sterge", **params), motiv)
+        self.assertEqual(self.snapshot(), before)
+
+    def test_trash_refused_by_the_file_system_keeps_the_card(self):
+        os.rmdir(self.o.path("STERS"))
+        before = self.snapshot()
+        self.assertRefused(self.o.j("/api/sterge", cale="ACTE/01 Casa/05 - Contract.pdf",
+                                    pastrez="1"),
+                           "nu am putut muta actul (e deschis in alt program?)")
+        self.assertEqual(self.snapshot(), before)
+
+    def test_desk_document_to_the_trash_keeps_its_card(self):
+        self.o.write("masa/s.pdf", "S")
+        self.save_card("masa/s.pdf", den="s")
+        self.assertEqual(self.o.j("/api/sterge", cale="masa/s.pdf", pastrez="1"), {"ok": True})
+        self.assertEqual(self.trash(), ["s.pdf"])
+        self.assertEqual(self.den("A:" + fnv(b"S")), "s")
+
+    def test_brought_out_copy_with_each_pastrez(self):
+        orig = "ACTE/01 Casa/05 - Contract.pdf"
+        copy = "masa/aduse/05 - Contract.pdf"
+        cases = [  # pastrez, original stays, trash, cards after
+            ("2", True, [], {"C:01.05"}),
+            ("", True, [], {"C:01.05"}),
+            ("x", True, [], {"C:01.05"}),
+            ("1", False, ["05 - Contract.pdf"], {"A:" + fnv(b"K")}),
+            ("0", False, [], set()),
+        ]
+        for pastrez, stays, trash, keys in cases:
+            with self.subTest(pastrez=pastrez):
+                self.setUp()
+                o = self.o
+                o.j("/api/adu", cai=orig)
+                self.assertEqual(o.j("/api/sterge", cale=copy, pastrez=pastrez), {"ok": True})
+                self.assertEqual(o.exists(orig), stays)
+                self.assertEqual(o.ls("masa/aduse"), [])
+                self.assertEqual(self.aduse_txt(), "")
+                self.assertEqual(self.trash(), trash)
+                self.assertEqual(set(self.cards()), keys)
+                self.assertEqual(o.j("/api/masa")["aduse"], [])
+
+    def test_brought_out_copy_whose_original_is_gone(self):
+        copy = "masa/aduse/05 - Contract.pdf"
+        for pastrez, keys in (("1", {"A:" + fnv(b"K")}), ("0", set())):
+            with self.subTest(pastrez=pastrez):
+                self.setUp()
+                o = self.o
+                o.j("/api/adu", cai="ACTE/01 Casa/05 - Contract.pdf")
+                # Gone to the trash: the copy keeps the card through its content.
+                o.j("/api/sterge", cale="ACTE/01 Casa/05 - Contract.pdf", pastrez="1")
+                self.assertEqual(o.j("/api/fisa", cale=copy)["date"]["den"], "contract")
+                self.assertEqual(o.j("/api/sterge", cale=copy, pastrez=pastrez), {"ok": True})
+                self.assertEqual(o.ls("masa/aduse"), [])
+                self.assertEqual(self.trash(), ["05 - Contract.pdf"])  # nothing more
+                self.assertEqual(set(self.cards()), keys)
+
+
+class BringingOut(DocTest):
+    def test_copy_names_and_counters(self):
+        o = self.o
+        o.write("ACTE/01 Casa/05 - Contract.pdf", "a")
+        o.write("ACTE/02 Alt/05 - Contract.pdf", "b")
+        o.write("ACTE/03 Trei/05 - Contract.pdf", "c")
+        o.write("ACTE/01 Casa/07 - Scan", "s")
+        o.write("ACTE/02 Alt/07 - Scan", "t")
+        o.write("masa/d.pdf", "d")
+        lines = ["ACTE/01 Casa/05 - Contract.pdf", "ACTE/02 Alt/05 - Contract.pdf",
+                 "ACTE/03 Trei/05 - Contract.pdf", "ACTE/01 Casa/07 - Scan",
+                 "ACTE/02 Alt/07 - Scan", "ACTE/01 Casa/05 - Contract.pdf",
+                 "masa/d.pdf", "ACTE/01 Casa", "ACTE/01 Casa/nu.pdf", "ACTE/../x"]
+        self.assertEqual(o.get("/api/adu", cai="\n".join(lines)).text,
+                         '{"ok":true,"aduse":5,"deja":1,"gresite":4}')
+        self.assertEqual(o.ls("masa/aduse"),
+                         ["05 - Contract (2).pdf", "05 - Contract (3).pdf", "05 - Contract.pdf",
+                          "07 - Scan", "07 - Scan (2)"])
+        self.assertEqual(o.read("masa/aduse/05 - Contract (3).pdf"), b"c")
+        self.assertEqual(self.aduse_txt().split("\n")[2],
+                         "05 - Contract (3).pdf\tACTE/03 Trei/05 - Contract.pdf")
+        # Already out: counted, no second copy.
+        self.assertEqual(o.j("/api/adu", cai="ACTE/02 Alt/07 - Scan"),
+                         {"ok": True, "aduse": 0, "deja": 1, "gresite": 0})
+        # Moving an original that is out is refused.
+        self.assertEqual(o.j("/api/muta", sub="", cai="ACTE/02 Alt/07 - Scan")["rele"], 1)
+
+    def test_empty_line_ends_the_list_and_empty_cai_rewrites_the_register(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.write("ACTE/01 Casa/02 - b.pdf", "b")
+        self.assertEqual(o.j("/api/adu", cai="ACTE/01 Casa/01 - a.pdf\n\nACTE/01 Casa/02 - b.pdf"),
+                         {"ok": True, "aduse": 1, "deja": 0, "gresite": 0})
+        o.write("tehnic/aduse.txt", "01 - a.pdf\tACTE/01 Casa/01 - a.pdf\nfara tab\n")
+        self.assertEqual(o.j("/api/adu"), {"ok": True, "aduse": 0, "deja": 0, "gresite": 0})
+        self.assertEqual(self.aduse_txt(), "01 - a.pdf\tACTE/01 Casa/01 - a.pdf\n")
+
+
+class Cards(DocTest):
+    def test_read_answer_and_refusals(self):
+        o = self.o
+        o.write("masa/a.pdf", "a")
+        self.assertEqual(o.get("/api/fisa", cale="masa/a.pdf").text,
+                         '{"ok":true,"folder":false,"date":{'
+                         + ",".join('"%s":""' % c for c in CAMPURI)
+                         + '},"mostenit":null,"de_la":""}')
+        for cale, motiv in (("ACTE", "actul nu mai exista"), ("masa/nu.pdf", "actul nu mai exista"),
+                            ("masa/../x", "cale nepermisa"), ("Masa/a.pdf", "cale nepermisa")):
+            with self.subTest(cale=cale):
+                self.assertRefused(o.j("/api/fisa", cale=cale), motiv)
+                self.assertRefused(o.j("/api/fisa/salveaza", cale=cale, den="x"), motiv)
+        self.assertEqual(self.cards(), {})
+
+    def test_save_cleans_values_and_an_empty_form_deletes(self):
+        o = self.o
+        code = "ACTE/03 Casa/05 - Contract.pdf"  # no file needed: keyed by its code
+        self.assertEqual(self.save_card(code, scadenta="z", den=" a\tb\nc\r ", obs="   ",
+                                        tip="x" * 400), {"ok": True})
+        d = o.j("/api/fisa", cale=code)["date"]
+        self.assertEqual(list(d), CAMPURI)
+        self.assertEqual((d["den"], d["obs"], d["tip"], d["scadenta"]),
+                         ("a b c", "", "x" * 299, "z"))
+        self.assertEqual(list(self.cards()), ["C:03.05"])
+        self.save_card(code, den="only")
+        self.assertEqual(self.cards(), {"C:03.05": ["only"] + [""] * 18})
+        self.save_card(code, den="  ")
+        self.assertEqual(self.cards(), {})
+        self.assertEqual(o.j("/api/fisa", cale=code)["date"], GOL)
+
+    def test_desk_card_follows_content(self):
+        o = self.o
+        o.write("masa/a.pdf", "one")
+        self.save_card("masa/a.pdf", den="d")
+        o.write("masa/a.pdf", "two!")
+        self.assertEqual(o.j("/api/fisa", cale="masa/a.pdf")["date"], GOL)
+
+    def test_write_failure_is_reported(self):
+        # date.nou taken by a folder: the new cards cannot be written.
+        self.o.write("masa/a.pdf", "a")
+        self.o.mkdir("tehnic/date.nou")
+        self.assertRefused(self.o.j("/api/fisa/salveaza", cale="masa/a.pdf", den="x"),
+                           "nu pot scrie tehnic\\date.txt")
+        self.assertEqual(self.cards(), {})
+
+
+if __name__ == "__main__":
+    unittest.main()
