@@ -1,0 +1,135 @@
+// The structure tree ("/api/structura"): folder nodes built level by level
+// through the numbered listing, and in modes 1 and 2 the documents of each
+// folder with their record-card summary and the brought-out mark.
+#include <cstdio>
+
+#include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fise.h"
+#include "cabinet/lista.h"
+#include "documents/documente.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/param.h"
+#include "structure/structura.h"
+
+int ARB_ACTE = 0;
+
+namespace {
+
+// `acte` is read into 4 bytes; only its first character counts.
+constexpr size_t CAP_PARAM_ACTE = 4;
+// The two fields of a card the tree shows, by their index in CAMPURI.
+constexpr int CAMP_DEN = 0;
+constexpr int CAMP_EXP = 4;
+
+// "%s%s%02d": parent code, "." when it is not empty, the position.
+std::string cod_copil(const std::string& cod, int numar) {
+  char pas[16];
+  std::snprintf(pas, sizeof pas, "%02d", numar);
+  return taie(cod + (cod.empty() ? "" : ".") + pas, MAX_COD_ARBORE);
+}
+
+std::string rel_copil(const std::string& rel, const std::string& nume) {
+  return taie(rel + "/" + nume, MAX_CALE);
+}
+
+// Appends ","a":[...]" with the documents of one folder, in archive order
+// (`lista` is the folder's sorted listing).
+void acte_json(Buf& b, const std::string& folder, const std::string& rel,
+               const std::string& cod, const std::vector<Intrare>& lista) {
+  b_add(b, ",\"a\":[");
+  bool primul = true;
+  for (const Intrare& e : lista) {
+    // A name too long to list cannot be addressed: joined, it would name
+    // the folder itself.
+    if (e.e_folder || e.nume.empty()) continue;
+    size_t rest = 0;
+    int numar = numar_intrare(e, &rest);
+    std::string cale = uneste(folder, e.nume);
+    std::string r = rel_copil(rel, e.nume);
+    const Fisa* f = fisa_act_fiset(r, cale, e.marime, e.modificat);
+    if (!are_date(f)) f = nullptr;
+    if (!primul) b_add(b, ",");
+    primul = false;
+    b_add(b, "{\"cale\":");
+    b_json(b, r);
+    b_add(b, ",\"nume\":");
+    b_json(b, numar < 0 ? e.nume : e.nume.substr(rest));
+    b_add(b, ",\"cod\":");
+    b_json(b, numar < 0 ? std::string() : cod_copil(cod, numar));
+    b_add(b, ",\"den\":");
+    b_json(b, f ? f->valori[CAMP_DEN] : "");
+    b_add(b, ",\"exp\":");
+    b_json(b, f ? f->valori[CAMP_EXP] : "");
+    if (ARB_ACTE == 2) {
+      b_add(b, ",\"f\":");
+      fisa_json(b, f);
+    }
+    b_add(b, adus_dupa_orig(r) ? ",\"masa\":true}" : ",\"masa\":false}");
+  }
+  b_add(b, "]");
+}
+
+}  // namespace
+
+void arbore_json(Buf& b, const std::string& folder, const std::string& rel,
+                 const std::string& cod, int adancime,
+                 std::vector<Intrare>* lista) {
+  std::vector<Intrare> propria;
+  std::vector<Intrare>& f = lista ? *lista : propria;
+  citeste_numerotat(folder, f);
+  b_add(b, "[");
+  bool primul = true;
+  for (const Intrare& e : f) {
+    size_t rest = 0;
+    int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
+    if (numar < 0) continue;
+    std::string c = cod_copil(cod, numar);
+    std::string cale = uneste(folder, e.nume);
+    std::string r = rel_copil(rel, e.nume);
+    if (!primul) b_add(b, ",");
+    primul = false;
+    b_add(b, "{\"cod\":");
+    b_json(b, c);
+    b_add(b, ",\"nume\":");
+    b_json(b, e.nume.substr(rest));
+    b_add(b, ",\"cale\":");
+    b_json(b, r);
+    b_add(b, ",\"fisa\":false,\"tip\":\"\",\"c\":");
+    // The sub-folder's own listing serves its documents too: it is the
+    // same folder, already renumbered.
+    std::vector<Intrare> copil;
+    if (adancime == MAX_ADANCIME_ARBORE) {
+      b_add(b, "[]");
+      // The deepest nodes are not renumbered: their documents come from a
+      // plain listing.
+      if (ARB_ACTE) {
+        lista_intrari(cale, copil, CAP_LISTA);
+        sorteaza(copil);
+      }
+    } else {
+      arbore_json(b, cale, r, c, adancime + 1, ARB_ACTE ? &copil : nullptr);
+    }
+    if (ARB_ACTE) acte_json(b, cale, r, c, copil);
+    b_add(b, "}");
+  }
+  b_add(b, "]");
+}
+
+void api_structura(sock_t s, const char* q) {
+  std::string acte = param(q, "acte", CAP_PARAM_ACTE);
+  ARB_ACTE = acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0;
+  date_citeste();
+  amprente_citeste();
+  aduse_citeste();
+  Buf b = "{\"ok\":true,\"radacina\":";
+  b_json(b, ACTE);
+  b_add(b, ",\"arbore\":");
+  arbore_json(b, ACTE, "ACTE", "", 0);
+  b_add(b, "}");
+  amprente_scrie();
+  ARB_ACTE = 0;
+  json(s, b);
+}

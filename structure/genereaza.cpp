@@ -1,0 +1,129 @@
+// Structure generation ("/api/structura/genereaza"): walks each line of
+// plain folder names down from a base folder, reusing the folders that
+// already carry a name (ASCII case folded) and creating the missing ones
+// under the next free position, year names under their bare name.
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "cabinet/coduri.h"
+#include "cabinet/fs.h"
+#include "cabinet/lista.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+
+namespace {
+
+constexpr size_t CAP_SUB = 256;   // `sub`, a folder code
+constexpr size_t CAP_CAI = 8192;  // `cai`, the path list
+// Every name of a line is cut to this many bytes before it is trimmed.
+constexpr size_t MAX_NUME_CALE = 255;
+
+constexpr const char* MOTIV_SUB =
+    "folderul ales nu mai exista - reimprospatati structura";
+constexpr const char* MOTIV_NUME =
+    "nume de folder nepermis (fara \\ / : * ? \" < > |, fara punct la sfarsit)";
+
+char mic(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool egal_fara_caz(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (mic(a[i]) != mic(b[i])) return false;
+  return true;
+}
+
+// The next folder of the walk for `nume` under `folder`: an existing
+// numbered or year folder with that display name, else a new one (created,
+// counted in `facute`). 0 when the walk must stop at this name.
+int pas_sau_opreste(const std::string& folder, const std::string& nume,
+                    std::vector<Intrare>& f, std::string& urmator,
+                    int& facute) {
+  if (!nume_bun(nume)) return 0;
+  citeste_numerotat(folder, f);
+  for (const Intrare& e : f) {
+    size_t rest = 0;
+    if (!e.e_folder || numar_intrare(e, &rest) < 0) continue;
+    std::string afisat = e.nume.substr(rest);
+    if (!afisat.empty() && egal_fara_caz(afisat, nume)) {
+      urmator = folder + SEP + e.nume;
+      // Too long to be listed or to hold anything: the walk cannot go on.
+      return urmator.size() <= MAX_CALE;
+    }
+  }
+  std::string nou;
+  if (este_an(nume)) {
+    nou = nume;
+  } else {
+    int maxim = numar_maxim(f);
+    if (maxim > MAX_POZITIE_LIBERA) return 0;
+    char pozitie[16];
+    std::snprintf(pozitie, sizeof pozitie, "%02d ", maxim + 1);
+    nou = pozitie + nume;
+  }
+  // A path cut to fit would create the folder under a shortened name.
+  urmator = folder + SEP + nou;
+  if (urmator.size() > MAX_CALE || !fa_folder(urmator)) return 0;
+  facute++;
+  return 1;
+}
+
+// Walks every line of `cai` from `baza`. 1 when every line was done; 0
+// when the walk stopped, with the name in `oprit`. `facute` counts the
+// folders created, which stay after a stop.
+int genereaza(const std::string& baza, const std::string& cai, int& facute,
+              std::string& oprit) {
+  static std::vector<Intrare> f;  // reused for every folder of the walk
+  size_t inceput = 0;
+  while (inceput < cai.size()) {
+    size_t sfarsit = cai.find('\n', inceput);
+    if (sfarsit == std::string::npos) sfarsit = cai.size();
+    std::string_view linie(cai.data() + inceput, sfarsit - inceput);
+    inceput = sfarsit + 1;
+    std::string curent = baza;  // every line starts again from the base
+    for (size_t p = 0; p <= linie.size();) {
+      size_t bara = std::min(linie.find('/', p), linie.size());
+      std::string nume = taie(linie.substr(p, bara - p), MAX_NUME_CALE);
+      p = bara + 1;
+      tai_spatii(nume);
+      if (nume.empty()) continue;
+      std::string urmator;
+      if (!pas_sau_opreste(curent, nume, f, urmator, facute)) {
+        oprit = nume;
+        return 0;
+      }
+      curent = urmator;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+void api_genereaza(sock_t s, const char* q) {
+  std::string sub = param(q, "sub", CAP_SUB);
+  std::string cai = param(q, "cai", CAP_CAI);
+  std::string baza = ACTE;
+  if (!sub.empty() && !cale_din_cod(sub, baza)) {
+    refuza(s, MOTIV_SUB);
+    return;
+  }
+  int facute = 0;
+  std::string oprit;
+  char cap[64];
+  if (genereaza(baza, cai, facute, oprit)) {
+    std::snprintf(cap, sizeof cap, "{\"ok\":true,\"facute\":%d}", facute);
+    json(s, cap);
+    return;
+  }
+  std::snprintf(cap, sizeof cap,
+                "{\"ok\":false,\"facute\":%d,\"motiv\":", facute);
+  Buf b = cap;
+  b_json(b, MOTIV_NUME);
+  b_add(b, ",\"nume\":");
+  b_json(b, oprit);
+  b_add(b, "}");
+  json(s, b);
+}

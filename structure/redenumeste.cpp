@@ -1,0 +1,133 @@
+// Folder rename ("/api/structura/redenumeste"): a new display name behind
+// the folder's number prefix, so the codes below it stay; the brought-out
+// register follows the new path. A year folder given another year changes
+// its code, and its record cards follow it.
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fise.h"
+#include "cabinet/fs.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+#include "structure/structura.h"
+
+namespace {
+
+constexpr size_t CAP_COD = 256;   // `cod`, the folder's code
+constexpr size_t CAP_NUME = 200;  // `nume`, the new display name
+// The number prefix kept by a rename: 1 to 9 digits and a space.
+constexpr size_t MAX_CIFRE_PREFIX = 9;
+// A recorded original path holds at most this many bytes.
+constexpr size_t MAX_ORIG = 1023;
+
+constexpr const char* MOTIV_NUME =
+    "nume nepermis: fara \\ / : * ? \" < > | si fara punct sau spatiu la "
+    "sfarsit";
+constexpr const char* MOTIV_EXISTA =
+    "exista deja un folder cu numele asta acolo";
+constexpr const char* MOTIV_MUTARE =
+    "nu s-a putut redenumi (e deschis in Explorer sau un act din el e "
+    "deschis?)";
+
+std::string prefix_numar(const std::string& nume) {
+  size_t k = 0;
+  while (k < nume.size() && nume[k] >= '0' && nume[k] <= '9') k++;
+  if (k < 1 || k > MAX_CIFRE_PREFIX || k >= nume.size() || nume[k] != ' ')
+    return "";
+  return nume.substr(0, k + 1);
+}
+
+char mic(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool egal_fara_caz(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++)
+    if (mic(a[i]) != mic(b[i])) return false;
+  return true;
+}
+
+// "ACTE/..." for a full path inside ACTE.
+std::string relativa(const std::string& cale) {
+  std::string r = "ACTE" + cale.substr(ACTE.size());
+  for (char& c : r)
+    if (c == SEP) c = '/';
+  return r;
+}
+
+// Brought-out originals below the old folder now lie below the new one.
+void aduse_dupa_redenumire(const std::string& vechi, const std::string& nou) {
+  aduse_citeste();
+  bool schimbat = false;
+  for (Adus& a : AD) {
+    if (a.nume.empty() || a.orig.compare(0, vechi.size() + 1, vechi + "/") != 0)
+      continue;
+    a.orig = taie(nou + a.orig.substr(vechi.size()), MAX_ORIG);
+    schimbat = true;
+  }
+  if (schimbat) aduse_scrie();
+}
+
+// Cards keyed by the folder's old code or a code below it ("C:" documents,
+// "F:" folders) take the new code. A card never replaces another: when the
+// new key is taken, the card stays under its old key.
+void fise_dupa_cod_nou(const std::string& vechi, const std::string& nou) {
+  date_citeste();
+  bool schimbat = false;
+  for (Fisa& f : FIS) {
+    const std::string& k = f.cheie;
+    bool cod_jos = k.size() >= 2 + vechi.size() &&
+                   (k.compare(0, 2, "C:") == 0 || k.compare(0, 2, "F:") == 0) &&
+                   k.compare(2, vechi.size(), vechi) == 0 &&
+                   (k.size() == 2 + vechi.size() || k[2 + vechi.size()] == '.');
+    if (!cod_jos) continue;
+    std::string noua =
+        taie(k.substr(0, 2) + nou + k.substr(2 + vechi.size()), MAX_CHEIE);
+    if (fisa_dupa_cheie(noua)) continue;
+    f.cheie = noua;
+    schimbat = true;
+  }
+  if (schimbat) date_scrie();
+}
+
+}  // namespace
+
+void api_redenumeste(sock_t s, const char* q) {
+  std::string cod = param(q, "cod", CAP_COD);
+  std::string nume = param(q, "nume", CAP_NUME);
+  tai_spatii(nume);
+  if (!nume_bun(nume)) {
+    refuza(s, MOTIV_NUME);
+    return;
+  }
+  std::string vechi;
+  if (!folder_din_cod_sau_refuza(s, cod, vechi)) return;
+  size_t sep = vechi.rfind(SEP);
+  std::string parinte = vechi.substr(0, sep);
+  std::string nou = parinte + SEP + prefix_numar(vechi.substr(sep + 1)) + nume;
+  if (nou == vechi) {
+    json(s, "{\"ok\":true,\"neschimbat\":true}");
+    return;
+  }
+  // A case-only change names the folder itself, which is not in the way.
+  if (!egal_fara_caz(nou, vechi) && (este_folder(nou) || se_deschide(nou))) {
+    refuza(s, MOTIV_EXISTA);
+    return;
+  }
+  // A path cut to fit would rename the folder to a shortened name.
+  if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
+    refuza(s, MOTIV_MUTARE);
+    return;
+  }
+  std::string rel_vechi = relativa(vechi), rel_nou = relativa(nou);
+  aduse_dupa_redenumire(rel_vechi, rel_nou);
+  // Only a year folder given another year changes its code; its documents
+  // would otherwise lose their cards.
+  if (prefix_numar(vechi.substr(sep + 1)).empty() && este_an(nume)) {
+    std::string cod_vechi = cod_din_cale(rel_vechi, true);
+    std::string cod_nou = cod_din_cale(rel_nou, true);
+    if (!cod_vechi.empty() && !cod_nou.empty())
+      fise_dupa_cod_nou(cod_vechi, cod_nou);
+  }
+  json(s, "{\"ok\":true}");
+}

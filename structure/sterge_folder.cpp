@@ -1,0 +1,43 @@
+// Folder removal ("/api/structura/sterge_folder"): only a folder that holds
+// nothing a user files (the shell's "desktop.ini" and "Thumbs.db" are
+// removed with it); the card under its folder key goes too.
+#include "cabinet/fise.h"
+#include "cabinet/lista.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+#include "structure/structura.h"
+
+namespace {
+
+constexpr size_t CAP_COD = 256;  // `cod`, the folder's code
+constexpr const char* MOTIV_STERGERE =
+    "folderul nu s-a putut sterge (e deschis in alt program?)";
+
+}  // namespace
+
+void api_sterge_folder(sock_t s, const char* q) {
+  std::string cod = param(q, "cod", CAP_COD);
+  std::string folder;
+  if (!folder_din_cod_sau_refuza(s, cod, folder)) return;
+  std::vector<Intrare> lista;
+  if (lista_intrari(folder, lista, CAP_LISTA) > 0) {
+    json(s, "{\"ok\":false,\"plin\":true}");
+    return;
+  }
+  p_sterge_fisier(uneste(folder, "desktop.ini"));
+  p_sterge_fisier(uneste(folder, "Thumbs.db"));
+  p_atribute_normale(folder);
+  if (!p_sterge_folder(folder)) {
+    refuza(s, MOTIV_STERGERE);
+    return;
+  }
+  // The key is formed from the code as received, not its resolved form.
+  date_citeste();
+  if (Fisa* f = fisa_dupa_cheie("F:" + cod)) {
+    f->cheie.clear();
+    date_scrie();
+  }
+  json(s, "{\"ok\":true}");
+}

@@ -1,0 +1,388 @@
+"""The archive structure: the tree, generation, folder rename and removal."""
+import json
+import os
+import unittest
+
+from harness import ApiTest
+
+CAMPURI = ("den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
+           "per", "rate", "cu", "obs", "titular", "principal", "procent",
+           "impozit", "constituit", "luni", "scadenta")
+
+MOTIV_GEN = ("nume de folder nepermis (fara \\ / : * ? \" < > |, "
+             "fara punct la sfarsit)")
+MOTIV_SUB = "folderul ales nu mai exista - reimprospatati structura"
+MOTIV_NUME = ("nume nepermis: fara \\ / : * ? \" < > | si fara punct sau "
+              "spatiu la sfarsit")
+MOTIV_DISPARUT = "folderul nu mai exista - reimprospateaza"
+MOTIV_EXISTA = "exista deja un folder cu numele asta acolo"
+MOTIV_STERGE = "folderul nu s-a putut sterge (e deschis in alt program?)"
+
+
+def compact(obj):
+    return json.dumps(obj, separators=(",", ":"), ensure_ascii=False).encode()
+
+
+def fnv(data):
+    h = 0x14650FB0739D0383
+    for b in data:
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def card_line(key, **values):
+    return key + "".join("\t" + values.get(c, "") for c in CAMPURI) + "\n"
+
+
+def node(cod, nume, cale, c=(), **extra):
+    n = {"cod": cod, "nume": nume, "cale": cale, "fisa": False, "tip": "",
+         "c": list(c)}
+    n.update(extra)
+    return n
+
+
+class Tree(ApiTest):
+    def test_empty_archive(self):
+        a = self.o.get("/api/structura")
+        self.assertEqual(a.body, compact(
+            {"ok": True, "radacina": self.o.full("ACTE"), "arbore": []}))
+
+    def test_folder_nodes_and_renumbering_at_first_look(self):
+        o = self.o
+        o.mkdir("ACTE/01 Casa/03 Facturi")
+        o.mkdir("ACTE/2023")
+        o.mkdir("ACTE/Zeta/Jos")          # numbered now, and below it too
+        o.mkdir("ACTE/Alfa")
+        o.write("ACTE/07 - direct.pdf")   # documents in ACTE: never shown
+        o.mkdir("ACTE/01 Casa/99 Plin")
+        o.mkdir("ACTE/01 Casa/Pierdut/Sub")  # no position left: hidden
+        a = o.get("/api/structura")
+        self.assertEqual(a.body, compact({
+            "ok": True, "radacina": o.full("ACTE"), "arbore": [
+                node("01", "Casa", "ACTE/01 Casa", [
+                    node("01.03", "Facturi", "ACTE/01 Casa/03 Facturi"),
+                    node("01.99", "Plin", "ACTE/01 Casa/99 Plin")]),
+                node("08", "Alfa", "ACTE/08 Alfa"),
+                node("09", "Zeta", "ACTE/09 Zeta", [
+                    node("09.01", "Jos", "ACTE/09 Zeta/01 Jos")]),
+                node("2023", "2023", "ACTE/2023")]}))
+        self.assertEqual(o.ls("ACTE"), ["01 Casa", "07 - direct.pdf", "08 Alfa",
+                                        "09 Zeta", "2023"])
+        self.assertIn("Pierdut", o.ls("ACTE/01 Casa"))
+        self.assertEqual(o.ls("ACTE/01 Casa/Pierdut"), ["Sub"])
+
+    def test_thirteen_levels(self):
+        o = self.o
+        rel = "ACTE"
+        for i in range(1, 15):
+            rel += "/01 N%d" % i
+            o.write(rel + "/scan.pdf", "n%d" % i)
+        level = o.j("/api/structura", acte="1")["arbore"][0]
+        for i in range(1, 13):
+            self.assertEqual(level["a"][0]["cod"], ".".join(["01"] * i + ["02"]))
+            level = level["c"][0]
+        self.assertEqual(level["cod"], ".".join(["01"] * 13))
+        self.assertEqual(level["c"], [])
+        # The deepest folder shown is listed without renumbering.
+        doc = level["a"][0]
+        self.assertEqual((doc["nume"], doc["cod"]), ("scan.pdf", ""))
+        deep = "/".join(["01 N%d" % i for i in range(1, 14)])
+        self.assertIn("scan.pdf", o.ls("ACTE/" + deep))
+        self.assertIn("02 - scan.pdf", o.ls("ACTE/" + deep.rsplit("/", 1)[0]))
+
+    def test_document_modes_cards_and_desk_marks(self):
+        o = self.o
+        o.write("ACTE/05 Casa/03 - Contract.pdf", "c")
+        o.write("ACTE/05 Casa/04 - Gol.pdf", "g")
+        o.write("ACTE/05 Casa/2023/01 - An.pdf", "a")
+        o.mkdir("ACTE/06 Plin/99 Ultim")
+        o.write("ACTE/06 Plin/nou.pdf", b"abc")  # stays unnumbered
+        contract = {"den": "Contract", "exp": "2030-01-01", "obs": 'x"y'}
+        o.write("tehnic/date.txt",
+                card_line("C:05.03", **contract) + card_line("C:05.04") +
+                card_line("A:" + fnv(b"abc"), den="Nou"))
+        o.write("tehnic/aduse.txt",
+                "Contract.pdf\tACTE/05 Casa/03 - Contract.pdf\n"
+                "\tACTE/05 Casa/04 - Gol.pdf\n")
+
+        for acte in ("0", "x", None):
+            with self.subTest(acte=acte):
+                t = o.get("/api/structura",
+                          **({} if acte is None else {"acte": acte}))
+                self.assertNotIn(b'"a":', t.body)
+        # Mode 0 reads no document.
+        self.assertFalse(o.exists("tehnic/amprente.txt"))
+
+        def doc(mode, cale, nume, cod, card=None, masa=False):
+            card = card or {}
+            d = {"cale": cale, "nume": nume, "cod": cod,
+                 "den": card.get("den", ""), "exp": card.get("exp", "")}
+            if mode == "2":
+                d["f"] = {c: card.get(c, "") for c in CAMPURI}
+            d["masa"] = masa
+            return d
+
+        for mode in ("1", "2"):
+            with self.subTest(acte=mode):
+                want = [
+                    node("05", "Casa", "ACTE/05 Casa", [
+                        node("05.2023", "2023", "ACTE/05 Casa/2023", a=[
+                            doc(mode, "ACTE/05 Casa/2023/01 - An.pdf",
+                                "An.pdf", "05.2023.01")])], a=[
+                        doc(mode, "ACTE/05 Casa/03 - Contract.pdf",
+                            "Contract.pdf", "05.03", contract, masa=True),
+                        doc(mode, "ACTE/05 Casa/04 - Gol.pdf", "Gol.pdf",
+                            "05.04")]),
+                    node("06", "Plin", "ACTE/06 Plin", [
+                        node("06.99", "Ultim", "ACTE/06 Plin/99 Ultim", a=[])],
+                         a=[doc(mode, "ACTE/06 Plin/nou.pdf", "nou.pdf", "",
+                                {"den": "Nou"})])]
+                a = o.get("/api/structura", acte=mode)
+                self.assertEqual(a.body, compact(
+                    {"ok": True, "radacina": o.full("ACTE"), "arbore": want}))
+        # Only the document without a code was fingerprinted.
+        rows = o.read("tehnic/amprente.txt").decode().splitlines()
+        self.assertEqual([r.split("\t")[0] for r in rows],
+                         ["ACTE/06 Plin/nou.pdf"])
+        # Once the copy's row is gone, the original is no longer marked.
+        o.write("tehnic/aduse.txt", "")
+        t = o.j("/api/structura", acte="1")
+        self.assertFalse(t["arbore"][0]["a"][0]["masa"])
+
+
+class Generate(ApiTest):
+    def gen(self, cai, **p):
+        return self.o.j("/api/structura/genereaza", cai=cai, **p)
+
+    def test_nested_paths_reuse_and_lines(self):
+        o = self.o
+        self.assertEqual(self.gen("Casa/Facturi/2023"), {"ok": True, "facute": 3})
+        self.assertTrue(os.path.isdir(o.path("ACTE/01 Casa/01 Facturi/2023")))
+        for cai, facute in (("Casa/Facturi/2023", 0),
+                            ("cASA/FACTURI", 0),
+                            ("Casa//  Acte /", 1),
+                            ("Casa/Acte\n\nCasa/Alte\n", 1),
+                            ("Nou/A\nNou/B", 3),
+                            ("", 0), ("   ", 0), ("///", 0), ("\n\n", 0)):
+            with self.subTest(cai=cai):
+                self.assertEqual(self.gen(cai), {"ok": True, "facute": facute})
+        self.assertEqual(o.ls("ACTE"), ["01 Casa", "02 Nou"])
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 Facturi", "02 Acte", "03 Alte"])
+        self.assertEqual(o.ls("ACTE/02 Nou"), ["01 A", "02 B"])
+        # An answer byte for byte.
+        a = o.get("/api/structura/genereaza", cai="Casa/Zet")
+        self.assertEqual(a.body, b'{"ok":true,"facute":1}')
+
+    def test_base_folder_and_dropped_folder(self):
+        o = self.o
+        o.mkdir("ACTE/01 Casa/02 Acte")
+        o.mkdir("ACTE/01 Casa/Facturi")  # numbered first, then matched
+        self.assertEqual(self.gen("Facturi/X", sub="01"), {"ok": True, "facute": 1})
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["02 Acte", "03 Facturi"])
+        self.assertEqual(o.ls("ACTE/01 Casa/03 Facturi"), ["01 X"])
+        # Empty pieces and leading zeros resolve the same folder.
+        for sub, facute in (("01.02", 1), ("1..2", 0), ("001.002", 0)):
+            with self.subTest(sub=sub):
+                self.assertEqual(self.gen("Y", sub=sub),
+                                 {"ok": True, "facute": facute})
+        self.assertEqual(o.ls("ACTE/01 Casa/02 Acte"), ["01 Y"])
+        for sub in ("07", "01.09", "01.03.01.01"):
+            with self.subTest(sub=sub):
+                self.assertRefused(self.gen("Nimic", sub=sub), MOTIV_SUB)
+        self.assertFalse(any("Nimic" in d for d, _, _ in os.walk(o.path("ACTE"))))
+
+    def test_stops_keep_what_was_created(self):
+        o = self.o
+        for i, (cai, nume) in enumerate((
+                ("a:b/X", "a:b"), ("x" * 121 + "/X", "x" * 121),
+                ("A\r\nB", "A\r"), ("punct./X", "punct."), ("a|b", "a|b"),
+                ("  " + "y" * 300, "y" * 253), ('a"b', 'a"b'))):
+            with self.subTest(nume=nume[:10]):
+                top = "T%d" % i
+                a = o.get("/api/structura/genereaza", cai=top + "/" + cai)
+                self.assertEqual(a.json(), {"ok": False, "facute": 1,
+                                            "motiv": MOTIV_GEN, "nume": nume})
+                made = "%02d %s" % (i + 1, top)
+                self.assertEqual(o.ls("ACTE/" + made), [])
+        self.assertEqual(
+            o.get("/api/structura/genereaza", cai="T9/a:b").body,
+            b'{"ok":false,"facute":1,"motiv":"nume de folder nepermis (fara'
+            b' \\\\ / : * ? \\" < > |, fara punct la sfarsit)","nume":"a:b"}')
+        self.assertEqual(self.gen("z" * 120), {"ok": True, "facute": 1})
+
+    def test_no_position_left_but_years_still_made(self):
+        o = self.o
+        o.mkdir("ACTE/99 Plin")
+        self.assertEqual(self.gen("2024\nNou\n2025"), {
+            "ok": False, "facute": 1, "motiv": MOTIV_GEN, "nume": "Nou"})
+        self.assertEqual(o.ls("ACTE"), ["2024", "99 Plin"])
+
+    def test_path_that_does_not_fit_stops(self):
+        # Joined paths are never cut: a cut one would make a shortened name.
+        o = self.o
+        name = "n" * 120
+        room = 1023 - len(o.full("ACTE"))
+        fits = room // (len(name) + 4)
+        a = self.gen("/".join([name] * (fits + 2)))
+        self.assertEqual(a, {"ok": False, "facute": fits, "motiv": MOTIV_GEN,
+                             "nume": name})
+        rel = "ACTE"
+        for _ in range(fits):
+            self.assertEqual(o.ls(rel), ["01 " + name])
+            rel += "/01 " + name
+        self.assertEqual(o.ls(rel), [])
+
+
+class Rename(ApiTest):
+    def ren(self, cod, nume):
+        return self.o.j("/api/structura/redenumeste", cod=cod, nume=nume)
+
+    def test_keeps_prefix_and_rewrites_the_register(self):
+        o = self.o
+        o.write("ACTE/05 Casa/03 - x.pdf")
+        o.write("ACTE/05 Casabis/01 - y.pdf")
+        o.write("tehnic/aduse.txt",
+                "x.pdf\tACTE/05 Casa/03 - x.pdf\n"
+                "y.pdf\tACTE/05 Casabis/01 - y.pdf\n"
+                "\tACTE/05 Casa/09 - mort.pdf\n")
+        o.mkdir("ACTE/06 Acte")
+        self.assertEqual(o.get("/api/structura/redenumeste", cod="05",
+                               nume="  Acte casa ").body, b'{"ok":true}')
+        self.assertEqual(o.ls("ACTE"), ["05 Acte casa", "05 Casabis", "06 Acte"])
+        self.assertEqual(o.read("tehnic/aduse.txt").decode(),
+                         "x.pdf\tACTE/05 Acte casa/03 - x.pdf\n"
+                         "y.pdf\tACTE/05 Casabis/01 - y.pdf\n")
+        t = o.j("/api/structura", acte="1")["arbore"][0]
+        self.assertEqual((t["cod"], t["a"][0]["cod"], t["a"][0]["masa"]),
+                         ("05", "05.03", True))
+        # The new name keeps the prefix, so 06 Acte is not in the way.
+        self.assertEqual(self.ren("5", "Acte"), {"ok": True})
+        self.assertIn("05 Acte", o.ls("ACTE"))
+
+    def test_unchanged_and_case_only(self):
+        o = self.o
+        o.write("ACTE/05 Casa/01 - a.pdf")
+        self.assertEqual(o.get("/api/structura/redenumeste", cod="05",
+                               nume="Casa").body,
+                         b'{"ok":true,"neschimbat":true}')
+        self.assertEqual(self.ren("05", "casa"), {"ok": True})
+        self.assertEqual(o.ls("ACTE"), ["05 casa"])
+        self.assertEqual(o.ls("ACTE/05 casa"), ["01 - a.pdf"])
+        self.assertEqual(self.ren("05", "CASA"), {"ok": True})
+        self.assertEqual(o.ls("ACTE"), ["05 CASA"])
+
+    def test_name_in_the_way(self):
+        o = self.o
+        o.mkdir("ACTE/01 P/05 Acte")
+        o.mkdir("ACTE/01 P/05 Casa")
+        o.mkdir("ACTE/01 P/99 Plin")
+        o.write("ACTE/01 P/05 Zed")  # a file, unnumbered: position 99 is taken
+        for nume in ("Casa", "Zed"):  # a folder, a file
+            with self.subTest(nume=nume):
+                self.assertRefused(self.ren("01.05", nume), MOTIV_EXISTA)
+        self.assertEqual(o.ls("ACTE/01 P"),
+                         ["05 Acte", "05 Casa", "05 Zed", "99 Plin"])
+
+    def test_refusals_leave_the_archive(self):
+        o = self.o
+        o.mkdir("ACTE/05 Casa/02 Sub")
+        for cod, nume, motiv in (
+                ("99", "a/b", MOTIV_NUME), ("99", "a.", MOTIV_NUME),
+                ("05", "", MOTIV_NUME), ("05", "   ", MOTIV_NUME),
+                ("05", "x" * 121, MOTIV_NUME), ("05", "a\rb", MOTIV_NUME),
+                ("05", "a|b", MOTIV_NUME),
+                ("", "Bun", MOTIV_DISPARUT), ("07", "Bun", MOTIV_DISPARUT),
+                ("05.03", "Bun", MOTIV_DISPARUT), (".", "Bun", MOTIV_DISPARUT),
+                ("..", "Bun", MOTIV_DISPARUT)):
+            with self.subTest(cod=cod, nume=nume):
+                self.assertRefused(self.ren(cod, nume), motiv)
+        self.assertEqual(o.ls(), ["ACTE", "STERS", "masa", "tehnic"])
+        self.assertEqual(o.ls("ACTE"), ["05 Casa"])
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["02 Sub"])
+        self.assertEqual(self.ren("005..02", "x" * 120), {"ok": True})
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["02 " + "x" * 120])
+
+    def test_year_folder_renamed(self):
+        o = self.o
+        o.write("ACTE/05 Casa/2023/03 - x.pdf")
+        o.write("ACTE/05 Casa/2023/04 - y.pdf")
+        o.write("tehnic/aduse.txt", "x.pdf\tACTE/05 Casa/2023/03 - x.pdf\n")
+        o.write("tehnic/date.txt",
+                card_line("C:05.2023.03", den="X") +
+                card_line("C:05.2023.04", den="Y") +
+                card_line("C:05.2024.04", den="vechi") +
+                card_line("C:05.20230", den="alt") +
+                card_line("F:05.2023", den="folder"))
+        self.assertEqual(self.ren("05.2023", "2024"), {"ok": True})
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["2024"])
+        self.assertEqual(o.read("tehnic/aduse.txt").decode(),
+                         "x.pdf\tACTE/05 Casa/2024/03 - x.pdf\n")
+        t = o.j("/api/structura", acte="1")["arbore"][0]["c"][0]
+        self.assertEqual([(d["cod"], d["den"]) for d in t["a"]],
+                         [("05.2024.03", "X"), ("05.2024.04", "vechi")])
+        # The cards follow the year's new code; a card never replaces one.
+        self.assertEqual(o.read("tehnic/date.txt").decode(),
+                         card_line("C:05.2024.03", den="X") +
+                         card_line("C:05.2023.04", den="Y") +
+                         card_line("C:05.2024.04", den="vechi") +
+                         card_line("C:05.20230", den="alt") +
+                         card_line("F:05.2024", den="folder"))
+        # Not a year: the folder loses its number until the next listing.
+        self.assertEqual(self.ren("05.2024", "Vechi"), {"ok": True})
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["Vechi"])
+        self.assertEqual(o.j("/api/structura")["arbore"][0]["c"][0]["cod"],
+                         "05.01")
+
+
+class Remove(ApiTest):
+    def rm(self, cod):
+        return self.o.j("/api/structura/sterge_folder", cod=cod)
+
+    def test_empty_shell_files_full_and_hidden(self):
+        o = self.o
+        for n in ("01 A", "02 B", "03 C", "04 D", "05 E"):
+            o.mkdir("ACTE/" + n)
+        o.write("ACTE/02 B/desktop.ini")
+        o.write("ACTE/02 B/Thumbs.db")
+        o.write("ACTE/03 C/01 - act.pdf")
+        o.write("ACTE/05 E/desktop.ini")
+        o.write("ACTE/05 E/.ascuns")
+        self.assertEqual(o.get("/api/structura/sterge_folder", cod="02").body,
+                         b'{"ok":true}')
+        self.assertEqual(o.get("/api/structura/sterge_folder", cod="03").body,
+                         b'{"ok":false,"plin":true}')
+        self.assertRefused(self.rm("05"), MOTIV_STERGE)
+        self.assertEqual(o.ls("ACTE/05 E"), [".ascuns"])
+        self.assertEqual(self.rm("05.00"), {"ok": False, "motiv": MOTIV_DISPARUT})
+        self.assertEqual(self.rm("01"), {"ok": True})
+        self.assertEqual(o.ls("ACTE"), ["03 C", "04 D", "05 E"])
+        self.assertEqual(o.ls("ACTE/03 C"), ["01 - act.pdf"])
+        o.j("/api/structura/genereaza", cai="Nou")
+        self.assertIn("06 Nou", o.ls("ACTE"))
+
+    def test_folder_card_removed_only_for_the_code_as_received(self):
+        o = self.o
+        o.mkdir("ACTE/05 Casa/03 X")
+        o.mkdir("ACTE/05 Casa/04 Y")
+        cards = card_line("F:05.03", den="x") + card_line("F:05.04", den="y")
+        o.write("tehnic/date.txt", cards)
+        self.assertEqual(self.rm("5.3"), {"ok": True})
+        self.assertEqual(o.read("tehnic/date.txt").decode(), cards)
+        self.assertEqual(self.rm("05.04"), {"ok": True})
+        self.assertEqual(o.read("tehnic/date.txt").decode(),
+                         card_line("F:05.03", den="x"))
+        self.assertEqual(o.ls("ACTE/05 Casa"), [])
+
+    def test_refusals(self):
+        o = self.o
+        o.mkdir("ACTE/05 Casa")
+        for cod in ("", "9", "05.01", ".", "..", "x"):
+            with self.subTest(cod=cod):
+                self.assertRefused(self.rm(cod), MOTIV_DISPARUT)
+        self.assertEqual(o.ls("ACTE"), ["05 Casa"])
+        self.assertEqual(self.rm("005"), {"ok": True})
+        self.assertEqual(o.ls(), ["ACTE", "STERS", "masa", "tehnic"])
+
+
+if __name__ == "__main__":
+    unittest.main()
