@@ -1,0 +1,185 @@
+// PDF work done in the page: joining the tray's documents into one PDF, and
+// printable lists with an embedded font that has the Romanian letters.
+
+import { PDFDocument, PDFFont, PDFPage, rgb } from 'pdf-lib';
+import fontkit from '@pdf-lib/fontkit';
+import dejavu from 'dejavu-fonts-ttf/ttf/DejaVuSans.ttf';
+
+const A4: [number, number] = [595.28, 841.89];
+
+export function extensie(name: string): string {
+  const i = name.lastIndexOf('.');
+  return i < 0 ? '' : name.slice(i + 1).toLowerCase();
+}
+
+export const IMAGINI = ['jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp'];
+
+export function seUneste(name: string): boolean {
+  const e = extensie(name);
+  return e === 'pdf' || IMAGINI.includes(e);
+}
+
+function isJpeg(b: Uint8Array): boolean {
+  return b.length > 3 && b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff;
+}
+
+function isPng(b: Uint8Array): boolean {
+  return b.length > 8 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47;
+}
+
+// Image types pdf-lib cannot embed are drawn onto a canvas and taken as PNG.
+async function prinCanvas(bytes: Uint8Array, tip: string): Promise<Uint8Array> {
+  const bmp = await createImageBitmap(new Blob([bytes as BlobPart], { type: tip }));
+  const c = document.createElement('canvas');
+  c.width = bmp.width;
+  c.height = bmp.height;
+  const g = c.getContext('2d')!;
+  g.fillStyle = '#fff';
+  g.fillRect(0, 0, c.width, c.height);
+  g.drawImage(bmp, 0, 0);
+  const blob: Blob = await new Promise((ok, fail) =>
+    c.toBlob((b) => (b ? ok(b) : fail(new Error('canvas'))), 'image/png'),
+  );
+  return new Uint8Array(await blob.arrayBuffer());
+}
+
+// One image per A4 page, turned to landscape when the image is wider than tall.
+async function adaugaImagine(doc: PDFDocument, bytes: Uint8Array, name: string): Promise<void> {
+  const img = isJpeg(bytes)
+    ? await doc.embedJpg(bytes)
+    : isPng(bytes)
+      ? await doc.embedPng(bytes)
+      : await doc.embedPng(await prinCanvas(bytes, `image/${extensie(name)}`));
+  const [w, h] = img.width > img.height ? [A4[1], A4[0]] : A4;
+  const page = doc.addPage([w, h]);
+  const m = 18;
+  const s = Math.min((w - 2 * m) / img.width, (h - 2 * m) / img.height);
+  const iw = img.width * s;
+  const ih = img.height * s;
+  page.drawImage(img, { x: (w - iw) / 2, y: (h - ih) / 2, width: iw, height: ih });
+}
+
+export interface Bucata {
+  nume: string;
+  bytes: Uint8Array;
+}
+
+export async function unesteInPdf(bucati: Bucata[]): Promise<Uint8Array> {
+  const doc = await PDFDocument.create();
+  for (const b of bucati) {
+    if (extensie(b.nume) === 'pdf' || (b.bytes[0] === 0x25 && b.bytes[1] === 0x50)) {
+      let src: PDFDocument;
+      try {
+        src = await PDFDocument.load(b.bytes, { ignoreEncryption: true });
+      } catch {
+        throw new Error(`„${b.nume}” nu e un PDF care se poate citi`);
+      }
+      const pages = await doc.copyPages(src, src.getPageIndices());
+      pages.forEach((p) => doc.addPage(p));
+    } else {
+      try {
+        await adaugaImagine(doc, b.bytes, b.nume);
+      } catch {
+        throw new Error(`imaginea „${b.nume}” nu se poate citi`);
+      }
+    }
+  }
+  return doc.save();
+}
+
+// ---- printable lists ----
+
+export interface Coloana {
+  titlu: string;
+  latime: number; // share of the line
+}
+
+export interface Lista {
+  titlu: string;
+  subtitlu: string;
+  coloane: Coloana[];
+  randuri: string[][];
+}
+
+function taie(font: PDFFont, text: string, size: number, max: number): string[] {
+  const words = text.split(/\s+/).filter(Boolean);
+  const lines: string[] = [];
+  let cur = '';
+  for (const w of words) {
+    const t = cur ? `${cur} ${w}` : w;
+    if (font.widthOfTextAtSize(t, size) <= max) {
+      cur = t;
+      continue;
+    }
+    if (cur) lines.push(cur);
+    cur = w;
+    while (font.widthOfTextAtSize(cur, size) > max && cur.length > 1) {
+      let k = cur.length - 1;
+      while (k > 1 && font.widthOfTextAtSize(cur.slice(0, k), size) > max) k--;
+      lines.push(cur.slice(0, k));
+      cur = cur.slice(k);
+    }
+  }
+  if (cur) lines.push(cur);
+  return lines.length ? lines : [''];
+}
+
+function base64Bytes(b64: string): Uint8Array {
+  const bin = atob(b64);
+  const out = new Uint8Array(bin.length);
+  for (let i = 0; i < bin.length; i++) out[i] = bin.charCodeAt(i);
+  return out;
+}
+
+export async function facListaPdf(l: Lista): Promise<Uint8Array> {
+  const doc = await PDFDocument.create();
+  doc.registerFontkit(fontkit);
+  doc.setTitle(l.titlu);
+  doc.setCreator('OLVI');
+  const font = await doc.embedFont(base64Bytes(dejavu), { subset: true });
+  const m = 40;
+  const size = 9.5;
+  const lh = size * 1.35;
+  const usable = A4[0] - 2 * m;
+  const total = l.coloane.reduce((a, c) => a + c.latime, 0);
+  const widths = l.coloane.map((c) => (c.latime / total) * usable);
+  let page: PDFPage = doc.addPage(A4);
+  let y = A4[1] - m;
+  let nr = 1;
+  const footer = (p: PDFPage, n: number) =>
+    p.drawText(`OLVI · ${l.titlu} · pagina ${n}`, { x: m, y: 22, size: 7.5, font, color: rgb(0.4, 0.4, 0.4) });
+  const header = () => {
+    let x = m;
+    l.coloane.forEach((c, i) => {
+      page.drawText(c.titlu, { x, y, size, font, color: rgb(0.2, 0.2, 0.45) });
+      x += widths[i];
+    });
+    y -= 4;
+    page.drawLine({ start: { x: m, y }, end: { x: A4[0] - m, y }, thickness: 0.6, color: rgb(0.5, 0.5, 0.6) });
+    y -= lh;
+  };
+  page.drawText(l.titlu, { x: m, y: y - 6, size: 16, font });
+  y -= 28;
+  page.drawText(l.subtitlu, { x: m, y, size: 9, font, color: rgb(0.35, 0.35, 0.35) });
+  y -= 24;
+  header();
+  for (const r of l.randuri) {
+    const cells = r.map((t, i) => taie(font, t || '', size, widths[i] - 6));
+    const rows = Math.max(...cells.map((c) => c.length));
+    if (y - rows * lh < m) {
+      footer(page, nr++);
+      page = doc.addPage(A4);
+      y = A4[1] - m;
+      header();
+    }
+    let x = m;
+    cells.forEach((c, i) => {
+      c.forEach((line, k) => page.drawText(line, { x, y: y - k * lh, size, font }));
+      x += widths[i];
+    });
+    y -= rows * lh + 3;
+  }
+  if (!l.randuri.length) page.drawText('Nu e niciun act în listă.', { x: m, y, size, font });
+  footer(page, nr);
+  return doc.save();
+}

@@ -1,0 +1,200 @@
+// Test fixture: a temporary cabinet, the OLVI server on a free loopback port
+// (the real binary from OLVI_BIN; the mock only when it is not set), and
+// headless Chromium driven by playwright-core.
+
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import net from 'node:net';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+export const PAGE = path.join(HERE, '..', 'dist', 'olvi.html');
+export const OUT = process.env.OLVI_SCREENSHOTS || path.join(HERE, 'out');
+
+function which(prog) {
+  for (const d of (process.env.PATH || '').split(':')) {
+    const p = path.join(d, prog);
+    try {
+      fs.accessSync(p, fs.constants.X_OK);
+      return p;
+    } catch {
+      /* next */
+    }
+  }
+  return null;
+}
+
+// The real server when OLVI_BIN names it; the mock otherwise (said once).
+let told = false;
+export function serverBinary() {
+  const cand = process.env.OLVI_BIN;
+  if (cand && fs.existsSync(cand)) return path.resolve(cand);
+  if (cand) throw new Error(`OLVI_BIN=${cand} does not exist`);
+  if (!told) console.log('# OLVI_BIN not set: testing against tests/mock-server.mjs');
+  told = true;
+  return null;
+}
+
+function freePort() {
+  return new Promise((ok, fail) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => ok(port));
+    });
+    s.on('error', fail);
+  });
+}
+
+export function tmpdir(tag) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `olvi-${tag}-`));
+}
+
+// Starts a server on a new cabinet. `setup(root)` may fill the cabinet first.
+export async function startServer(tag, setup) {
+  if (!fs.existsSync(PAGE)) throw new Error('dist/olvi.html missing: run npm run build');
+  const work = tmpdir(tag);
+  const root = path.join(work, 'cabinet');
+  fs.mkdirSync(path.join(root, 'masa'), { recursive: true });
+  fs.mkdirSync(path.join(root, 'ACTE'), { recursive: true });
+  if (setup) await setup(root);
+  const log = path.join(work, 'deschise.txt');
+  const stub = path.join(work, 'deschide.sh');
+  fs.writeFileSync(stub, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`, { mode: 0o755 });
+  const stick = path.join(work, 'stick');
+  fs.mkdirSync(stick);
+  const tmp = path.join(work, 'tmp');
+  fs.mkdirSync(tmp);
+  const env = {
+    ...process.env,
+    OLVI_FARA_FEREASTRA: '1',
+    OLVI_DESCHIDE: stub,
+    OLVI_ALEGE: '/bin/false',
+    OLVI_DISCURI: `E|USB|STICK|${stick}`,
+    TMPDIR: tmp,
+  };
+  const port = await freePort();
+  const bin = serverBinary();
+  let child;
+  if (bin) {
+    // A private copy beside the freshly built page, which the server serves
+    // from its own folder.
+    const dir = path.join(work, 'bin');
+    fs.mkdirSync(dir);
+    fs.copyFileSync(bin, path.join(dir, 'olvi'));
+    fs.chmodSync(path.join(dir, 'olvi'), 0o755);
+    fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
+    child = spawn(path.join(dir, 'olvi'), [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  } else {
+    child = spawn(process.execPath, [path.join(HERE, 'mock-server.mjs'), root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  }
+  let output = '';
+  child.stdout.on('data', (d) => (output += d));
+  child.stderr.on('data', (d) => (output += d));
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; ; i++) {
+    try {
+      const r = await fetch(`${base}/api/versiune`);
+      if (r.ok) break;
+    } catch {
+      /* not up yet */
+    }
+    if (child.exitCode !== null || i > 100) throw new Error(`server did not start:\n${output}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return {
+    base,
+    root,
+    work,
+    stick,
+    tmp,
+    real: !!bin,
+    child,
+    opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
+    async stop() {
+      if (child.exitCode === null) {
+        await fetch(`${base}/api/iesire`).catch(() => {});
+        await new Promise((r) => {
+          const t = setTimeout(() => { child.kill(); r(); }, 3000);
+          child.once('exit', () => { clearTimeout(t); r(); });
+        });
+      }
+      if (!process.env.OLVI_KEEP) fs.rmSync(work, { recursive: true, force: true });
+    },
+  };
+}
+
+export async function openBrowser() {
+  const exe = process.env.CHROMIUM || which('chromium') || which('chromium-browser');
+  if (!exe) throw new Error('chromium not found: apt-get install -y chromium');
+  const userDir = tmpdir('profile');
+  const ctx = await chromium.launchPersistentContext(userDir, {
+    executablePath: exe,
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+    viewport: { width: 1500, height: 900 },
+    locale: 'ro-RO',
+    acceptDownloads: false,
+  });
+  const close = ctx.close.bind(ctx);
+  ctx.close = async () => {
+    await close();
+    fs.rmSync(userDir, { recursive: true, force: true });
+  };
+  return ctx;
+}
+
+export async function shot(page, name) {
+  fs.mkdirSync(OUT, { recursive: true });
+  // Messages would hide the view they report on.
+  await page.evaluate(() => document.querySelectorAll('.mesaj').forEach((m) => m.remove()));
+  await page.screenshot({ path: path.join(OUT, `${name}.png`) });
+}
+
+// qpdf's check and the page count of a PDF file.
+export function qpdf(file) {
+  execFileSync('qpdf', ['--check', file], { stdio: 'pipe' });
+  return Number(execFileSync('qpdf', ['--show-npages', file]).toString().trim());
+}
+
+// ---- sample documents ----
+
+export async function samplePdf(title, pages = 1) {
+  const { PDFDocument, StandardFonts } = await import('pdf-lib');
+  const doc = await PDFDocument.create();
+  const font = await doc.embedFont(StandardFonts.Helvetica);
+  for (let i = 0; i < pages; i++) {
+    const p = doc.addPage([595, 842]);
+    p.drawText(`${title} - pagina ${i + 1}`, { x: 60, y: 760, size: 18, font });
+  }
+  return Buffer.from(await doc.save());
+}
+
+// A real JPEG, encoded by the browser's canvas.
+export async function sampleJpeg(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.createElement('canvas');
+    c.width = 320;
+    c.height = 200;
+    const g = c.getContext('2d');
+    g.fillStyle = '#c8dcf0';
+    g.fillRect(0, 0, 320, 200);
+    g.fillStyle = '#123';
+    g.font = '24px sans-serif';
+    g.fillText('Bon fiscal', 40, 100);
+    return c.toDataURL('image/jpeg', 0.9).split(',')[1];
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+export function listFiles(dir) {
+  try {
+    return fs.readdirSync(dir).sort();
+  } catch {
+    return [];
+  }
+}
