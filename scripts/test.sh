@@ -9,6 +9,6 @@ jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 status=0
 ctest --test-dir build/linux --output-on-failure -j "$jobs" || status=1
 if [ -f page/package.json ]; then
-  (cd page && OLVI_BIN="$PWD/../build/linux/olvi" npm test) || status=1
+  (cd page && OLVI_BIN="$PWD/../build/linux/olvi" OLVI_SCREENSHOTS="$PWD/../build/linux/screenshots" npm test) || status=1
 fi
 exit $status
