@@ -5,17 +5,8 @@
 namespace {
 
 using test_cabinet::Cabinet;
+using test_cabinet::linie;
 
-// A card line: key, then the given values, padded to 19 with empty ones.
-std::string linie(const std::string& cheie, std::vector<std::string> valori) {
-  valori.resize(NCAMPURI);
-  std::string s = cheie;
-  for (const std::string& v : valori) {
-    s += '\t';
-    s += v;
-  }
-  return s + "\n";
-}
 
 class Fise : public Cabinet {
  protected:

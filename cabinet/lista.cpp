@@ -15,15 +15,6 @@ constexpr size_t MAX_NUME_LISTAT = 255;
 // The enumeration pattern "<folder><SEP>*" is built in a 1024-byte buffer.
 constexpr size_t MAX_MODEL = 1023;
 
-char mic(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool egal_fara_caz(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; i++)
-    if (mic(a[i]) != mic(b[i])) return false;
-  return i == a.size() && b[i] == 0;
-}
-
 }  // namespace
 
 // Fills `out` with at most `cap` entries of `folder` in the system's order,

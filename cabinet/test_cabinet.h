@@ -31,6 +31,17 @@ inline std::string S(const fs::path& p) {
 }
 inline bool windows() { return SEP == '\\'; }
 
+// A card line: key, then the given values, padded to 19 with empty ones.
+inline std::string linie(const std::string& cheie, std::vector<std::string> valori) {
+  valori.resize(NCAMPURI);
+  std::string s = cheie;
+  for (const std::string& v : valori) {
+    s += '\t';
+    s += v;
+  }
+  return s + "\n";
+}
+
 class Cabinet : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,19 +5,11 @@
 namespace {
 
 using test_cabinet::Cabinet;
+using test_cabinet::linie;
 
 const char* const ABC = "A:e16801510db89efd";  // fingerprint key of "abc"
 const char* const GOL = "A:14650fb0739d0383";  // of an empty file
 
-std::string linie(const std::string& cheie, std::vector<std::string> valori) {
-  valori.resize(NCAMPURI);
-  std::string s = cheie;
-  for (const std::string& v : valori) {
-    s += '\t';
-    s += v;
-  }
-  return s + "\n";
-}
 
 std::string mesaj(int n) {
   return "v16: " + std::to_string(n) +

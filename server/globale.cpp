@@ -28,3 +28,14 @@ std::string ultima_componenta(const std::string& rel) {
   size_t i = rel.rfind('/');
   return i == std::string::npos ? rel : rel.substr(i + 1);
 }
+
+bool egal_fara_caz(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}

@@ -29,6 +29,8 @@ void fixeaza_cai();
 inline std::string taie(std::string_view s, size_t max) {
   return std::string(s.substr(0, max));
 }
+// Byte-wise equality with ASCII letters folded to lower case.
+bool egal_fara_caz(std::string_view a, std::string_view b);
 // "%s<SEP>%s", cut to MAX_CALE bytes.
 std::string uneste(const std::string& folder, const std::string& nume);
 // ROOT joined with a relative path whose "/" become SEP, cut to MAX_CALE.

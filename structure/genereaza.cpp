@@ -26,15 +26,6 @@ constexpr const char* MOTIV_SUB =
 constexpr const char* MOTIV_NUME =
     "nume de folder nepermis (fara \\ / : * ? \" < > |, fara punct la sfarsit)";
 
-char mic(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool egal_fara_caz(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (mic(a[i]) != mic(b[i])) return false;
-  return true;
-}
-
 // The next folder of the walk for `nume` under `folder`: an existing
 // numbered or year folder with that display name, else a new one (created,
 // counted in `facute`). 0 when the walk must stop at this name.

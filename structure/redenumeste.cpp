@@ -38,15 +38,6 @@ std::string prefix_numar(const std::string& nume) {
   return nume.substr(0, k + 1);
 }
 
-char mic(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool egal_fara_caz(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (mic(a[i]) != mic(b[i])) return false;
-  return true;
-}
-
 // "ACTE/..." for a full path inside ACTE.
 std::string relativa(const std::string& cale) {
   std::string r = "ACTE" + cale.substr(ACTE.size());
