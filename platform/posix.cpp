@@ -433,8 +433,11 @@ std::vector<DiscLinux> discuri_setate(const std::string& s) {
       a = b + 1;
     }
     if (c.size() != 3 || c[0].size() != 1) continue;
+    // Only the letters a backup may use, C to Z, as on Windows.
+    char lit = static_cast<char>(toupper(static_cast<unsigned char>(c[0][0])));
+    if (lit < 'C' || lit > 'Z') continue;
     DiscLinux d;
-    d.d.lit = static_cast<char>(toupper(static_cast<unsigned char>(c[0][0])));
+    d.d.lit = lit;
     d.d.tip = c[1];
     d.d.eticheta = c[2];
     d.radacina = item.substr(a);
@@ -443,6 +446,9 @@ std::vector<DiscLinux> discuri_setate(const std::string& s) {
     d.d.liber = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
     v.push_back(d);
   }
+  std::stable_sort(v.begin(), v.end(), [](const DiscLinux& a, const DiscLinux& b) {
+    return a.d.lit < b.d.lit;
+  });
   return v;
 }
 
@@ -509,13 +515,28 @@ std::string p_temp() {
   return t;
 }
 
+// Without a desktop session xdg-open runs the viewer itself and returns only
+// when it closes; the opener's verdict is awaited this long, and an opener
+// still running then counts as having opened the file.
+constexpr int MAX_ASTEPTARE_DESCHIDERE_MS = 5000;
+constexpr int PAS_ASTEPTARE_MS = 20;
+
 int p_deschide(const std::string& cale) {
   std::vector<std::string> cmd = cuvinte(p_env("OLVI_DESCHIDE"));
   if (cmd.empty()) cmd = {"xdg-open"};
   cmd.push_back(cale);
   pid_t pid = porneste(cmd, nullptr);
   if (pid < 0) return 0;
-  return asteapta_copil(pid) == 0;
+  for (int t = 0; t < MAX_ASTEPTARE_DESCHIDERE_MS; t += PAS_ASTEPTARE_MS) {
+    int st = 0;
+    pid_t r = waitpid(pid, &st, WNOHANG);
+    if (r == pid) return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    if (r < 0 && errno != EINTR) return 0;
+    usleep(PAS_ASTEPTARE_MS * 1000);
+  }
+  // Reap the opener whenever it ends; nobody waits for it.
+  std::thread([pid] { asteapta_copil(pid); }).detach();
+  return 1;
 }
 
 Alegere p_alege_folder(const std::string& titlu, const std::string& start,

@@ -1,0 +1,781 @@
+"""Transfers and settings: parameters, disks and backup, the phone copy,
+the three uploads, the export copy and opening with the system.
+
+Natively the system's picker, opener and disks are replaced by stubs
+(OLVI_ALEGE, OLVI_DESCHIDE, OLVI_DISCURI). Under wine the drives are wine's
+own: backups go onto C: (the prefix's drive_c), and the phone copy maps a
+free letter to a temporary cabinet.
+"""
+import os
+import re
+import shutil
+import socket
+import subprocess
+import time
+import unittest
+
+from harness import SEP, ApiTest, Olvi
+
+WINE = bool(os.environ.get("OLVI_WINE"))
+NOT_UNDER_WINE = "the Windows shell opens real programs and pickers under wine"
+
+CITESTE = (
+    "Copie de siguranta OLVI facuta la {stamp}, din {root}\r\n"
+    "\r\n"
+    "Ca s-o pui inapoi (de ex. pe un calculator nou, dupa ce ai instalat OLVI):\r\n"
+    "  1. inchide OLVI (EXIT);\r\n"
+    "  2. copiaza folderele ACTE, tehnic si masa de aici in folderul OLVI\r\n"
+    "     (inlocuind ce e acolo);\r\n"
+    "  3. porneste OLVI.\r\n")
+
+PDF = b"%PDF-1.7\n% unit test body\n"
+CAMPURI = 19
+
+
+def fnv(data):
+    h = 0x14650FB0739D0383
+    for b in data:
+        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def card_line(key, values):
+    vals = list(values) + [""] * (CAMPURI - len(values))
+    return key + "".join("\t" + v for v in vals) + "\n"
+
+
+def stub(folder, name, body):
+    p = os.path.join(folder, name)
+    with open(p, "w") as f:
+        f.write("#!/bin/sh\n" + body)
+    os.chmod(p, 0o755)
+    return p
+
+
+def lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+def files_under(top):
+    """Relative paths of the visible files below `top`."""
+    out = {}
+    for d, dirs, names in os.walk(top):
+        dirs[:] = [x for x in dirs if not x.startswith(".")]
+        for n in names:
+            if not n.startswith(".") and not n.startswith("~"):
+                p = os.path.join(d, n)
+                out[os.path.relpath(p, top)] = os.path.getsize(p)
+    return out
+
+
+class WineDrive:
+    """A drive letter of the wine prefix mapped to a host folder."""
+    taken = set()
+
+    def __init__(self, target):
+        prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+        self.dev = os.path.join(prefix, "dosdevices")
+        used = {n[0].upper() for n in os.listdir(self.dev) if n.endswith(":")}
+        # Wine keeps its drive list for a moment: never reuse a letter.
+        free = [c for c in "QRSTUVWXY" if c not in used | WineDrive.taken]
+        if not free:
+            raise unittest.SkipTest("no free drive letter in the wine prefix")
+        self.letter = free[0]
+        WineDrive.taken.add(self.letter)
+        self.link = os.path.join(self.dev, self.letter.lower() + ":")
+        os.symlink(target, self.link)
+
+    def remove(self):
+        if os.path.islink(self.link):
+            os.unlink(self.link)
+
+
+def wine_backup_disk(test):
+    """Under wine the backups go onto C:, the prefix's drive_c: wine does not
+    notice drive letters added while its services run."""
+    prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+    c = os.path.join(prefix, "drive_c")
+    root = os.path.join(c, "OLVI_salvare")
+    if os.path.exists(root):
+        test.skipTest("C:\\OLVI_salvare already exists in the wine prefix")
+    test.addCleanup(shutil.rmtree, root, True)
+    return c
+
+
+def mount_tmpfs(test, folder, size="1m"):
+    os.makedirs(folder, exist_ok=True)
+    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder],
+                       capture_output=True)
+    if r.returncode != 0:
+        test.skipTest("mounting a small tmpfs is not permitted here")
+    test.addCleanup(subprocess.run, ["umount", "-l", folder], capture_output=True)
+
+
+# ---------------------------------------------------------------- parameters
+
+class Parametri(ApiTest):
+    def file(self):
+        return self.o.read("tehnic/parametri.txt").decode("utf-8")
+
+    def test_round_trip_writes_three_lines_and_reads_them_back(self):
+        a = self.o.j("/api/parametri/salveaza", curs="4.97", impozit="10", rapid="da")
+        want = {"ok": True, "curs": "4.97", "impozit": "10", "rapid": "da"}
+        self.assertEqual(a, want)
+        self.assertEqual(self.file(), "curs=4.97\nimpozit=10\nrapid=da\n")
+        # A reading request ignores its query.
+        self.assertEqual(self.o.j("/api/parametri", curs="x"), want)
+
+    def test_missing_file_reads_empty(self):
+        a = self.o.get("/api/parametri")
+        self.assertEqual(a.body, b'{"ok":true,"curs":"","impozit":"","rapid":""}')
+
+    def test_save_with_one_name_keeps_the_others(self):
+        self.o.j("/api/parametri/salveaza", curs="1", impozit="2", rapid="3")
+        self.assertEqual(self.o.j("/api/parametri/salveaza", impozit="9"),
+                         {"ok": True, "curs": "1", "impozit": "9", "rapid": "3"})
+        self.assertEqual(self.o.j("/api/parametri/salveaza", curs=""),
+                         {"ok": True, "curs": "", "impozit": "9", "rapid": "3"})
+        self.assertEqual(self.file(), "curs=\nimpozit=9\nrapid=3\n")
+
+    def test_values_are_kept_on_one_line_without_separators(self):
+        cases = [("a\nb", b"a b"), ("a\r\nb", b"a  b"), ("\tx\t", b"x"), ("=5", b" 5"),
+                 ("a=b=c", b"a b c"), ("  y  ", b"y"), ("x" * 300, b"x" * 255),
+                 # Cut at 255 bytes, even inside a character.
+                 ("ă" * 130, ("ă" * 130).encode()[:255])]
+        for value, stored in cases:
+            with self.subTest(value=value[:20]):
+                self.o.get("/api/parametri/salveaza", curs=value)
+                raw = self.o.read("tehnic/parametri.txt")
+                self.assertEqual(raw.split(b"\n")[0], b"curs=" + stored)
+                self.assertEqual(raw.count(b"\n"), 3)
+
+    def test_hand_written_file_other_names_and_duplicates(self):
+        self.o.write("tehnic/parametri.txt",
+                     "# note\nalt=1\ncurs=1\nrapid=x=y\ncurs=2\r\nimpozit\nimpozit=7\n")
+        self.assertEqual(self.o.j("/api/parametri"),
+                         {"ok": True, "curs": "2", "impozit": "7", "rapid": "x=y"})
+        self.o.j("/api/parametri/salveaza")
+        self.assertEqual(self.file(), "curs=2\nimpozit=7\nrapid=x=y\n")
+
+    def test_save_that_cannot_write_keeps_the_old_file(self):
+        self.o.write("tehnic/parametri.txt", "curs=1\nimpozit=\nrapid=\n")
+        # The safe write goes through "parametri.nou"; a folder there blocks it.
+        self.o.mkdir("tehnic/parametri.nou")
+        self.assertRefused(self.o.j("/api/parametri/salveaza", curs="2"),
+                           "nu pot scrie parametrii")
+        self.assertEqual(self.file(), "curs=1\nimpozit=\nrapid=\n")
+
+
+# ----------------------------------------------------------- disks and backup
+
+class Discuri(unittest.TestCase):
+    """A cabinet with disks: native ones from a table, wine ones mapped."""
+
+    def server(self, letters, files=None):
+        """A cabinet with one empty disk folder per letter, as self.disks."""
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        self.disks, self.letters, table = {}, {}, []
+        for lit in letters:
+            if o.wine:
+                self.disks[lit] = wine_backup_disk(self)
+                self.letters[lit] = "C"
+            else:
+                folder = self.disks[lit] = os.path.join(o.tmp, "disc-" + lit)
+                os.makedirs(folder)
+                self.letters[lit] = lit
+                table.append("%s|USB|ETICHETA %s|%s" % (lit, lit, folder))
+        o.env["OLVI_DISCURI"] = ";".join(table)
+        for rel, data in (files or {}).items():
+            o.write(rel, data)
+        o.start()
+        return o
+
+    def backup_root(self, o, lit):
+        if o.wine:
+            return self.letters[lit] + ":\\OLVI_salvare"
+        return os.path.join(self.disks[lit], "OLVI_salvare")
+
+    def test_table_lists_disks_in_letter_order(self):
+        if WINE:
+            self.skipTest("the disk table is the Linux layer's setting")
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        e = os.path.join(o.tmp, "e")
+        os.makedirs(e)
+        o.env["OLVI_DISCURI"] = ";".join([
+            "E|USB|STICK|" + e, "C|disc||" + o.tmp, "1|disc|cifra|" + e,
+            "A|disc|floppy|" + e, "F|disc|lipsa|" + os.path.join(o.tmp, "nu")])
+        o.start()
+        a = o.j("/api/discuri")
+        mb = lambda p: os.statvfs(p).f_bavail * os.statvfs(p).f_frsize >> 20
+        self.assertEqual([d["lit"] for d in a["discuri"]], ["C", "E"])
+        c, st = a["discuri"]
+        self.assertEqual(list(c), ["lit", "tip", "eticheta", "liber_mb", "olvi"])
+        self.assertEqual((c["tip"], c["eticheta"], c["olvi"]), ("disc", "", True))
+        self.assertEqual((st["tip"], st["eticheta"], st["olvi"]), ("USB", "STICK", False))
+        self.assertLessEqual(abs(st["liber_mb"] - mb(e)), 2)
+
+    def test_wine_lists_its_drives_with_the_cabinet_on_z(self):
+        if not WINE:
+            self.skipTest("wine's drive mapping")
+        o = Olvi()
+        self.addCleanup(o.close)
+        a = o.j("/api/discuri")
+        lits = [d["lit"] for d in a["discuri"]]
+        self.assertEqual(lits, sorted(lits))
+        self.assertTrue(all("C" <= l <= "Z" for l in lits))
+        self.assertEqual([d["lit"] for d in a["discuri"] if d["olvi"]], ["Z"])
+
+    def test_backup_makes_dated_folders_with_the_read_me(self):
+        mib = b"m" * 1048576
+        o = self.server("E", {
+            "ACTE/01 Casa/01 - Contract.pdf": mib, "ACTE/01 Casa/02 - Act.pdf": mib,
+            "masa/Scan.pdf": mib, "masa/aduse/Copie.pdf": b"c" * 100,
+            "masa/.ascuns": b"h", "masa/~lock": b"l", "STERS/20240101-000000 x.pdf": b"t"})
+        cabinet = {}
+        for top in ("ACTE", "tehnic", "masa"):
+            for rel, n in files_under(o.path(top)).items():
+                cabinet[os.path.join(top, rel)] = n
+        raw = o.get("/api/salvare", disc=self.letters["E"].lower() + ":")
+        a = raw.json()
+        self.assertTrue(raw.body.endswith(b',"fisiere":%d,"mb":%.1f}' % (
+            len(cabinet), sum(cabinet.values()) / 1048576.0)), raw.body)
+        self.assertEqual(list(a), ["ok", "unde", "fisiere", "mb"])
+        self.assertTrue(a["ok"])
+        root = self.backup_root(o, "E")
+        self.assertTrue(a["unde"].startswith(root + SEP), a["unde"])
+        stamp = a["unde"][len(root) + 1:]
+        self.assertRegex(stamp, r"^\d{4}-\d\d-\d\d \d\d\.\d\d$")
+        host = os.path.join(self.disks["E"], "OLVI_salvare", stamp)
+        with open(os.path.join(host, "CITESTE.txt"), "rb") as f:
+            self.assertEqual(f.read(), CITESTE.format(stamp=stamp, root=o.full()).encode())
+        copied = files_under(host)
+        del copied["CITESTE.txt"]
+        self.assertEqual(copied, cabinet)
+        self.assertIn(os.path.join("masa", "aduse", "Copie.pdf"), copied)
+        self.assertFalse(os.path.exists(os.path.join(host, "STERS")))
+        # A second backup within the same minute takes " (2)".
+        for _ in range(3):
+            b = o.j("/api/salvare", disc=self.letters["E"])
+            if b["unde"].startswith(a["unde"]):
+                break
+            a = b  # the minute turned between the two: try once more
+        self.assertEqual(b["unde"], a["unde"] + " (2)")
+        self.assertTrue(b["ok"])
+
+    def test_backup_refusals(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        blocker = o.write("../fisier", b"x")  # a disk whose root is a file
+        o.env["OLVI_DISCURI"] = "E|disc|x|" + blocker
+        o.start()
+        for disc in ("", "1", ":", "-"):
+            with self.subTest(disc=disc):
+                self.assertRefused(o.j("/api/salvare", disc=disc), "alege un disc")
+        self.assertRefused(o.j("/api/salvare"), "alege un disc")
+        if not o.wine:
+            for disc in ("E", "Q"):  # a file as the disk's root; no such disk
+                with self.subTest(disc=disc):
+                    self.assertRefused(
+                        o.j("/api/salvare", disc=disc),
+                        "nu pot face folderul OLVI_salvare pe discul ales "
+                        "(e protejat la scriere?)")
+
+    assertRefused = ApiTest.assertRefused
+
+    def test_backup_with_a_file_that_cannot_be_read_is_partial(self):
+        if WINE:
+            self.skipTest("a Unix socket file is no file for wine")
+        o = self.server("E", {"ACTE/01 Casa/01 - a.pdf": b"a", "masa/b.pdf": b"bb"})
+        # A socket cannot be opened for reading, like a file locked by another
+        # program; the copy goes on with the other files.
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(o.path("ACTE/01 Casa/02 - blocat"))
+        a = o.j("/api/salvare", disc="E")
+        self.assertEqual(list(a), ["ok", "partial", "motiv", "unde", "fisiere", "mb"])
+        self.assertEqual((a["ok"], a["partial"], a["motiv"]),
+                         (False, True, "unele fisiere nu s-au putut copia (disc plin?)"))
+        copied = files_under(a["unde"])
+        self.assertIn(os.path.join("ACTE", "01 Casa", "01 - a.pdf"), copied)
+        self.assertIn(os.path.join("masa", "b.pdf"), copied)
+        self.assertEqual(a["fisiere"], len(copied) - 1)  # CITESTE.txt is no copy
+
+    def test_backup_folder_that_cannot_be_made(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        # The backup root exists, but no file or folder more fits in it.
+        if o.wine:
+            disk, lit = wine_backup_disk(self), "C"
+        else:
+            disk, lit = os.path.join(o.tmp, "plin"), "E"
+            o.env["OLVI_DISCURI"] = "E|disc|x|" + disk
+        mount_tmpfs(self, os.path.join(disk, "OLVI_salvare"), "1m,nr_inodes=1")
+        o.start()
+        self.assertRefused(o.j("/api/salvare", disc=lit), "nu pot scrie pe discul ales")
+        self.assertEqual(os.listdir(os.path.join(disk, "OLVI_salvare")), [])
+
+
+# ---------------------------------------------------------------- phone copy
+
+class Telefon(unittest.TestCase):
+    assertRefused = ApiTest.assertRefused
+
+    def setUp(self):
+        self.o = Olvi(start=False)
+        self.addCleanup(self.o.close)
+        if self.o.wine:
+            # The cabinet on a drive letter: the phone folder goes to its root.
+            d = WineDrive(self.o.tmp)
+            self.addCleanup(d.remove)
+            self.o.args = ["%s:\\cabinet" % d.letter, str(self.o.port)]
+            self.folder = "%s:\\Pentru telefon" % d.letter
+            self.host = os.path.join(self.o.tmp, "Pentru telefon")
+        else:
+            self.folder = self.host = os.path.join(self.o.root, "Pentru telefon")
+        self.o.write("ACTE/02 Casa/03 - Contract.pdf", b"contract")
+        self.o.write("ACTE/02 Casa/Fara numar.pdf", b"fara")
+        self.o.write("masa/Scan.pdf", b"scan")
+        self.o.write("ACTE/05 Alt/01 - Contract.pdf", b"alt contract")
+        self.o.start()
+
+    def test_copy_and_replacement(self):
+        cases = [("ACTE/02 Casa/03 - Contract.pdf", "Contract.pdf", False, b"contract"),
+                 ("ACTE/02 Casa/03 - Contract.pdf", "Contract.pdf", True, b"contract"),
+                 ("ACTE/05 Alt/01 - Contract.pdf", "Contract.pdf", True, b"alt contract"),
+                 ("masa/Scan.pdf", "Scan.pdf", False, b"scan"),
+                 ("ACTE/02 Casa/Fara numar.pdf", "Fara numar.pdf", False, b"fara")]
+        for cale, nume, exista, data in cases:
+            with self.subTest(cale=cale, exista=exista):
+                a = self.o.get("/api/telefon", cale=cale)
+                self.assertEqual(a.json(), {"ok": True, "folder": self.folder, "nume": nume,
+                                            "exista": exista})
+                with open(os.path.join(self.host, nume), "rb") as f:
+                    self.assertEqual(f.read(), data)
+        self.assertEqual(sorted(os.listdir(self.host)),
+                         ["Contract.pdf", "Fara numar.pdf", "Scan.pdf"])
+
+    def test_refusals(self):
+        self.assertRefused(self.o.j("/api/telefon", cale="masa/../x.pdf"), "cale nepermisa")
+        self.assertRefused(self.o.j("/api/telefon", cale="/etc/passwd"), "cale nepermisa")
+        for cale in ("ACTE/02 Casa", "masa/lipsa.pdf"):
+            with self.subTest(cale=cale):
+                self.assertRefused(self.o.j("/api/telefon", cale=cale),
+                                   "copia nu s-a putut face")
+
+
+# ------------------------------------------------------------------ uploads
+
+class PdfUnic(ApiTest):
+    def desk(self, *names):
+        for n in names:
+            self.o.write("masa/" + n, b"piece " + n.encode())
+
+    def trash(self):
+        return [re.sub(r"^\d{8}-\d{6} ", "", n) for n in self.o.ls("STERS")]
+
+    def test_name_cleaning_and_numbered_variants(self):
+        cases = [("Contract: casa", "Contract- casa.pdf"), ("...", "PDF unic.pdf"),
+                 ("", "PDF unic (2).pdf"), ("  a/b  ", "a-b.pdf"), ("c .", "c .pdf"),
+                 ("PDF unic", "PDF unic (3).pdf")]
+        for i, (nume, file) in enumerate(cases):
+            with self.subTest(nume=nume):
+                piece = "p%d.jpg" % i
+                self.desk(piece)
+                a = self.o.pj("/api/pdfunic", PDF + bytes([i]), nume=nume,
+                              bucati="masa/" + piece)
+                self.assertEqual(a, {"ok": True, "cale": "masa/" + file, "nemutate": 0})
+                self.assertEqual(self.o.read("masa/" + file), PDF + bytes([i]))
+                self.assertFalse(self.o.exists("masa/" + piece))
+                self.assertIn(piece, self.trash())
+
+    def test_free_name_search_is_bounded(self):
+        self.desk("a.pdf", "B.pdf", *("B (%d).pdf" % n for n in range(2, 1000)))
+        self.assertRefused(self.o.pj("/api/pdfunic", PDF, nume="B", bucati="masa/a.pdf"),
+                           "prea multe PDF-uri cu numele asta pe masa")
+        self.assertTrue(self.o.exists("masa/a.pdf"))
+        self.assertEqual(self.o.ls("STERS"), [])
+
+    def test_first_card_with_data_is_passed_on_and_pieces_go_to_the_trash(self):
+        pieces = {"a.pdf": b"a", "b.jpg": b"b", "c.pdf": b"c"}
+        for n, data in pieces.items():
+            self.o.write("masa/" + n, data)
+        self.o.write("tehnic/date.txt",
+                     card_line("A:" + fnv(b"a"), []) +
+                     card_line("A:" + fnv(b"b"), ["Buletin", "act cu termen"]) +
+                     card_line("A:" + fnv(b"c"), ["Altul"]) +
+                     card_line("A:" + fnv(PDF), ["vechi"]))
+        a = self.o.pj("/api/pdfunic", PDF, nume="Acte",
+                      bucati="masa/a.pdf\nmasa/b.jpg\nmasa/c.pdf\n")
+        self.assertEqual(a, {"ok": True, "cale": "masa/Acte.pdf", "nemutate": 0})
+        cards = self.o.read("tehnic/date.txt").decode().splitlines()
+        mine = [l for l in cards if l.startswith("A:" + fnv(PDF) + "\t")]
+        self.assertEqual(mine, [card_line("A:" + fnv(PDF), ["Buletin", "act cu termen"])
+                                .rstrip("\n")])
+        # The pieces keep their own cards and are in the trash.
+        self.assertTrue(any(l.startswith("A:" + fnv(b"b") + "\tBuletin") for l in cards))
+        self.assertEqual(sorted(self.trash()), sorted(pieces))
+        self.assertEqual(self.o.ls("masa"), ["Acte.pdf", "aduse"])
+
+    def test_piece_that_cannot_move_is_counted(self):
+        self.desk("a.pdf", "b.pdf")
+        # Trash names of b.pdf for the next seconds are taken, so its move fails.
+        now = time.time()
+        for k in range(-1, 30):
+            stamp = time.strftime("%Y%m%d-%H%M%S", time.localtime(now + k))
+            self.o.write("STERS/%s b.pdf" % stamp, b"")
+        a = self.o.pj("/api/pdfunic", PDF, nume="u", bucati="masa/a.pdf\nmasa/b.pdf")
+        self.assertEqual(a, {"ok": True, "cale": "masa/u.pdf", "nemutate": 1})
+        self.assertEqual(self.o.ls("masa"), ["aduse", "b.pdf", "u.pdf"])
+
+    def test_tray_of_201_uses_the_first_200(self):
+        names = ["d%03d.pdf" % i for i in range(201)]
+        self.desk(*names)
+        a = self.o.pj("/api/pdfunic", PDF, nume="u",
+                      bucati="\n".join("masa/" + n for n in names))
+        self.assertEqual(a["nemutate"], 0)
+        self.assertEqual(self.o.ls("masa"), ["aduse", "d200.pdf", "u.pdf"])
+
+    def test_refusals_leave_the_desk_as_it_was(self):
+        self.desk("a.pdf")
+        self.o.write("masa/aduse/x.pdf", b"x")
+        self.o.write("ACTE/01 Casa/01 - x.pdf", b"x")
+        cases = [(b"%PDF-1.", "masa/a.pdf", "PDF-ul nu a ajuns intreg la olvi.exe"),
+                 (b"<html>not a pdf</html>", "masa/a.pdf",
+                  "PDF-ul nu a ajuns intreg la olvi.exe"),
+                 (b"", "masa/a.pdf", "PDF-ul nu a ajuns intreg la olvi.exe"),
+                 (PDF, "", "tava e goala"),
+                 (PDF, "masa/aduse/x.pdf", "se unesc doar actele de pe masa"),
+                 (PDF, "ACTE/01 Casa/01 - x.pdf", "se unesc doar actele de pe masa"),
+                 (PDF, "masa/../x.pdf", "se unesc doar actele de pe masa"),
+                 (PDF, "masa/a.pdf\n\nmasa/a.pdf", "se unesc doar actele de pe masa"),
+                 (PDF, "masa/a.pdf\nmasa/lipsa.pdf",
+                  "un act din tava nu mai e pe masa - reimprospateaza")]
+        for body, bucati, motiv in cases:
+            with self.subTest(bucati=bucati, body=body[:8]):
+                self.assertRefused(self.o.pj("/api/pdfunic", body, nume="u", bucati=bucati),
+                                   motiv)
+                self.assertEqual(self.o.ls("masa"), ["a.pdf", "aduse"])
+                self.assertEqual(self.o.ls("STERS"), [])
+
+
+class Importa(ApiTest):
+    def test_any_body_under_a_free_clean_name(self):
+        cases = [("Scan.pdf", b"%PDF-1.4 one", "Scan.pdf"),
+                 ("Scan.pdf", b"two", "Scan (2).pdf"),
+                 ("gol.txt", b"", "gol.txt"),
+                 (" a/b:c?. ", b"\x00\xff", "a-b-c-"),
+                 ("poza.JPG", bytes(range(256)) * 40, "poza.JPG")]
+        for nume, body, saved in cases:
+            with self.subTest(nume=nume):
+                self.assertEqual(self.o.pj("/api/importa", body, nume=nume),
+                                 {"ok": True, "nume": saved})
+                self.assertEqual(self.o.read("masa/" + saved), body)
+        self.assertEqual(self.o.read("masa/Scan.pdf"), b"%PDF-1.4 one")
+
+    def test_name_that_cleans_to_nothing(self):
+        for nume in ("", "...", " . . "):
+            with self.subTest(nume=nume):
+                self.assertRefused(self.o.pj("/api/importa", b"x", nume=nume),
+                                   "fisier fara nume")
+        self.assertEqual(self.o.ls("masa"), ["aduse"])
+
+    def test_largest_body(self):
+        body = b"\x5a" * (300 << 20)
+        self.assertEqual(self.o.pj("/api/importa", body, nume="mare.bin"),
+                         {"ok": True, "nume": "mare.bin"})
+        self.assertEqual(os.path.getsize(self.o.path("masa/mare.bin")), len(body))
+
+
+class DiscPlin(unittest.TestCase):
+    """A cabinet on a full file system: failed writes leave no partial file."""
+    assertRefused = ApiTest.assertRefused
+
+    def test_failed_writes_leave_nothing_behind(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        mount_tmpfs(self, o.root, "1m")
+        o.write("masa/a.pdf", b"a")
+        o.start()
+        big = PDF + b"z" * (2 << 20)
+        self.assertRefused(o.pj("/api/importa", big, nume="mare.pdf"),
+                           "nu s-a putut scrie (disc plin?)")
+        self.assertRefused(o.pj("/api/pdfunic", big, nume="u", bucati="masa/a.pdf"),
+                           "PDF-ul nu s-a putut scrie (disc plin?)")
+        self.assertEqual(o.ls("masa"), ["a.pdf", "aduse"])
+        self.assertEqual(o.ls("STERS"), [])
+
+    def test_backup_onto_a_full_disk_is_partial(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        if o.wine:
+            disk, lit = wine_backup_disk(self), "C"
+        else:
+            disk, lit = os.path.join(o.tmp, "stick"), "E"
+            o.env["OLVI_DISCURI"] = "E|USB|STICK|" + disk
+        mount_tmpfs(self, os.path.join(disk, "OLVI_salvare"), "1m")
+        o.write("ACTE/01 - a.pdf", b"a" * 600000)
+        o.write("ACTE/02 - b.pdf", b"b" * 600000)
+        o.start()
+        a = o.j("/api/salvare", disc=lit)
+        self.assertEqual((a["ok"], a["partial"]), (False, True))
+        host = os.path.join(disk, "OLVI_salvare",
+                            a["unde"].replace("\\", "/").rsplit("/", 1)[1])
+        cabinet = {os.path.join(top, rel): n for top in ("ACTE", "tehnic", "masa")
+                   for rel, n in files_under(o.path(top)).items()}
+        # Only whole copies count (wine's copy may leave the failed one behind).
+        whole = [n for n, size in files_under(host).items() if cabinet.get(n) == size]
+        self.assertEqual(a["fisiere"], len(whole))
+        self.assertEqual(len([n for n in whole if n.startswith("ACTE")]), 1)
+
+
+NU_AM_CU_CE = ("nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe "
+               "Reader) sau seteaza Edge pentru PDF")
+
+
+class PdfLista(unittest.TestCase):
+    """Natively the opener is a stub; under wine the shell's PDF program
+    (winebrowser) is switched off, so the list is saved and then refused."""
+    assertRefused = ApiTest.assertRefused
+
+    def setUp(self):
+        self.o = Olvi(start=False)
+        self.addCleanup(self.o.close)
+        self.log = os.path.join(self.o.tmp, "deschis.log")
+        if self.o.wine:
+            self.o.env["WINEDLLOVERRIDES"] = "winebrowser.exe=d"
+            prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+            users = os.path.join(prefix, "drive_c", "users")
+            self.temp = os.path.join(users, os.environ.get("USER", "root"), "Temp")
+            if not os.path.isdir(self.temp):
+                self.temp = os.path.join(users, sorted(os.listdir(users))[-1], "Temp")
+        else:
+            self.temp = os.path.join(self.o.tmp, "temp")
+            os.makedirs(self.temp)
+            self.o.env["TMPDIR"] = self.temp
+            self.o.env["OLVI_DESCHIDE"] = stub(self.o.tmp, "deschide",
+                                               'printf "%%s\\n" "$1" >> %s\n' % self.log)
+        self.o.start()
+        self.liste = os.path.join(self.temp, "OLVI liste")
+
+    def test_saved_replaced_and_opened(self):
+        tag = os.path.basename(self.o.tmp)  # wine's temp folder is shared
+        cases = [("A.PDF", "A.PDF"), ("B", "B.pdf"), ("C.txt", "C.txt.pdf"), ("B", "B.pdf")]
+        for i, (nume, saved) in enumerate(cases):
+            with self.subTest(nume=nume, i=i):
+                body = PDF + str(i).encode()
+                a = self.o.pj("/api/pdflista", body, nume=tag + nume)
+                path = os.path.join(self.liste, tag + saved)
+                self.addCleanup(lambda p=path: os.path.exists(p) and os.unlink(p))
+                if self.o.wine:
+                    self.assertRefused(a, NU_AM_CU_CE)
+                else:
+                    self.assertEqual(a, {"ok": True})
+                    self.assertEqual(lines(self.log)[-1], path)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), body)
+        self.assertEqual(sorted(n for n in os.listdir(self.liste) if n.startswith(tag)),
+                         [tag + "A.PDF", tag + "B.pdf", tag + "C.txt.pdf"])
+
+    def test_refusals(self):
+        for body, nume in ((b"%PDF-1.", "x"), (b"GIF89a....", "x"), (PDF, "..."), (PDF, "")):
+            with self.subTest(body=body, nume=nume):
+                self.assertRefused(self.o.pj("/api/pdflista", body, nume=nume),
+                                   "PDF-ul nu a ajuns intreg la olvi.exe")
+        self.assertEqual(lines(self.log), [])
+
+    @unittest.skipIf(WINE, "TMPDIR and the opener are the Linux layer's settings")
+    def test_no_program_to_open_it(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        o.env["TMPDIR"] = self.temp
+        o.env["OLVI_DESCHIDE"] = os.path.join(o.tmp, "nu-exista")
+        o.start()
+        self.assertRefused(o.pj("/api/pdflista", PDF, nume="L"), NU_AM_CU_CE)
+        self.assertTrue(os.path.exists(os.path.join(self.liste, "L.pdf")))
+
+    @unittest.skipIf(WINE, "TMPDIR is the Linux layer's setting")
+    def test_temporary_folder_that_cannot_be_made(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        o.env["TMPDIR"] = os.path.join(o.tmp, "nu", "exista")
+        o.start()
+        self.assertRefused(o.pj("/api/pdflista", PDF, nume="L"),
+                           "nu pot face folderul temporar")
+
+
+# ------------------------------------------------- export copy and opening
+
+class Exporta(unittest.TestCase):
+    assertRefused = ApiTest.assertRefused
+
+    def setUp(self):
+        self.o = Olvi(start=False)
+        self.addCleanup(self.o.close)
+        t = self.o.tmp
+        self.answer = os.path.join(t, "raspuns")
+        self.log = os.path.join(t, "ales.log")
+        self.dest = os.path.join(t, "Documente")
+        os.makedirs(self.dest)
+        # The picker gets the title and the start folder as its last two
+        # arguments and prints the chosen folder (nothing: cancel).
+        self.o.env["OLVI_ALEGE"] = stub(
+            t, "alege", 'printf "%%s|%%s\\n" "$1" "$2" >> %s\ncat %s\n'
+            % (self.log, self.answer))
+        self.choose(self.dest)
+        self.o.write("ACTE/01 Casa/03 - Contract.pdf", b"contract")
+        self.o.start()
+
+    def choose(self, text):
+        with open(self.answer, "w") as f:
+            f.write(text + "\n" if text else "")
+
+    def remembered(self):
+        p = self.o.path("tehnic/export.txt")
+        if not os.path.exists(p):
+            return None
+        with open(p, "rb") as f:
+            return f.read()
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_copy_to_the_picked_folder_is_remembered(self):
+        cale = "ACTE/01 Casa/03 - Contract.pdf"
+        a = self.o.j("/api/exporta", cale=cale, nume="Contract casa.pdf")
+        self.assertEqual(a, {"ok": True, "unde": os.path.join(self.dest, "Contract casa.pdf")})
+        self.assertEqual(self.remembered(), self.dest.encode() + b"\n")
+        b = self.o.j("/api/exporta", cale=cale, nume="Contract casa.pdf")
+        self.assertEqual(b["unde"], os.path.join(self.dest, "Contract casa (2).pdf"))
+        c = self.o.j("/api/exporta", cale=cale, nume=" :. ")
+        self.assertEqual(c["unde"], os.path.join(self.dest, "-"))
+        d = self.o.j("/api/exporta", cale=cale, nume="...")
+        self.assertEqual(d["unde"], os.path.join(self.dest, "03 - Contract.pdf"))
+        self.assertEqual(lines(self.log), ["Unde pun copia actului?|"] +
+                         ["Unde pun copia actului?|" + self.dest] * 3)
+        for n in ("Contract casa.pdf", "Contract casa (2).pdf", "03 - Contract.pdf"):
+            with open(os.path.join(self.dest, n), "rb") as f:
+                self.assertEqual(f.read(), b"contract")
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_cancel_and_folder_without_a_path_keep_the_remembered_folder(self):
+        self.o.write("tehnic/export.txt", b"/vechi\n")
+        cale = "ACTE/01 Casa/03 - Contract.pdf"
+        self.choose("")
+        self.assertEqual(self.o.j("/api/exporta", cale=cale),
+                         {"ok": False, "anulat": True})
+        self.choose("computer:///")
+        self.assertRefused(self.o.j("/api/exporta", cale=cale), "folderul ales nu e pe disc")
+        self.assertEqual(self.remembered(), b"/vechi\n")
+        self.assertEqual(lines(self.log), ["Unde pun copia actului?|/vechi"] * 2)
+        self.assertEqual(os.listdir(self.dest), [])
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_missing_picker_is_a_cancel(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        o.env["OLVI_ALEGE"] = os.path.join(o.tmp, "nu-exista")
+        o.write("masa/a.pdf", b"a")
+        o.start()
+        self.assertEqual(o.j("/api/exporta", cale="masa/a.pdf"), {"ok": False, "anulat": True})
+
+    def test_refusals_before_the_picker(self):
+        for cale, motiv in (("masa/../x.pdf", "cale nepermisa"),
+                            ("masa/lipsa.pdf", "actul nu mai e - reimprospateaza"),
+                            ("ACTE/01 Casa", "actul nu mai e - reimprospateaza")):
+            with self.subTest(cale=cale):
+                self.assertRefused(self.o.j("/api/exporta", cale=cale), motiv)
+        self.assertEqual(lines(self.log), [])  # the picker was never shown
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_copy_that_fails_still_remembers_the_folder(self):
+        gone = os.path.join(self.o.tmp, "sters-intre-timp")
+        self.choose(gone)
+        self.assertRefused(self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf"),
+                           "nu s-a putut copia acolo")
+        self.assertEqual(self.remembered(), gone.encode() + b"\n")
+
+
+class Deschide(unittest.TestCase):
+    assertRefused = ApiTest.assertRefused
+
+    def server(self, rc):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        self.log = os.path.join(o.tmp, "deschis.log")
+        o.env["OLVI_DESCHIDE"] = stub(o.tmp, "deschide",
+                                      'printf "%%s\\n" "$1" >> %s\nexit %d\n' % (self.log, rc))
+        o.write("ACTE/01 Casa/03 - Contract.pdf", b"c")
+        o.start()
+        return o
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_file_and_archive_folder_open(self):
+        o = self.server(0)
+        for cale in ("ACTE/01 Casa/03 - Contract.pdf", "ACTE", "masa/lipsa"):
+            with self.subTest(cale=cale):
+                self.assertEqual(o.j("/api/deschide", cale=cale), {"ok": True})
+                self.assertEqual(lines(self.log)[-1], o.full(cale))
+        self.assertEqual(len(lines(self.log)), 3)
+
+    def test_path_outside_the_cabinet(self):
+        o = self.server(0)
+        for cale in ("masa/../x", "", "C:\\Windows", "/etc"):
+            with self.subTest(cale=cale):
+                self.assertRefused(o.j("/api/deschide", cale=cale), "cale nepermisa")
+        self.assertEqual(lines(self.log), [])
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_opener_that_fails(self):
+        o = self.server(3)
+        self.assertRefused(o.j("/api/deschide", cale="ACTE"), "nu s-a putut deschide")
+
+
+# ------------------------------------------------------- the page's window
+
+@unittest.skipIf(WINE, "Edge and the default browser would really start under wine")
+class Fereastra(unittest.TestCase):
+    def server(self, browser_rc=None):
+        """A server that opens its window; the browser and the opener are
+        stubs that record their arguments (no browser stub: none on PATH)."""
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        del o.env["OLVI_FARA_FEREASTRA"]
+        self.log = os.path.join(o.tmp, "fereastra.log")
+        rec = 'printf "%%s\\n" "$*" >> %s\n' % self.log
+        o.env["OLVI_BROWSER"] = (stub(o.tmp, "browser", rec) if browser_rc is not None
+                                 else os.path.join(o.tmp, "nu-exista"))
+        o.env["OLVI_DESCHIDE"] = stub(o.tmp, "deschide", rec)
+        return o
+
+    def logged(self, n=1):
+        end = time.time() + 30
+        while len(lines(self.log)) < n and time.time() < end:
+            time.sleep(0.05)
+        return lines(self.log)
+
+    def test_app_window_else_the_default_browser(self):
+        for browser in (0, None):
+            with self.subTest(browser=browser):
+                o = self.server(browser)
+                o.start()
+                url = "http://127.0.0.1:%d/" % o.port
+                want = "--app=%s --start-maximized" % url if browser is not None else url
+                self.assertEqual(self.logged(), [want])
+
+    def test_second_copy_asks_for_the_window_again_and_ends(self):
+        first = Olvi()
+        self.addCleanup(first.close)
+        o = self.server(0)
+        p = subprocess.run(o.command([o.root, str(first.port)]), env=o.env,
+                           capture_output=True, timeout=120)
+        self.assertEqual(p.returncode, 0)
+        self.assertIn("OLVI este deja pornita", p.stdout.decode())
+        self.assertEqual(lines(self.log),
+                         ["--app=http://127.0.0.1:%d/ --start-maximized" % first.port])
+
+
+if __name__ == "__main__":
+    unittest.main()

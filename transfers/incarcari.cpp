@@ -1,0 +1,232 @@
+// The three uploads: the single PDF joined from desk documents, a file
+// dropped on the page, and a printable list opened with the PDF program.
+#include <string>
+#include <vector>
+
+#include "cabinet/amprente.h"
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fise.h"
+#include "cabinet/fs.h"
+#include "cabinet/nume.h"
+#include "cabinet/sters.h"
+#include "desktop/fereastra.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+#include "transfers/corp.h"
+
+namespace {
+
+constexpr size_t CAP_NUME_UNIC = 200;
+constexpr size_t CAP_NUME = 260;
+constexpr size_t CAP_BUCATI = 16384;
+// Tray lines after this many paths are ignored.
+constexpr size_t MAX_BUCATI = 200;
+// File names built from `nume` hold at most this many bytes.
+constexpr size_t MAX_NUME_FISIER = 299;
+// Numbered variants " (2)" .. " (999)" of the single PDF; past the last one
+// the request is refused rather than searching without end.
+constexpr int MAX_VARIANTA_UNIC = 999;
+constexpr const char* NUME_UNIC_IMPLICIT = "PDF unic";
+constexpr const char* LISTE = "OLVI liste";
+
+bool interzis(unsigned char c) {
+  return c < 0x20 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) !=
+                         std::string_view::npos;
+}
+
+// Unlike nume_curat, only trailing dots go; spaces they uncover stay.
+std::string nume_unic_curat(std::string n) {
+  for (char& c : n) {
+    if (interzis(static_cast<unsigned char>(c))) c = '-';
+  }
+  tai_spatii(n);
+  while (!n.empty() && n.back() == '.') n.pop_back();
+  return n.empty() ? NUME_UNIC_IMPLICIT : n;
+}
+
+// The accepted tray paths, or an empty list after refusing.
+bool tava_sau_refuza(sock_t s, const std::string& bucati, std::vector<std::string>& tava) {
+  size_t i = 0;
+  while (i < bucati.size() && tava.size() < MAX_BUCATI) {
+    size_t j = bucati.find('\n', i);
+    if (j == std::string::npos) j = bucati.size();
+    std::string rel = bucati.substr(i, j - i);
+    i = j + 1;
+    if (!cale_relativa_buna(rel) || rel.compare(0, 5, "masa/") != 0 ||
+        rel.find('/', 5) != std::string::npos) {
+      refuza(s, "se unesc doar actele de pe masa");
+      return false;
+    }
+    if (!se_deschide(cale_completa(rel))) {
+      refuza(s, "un act din tava nu mai e pe masa - reimprospateaza");
+      return false;
+    }
+    tava.push_back(rel);
+  }
+  if (tava.empty()) {
+    refuza(s, "tava e goala");
+    return false;
+  }
+  return true;
+}
+
+// "%s.pdf", else "%s (%d).pdf" from 2 up: the first name no readable file
+// on the desk holds. Empty when all are taken.
+std::string nume_liber_unic(const std::string& baza) {
+  std::string nume = taie(baza + ".pdf", MAX_NUME_FISIER);
+  for (int n = 2; se_deschide(uneste(MASA, nume)); n++) {
+    if (n > MAX_VARIANTA_UNIC) return "";
+    nume = taie(baza + " (" + std::to_string(n) + ").pdf", MAX_NUME_FISIER);
+  }
+  return nume;
+}
+
+// The first card with data among the tray documents goes to the new file.
+void da_fisa_mai_departe(const std::string& cale_noua, const std::vector<std::string>& tava) {
+  date_citeste();
+  amprente_citeste();
+  aduse_citeste();
+  std::string amp;
+  if (!calculeaza_amprenta(cale_noua, amp)) return;
+  std::string cheie_noua = "A:" + amp;
+  for (const std::string& rel : tava) {
+    std::string cheie;
+    if (!cheie_pentru(rel, cheie, nullptr)) continue;
+    const Fisa* f = fisa_dupa_cheie(cheie);
+    if (!are_date(f)) continue;
+    Fisa copie = *f;
+    copie.cheie = cheie_noua;
+    if (Fisa* t = fisa_dupa_cheie(cheie_noua)) {
+      *t = copie;
+    } else {
+      FIS.push_back(copie);
+    }
+    date_scrie();
+    return;
+  }
+}
+
+bool termina_in_pdf(const std::string& n) {
+  if (n.size() < 4) return false;
+  std::string e = n.substr(n.size() - 4);
+  for (char& c : e) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return e == ".pdf";
+}
+
+}  // namespace
+
+void api_pdfunic(sock_t s, const char* q, const char* corp, size_t lung) {
+  std::string nume = param(q, "nume", CAP_NUME_UNIC);
+  std::string bucati = param(q, "bucati", CAP_BUCATI);
+  if (!este_pdf(corp, lung)) {
+    refuza(s, "PDF-ul nu a ajuns intreg la olvi.exe");
+    return;
+  }
+  std::string baza = nume_unic_curat(nume);
+  std::vector<std::string> tava;
+  if (!tava_sau_refuza(s, bucati, tava)) return;
+
+  std::string nou = nume_liber_unic(baza);
+  if (nou.empty()) {
+    refuza(s, "prea multe PDF-uri cu numele asta pe masa");
+    return;
+  }
+  std::string cale_noua = uneste(MASA, nou);
+  switch (scrie_corp(cale_noua, corp, lung)) {
+    case Scriere::NU_SE_CREEAZA:
+      refuza(s, "nu pot scrie PDF-ul pe masa");
+      return;
+    case Scriere::INCOMPLETA:
+      refuza(s, "PDF-ul nu s-a putut scrie (disc plin?)");
+      return;
+    case Scriere::BUNA:
+      break;
+  }
+  da_fisa_mai_departe(cale_noua, tava);
+
+  int nemutate = 0;
+  for (const std::string& rel : tava) {
+    if (!muta_in_sters(cale_completa(rel), ultima_componenta(rel))) nemutate++;
+  }
+  Buf b = "{\"ok\":true,\"cale\":";
+  b_json(b, "masa/" + nou);
+  b_add(b, ",\"nemutate\":" + std::to_string(nemutate) + "}");
+  json(s, b);
+}
+
+void api_importa(sock_t s, const char* q, const char* corp, size_t lung) {
+  std::string nume = param(q, "nume", CAP_NUME);
+  nume_curat(nume);
+  if (nume.empty()) {
+    refuza(s, "fisier fara nume");
+    return;
+  }
+  std::string tinta;
+  if (!loc_liber(MASA, nume, tinta)) {
+    refuza(s, "nu pot scrie pe masa");
+    return;
+  }
+  switch (scrie_corp(tinta, corp, lung)) {
+    case Scriere::NU_SE_CREEAZA:
+      refuza(s, "nu pot scrie pe masa");
+      return;
+    case Scriere::INCOMPLETA:
+      refuza(s, "nu s-a putut scrie (disc plin?)");
+      return;
+    case Scriere::BUNA:
+      break;
+  }
+  Buf b = "{\"ok\":true,\"nume\":";
+  b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
+  b_add(b, "}");
+  json(s, b);
+}
+
+void api_pdflista(sock_t s, const char* q, const char* corp, size_t lung) {
+  std::string nume = param(q, "nume", CAP_NUME);
+  nume_curat(nume);
+  if (!este_pdf(corp, lung) || nume.empty()) {
+    refuza(s, "PDF-ul nu a ajuns intreg la olvi.exe");
+    return;
+  }
+  if (!termina_in_pdf(nume)) nume += ".pdf";
+  std::string temp = p_temp();
+  if (temp.empty()) {
+    refuza(s, "nu gasesc folderul temporar din Windows");
+    return;
+  }
+  std::string folder = taie(temp + LISTE, MAX_CALE);
+  if (!fa_folder(folder)) {
+    refuza(s, "nu pot face folderul temporar");
+    return;
+  }
+  // The same list replaces the previous one, unless a viewer holds it.
+  std::string tinta = uneste(folder, nume);
+  if (se_deschide(tinta) && !p_sterge_fisier(tinta) && !loc_liber(folder, nume, tinta)) {
+    refuza(s, "nu pot scrie PDF-ul in folderul temporar");
+    return;
+  }
+  switch (scrie_corp(tinta, corp, lung)) {
+    case Scriere::NU_SE_CREEAZA:
+      refuza(s, "nu pot scrie PDF-ul in folderul temporar");
+      return;
+    case Scriere::INCOMPLETA:
+      refuza(s, "nu s-a putut scrie (disc plin?)");
+      return;
+    case Scriere::BUNA:
+      break;
+  }
+  if (!p_deschide(tinta)) {
+    refuza(s,
+           "nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe Reader) "
+           "sau seteaza Edge pentru PDF");
+    return;
+  }
+  aduce_in_fata_fisierul(tinta.substr(tinta.rfind(SEP) + 1));
+  json(s, "{\"ok\":true}");
+}

@@ -1,0 +1,79 @@
+// The three user parameters of the page, kept in "parametri.txt".
+#include <cstdio>
+#include <string>
+
+#include "cabinet/fs.h"
+#include "cabinet/nume.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+
+namespace {
+
+constexpr int NPARAMETRI = 3;
+// Table order fixes the order of the file's lines and the answer's members.
+constexpr const char* PARAMETRI[NPARAMETRI] = {"curs", "impozit", "rapid"};
+// Values hold at most this many bytes.
+constexpr size_t MAX_VALOARE_PARAMETRU = 255;
+// Capacity handed to param(): at most 255 decoded bytes.
+constexpr size_t CAP_PARAMETRU = MAX_VALOARE_PARAMETRU + 1;
+// One read of the file takes at most this many bytes of a line.
+constexpr size_t MAX_LINIE_PARAMETRI = 287;
+
+std::string fisier_parametri() { return uneste(TEHNIC, "parametri.txt"); }
+
+// Values from the file; a missing file leaves them empty.
+void citeste_parametri(std::string (&val)[NPARAMETRI]) {
+  Fisier f(deschide_fisier(fisier_parametri(), "rb"));
+  if (!f) return;
+  std::string linie;
+  while (citeste_linie(f.get(), MAX_LINIE_PARAMETRI, linie)) {
+    size_t egal = linie.find('=');
+    if (egal == std::string::npos) continue;
+    std::string nume = linie.substr(0, egal);
+    for (int i = 0; i < NPARAMETRI; i++) {
+      if (nume == PARAMETRI[i]) val[i] = taie(linie.substr(egal + 1), MAX_VALOARE_PARAMETRU);
+    }
+  }
+}
+
+// A stored value stays on one line and never holds the separator.
+std::string valoare_curata(std::string v) {
+  for (char& c : v) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  tai_spatii(v);
+  for (char& c : v) {
+    if (c == '=') c = ' ';
+  }
+  return v;
+}
+
+}  // namespace
+
+void api_parametri(sock_t s, const char* q, int salveaza) {
+  std::string val[NPARAMETRI];
+  citeste_parametri(val);
+  if (salveaza) {
+    std::string text;
+    for (int i = 0; i < NPARAMETRI; i++) {
+      if (are_param(q, PARAMETRI[i])) val[i] = valoare_curata(param(q, PARAMETRI[i], CAP_PARAMETRU));
+      text += std::string(PARAMETRI[i]) + "=" + val[i] + "\n";
+    }
+    // The safe write keeps the old file whole when the new one fails.
+    if (!scrie_sigur(fisier_parametri(), text)) {
+      refuza(s, "nu pot scrie parametrii");
+      return;
+    }
+  }
+  Buf b = "{\"ok\":true";
+  for (int i = 0; i < NPARAMETRI; i++) {
+    b_add(b, ",\"");
+    b_add(b, PARAMETRI[i]);
+    b_add(b, "\":");
+    b_json(b, val[i]);
+  }
+  b_add(b, "}");
+  json(s, b);
+}

@@ -1,0 +1,157 @@
+// The disk list and the backup of the cabinet onto a chosen disk.
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "cabinet/fs.h"
+#include "cabinet/sters.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+
+namespace {
+
+// The `disc` parameter: only its first character counts.
+constexpr size_t CAP_DISC = 8;
+// Labels are cut to this many UTF-8 bytes.
+constexpr size_t MAX_ETICHETA = 199;
+// Bytes to whole MiB, remainder dropped.
+constexpr int MIB_SHIFT = 20;
+constexpr double OCTETI_PE_MB = 1048576.0;
+// "%Y-%m-%d %H.%M" fits in this, terminator included.
+constexpr size_t CAP_STAMP = 64;
+// Counters " (2)" .. " (99)"; the last one is used even when it exists.
+constexpr int PRIMUL_CONTOR = 2;
+constexpr int CONTOR_LIMITA = 100;
+
+constexpr const char* FOLDERE_SALVATE[] = {"ACTE", "tehnic", "masa"};
+
+bool litera_ascii(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Joins a disk's root folder and a name without doubling a trailing SEP.
+std::string sub_radacina(const std::string& radacina, const std::string& nume) {
+  if (!radacina.empty() && radacina.back() == SEP) return taie(radacina + nume, MAX_CALE);
+  return uneste(radacina, nume);
+}
+
+// The cabinet's disk: by ROOT's drive letter when it has one; otherwise the
+// disk whose root folder is the longest leading part of ROOT (a mount
+// point). 0 when none is.
+char discul_cabinetului(const std::vector<Disc>& discuri) {
+  if (ROOT.size() >= 2 && ROOT[1] == ':') {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(ROOT[0])));
+  }
+  char gasit = 0;
+  size_t cel_mai_lung = 0;
+  for (const Disc& d : discuri) {
+    std::string r = p_radacina_disc(d.lit);
+    if (r.empty()) continue;
+    std::string cu_sep = r.back() == SEP ? r : r + SEP;
+    bool inauntru = ROOT == r || ROOT.compare(0, cu_sep.size(), cu_sep) == 0;
+    if (inauntru && r.size() > cel_mai_lung) {
+      gasit = d.lit;
+      cel_mai_lung = r.size();
+    }
+  }
+  return gasit;
+}
+
+std::string numaratoare_json(int fisiere, int64_t octeti) {
+  char t[96];
+  std::snprintf(t, sizeof t, ",\"fisiere\":%d,\"mb\":%.1f}", fisiere,
+                static_cast<double>(octeti) / OCTETI_PE_MB);
+  return t;
+}
+
+// Seven lines, each ended by CR LF, written byte for byte.
+void scrie_citeste(const std::string& folder, const std::string& stamp) {
+  Fisier f(deschide_fisier(uneste(folder, "CITESTE.txt"), "wb"));
+  if (!f) return;
+  std::string t = "Copie de siguranta OLVI facuta la " + stamp + ", din " + ROOT +
+                  "\r\n"
+                  "\r\n"
+                  "Ca s-o pui inapoi (de ex. pe un calculator nou, dupa ce ai instalat OLVI):\r\n"
+                  "  1. inchide OLVI (EXIT);\r\n"
+                  "  2. copiaza folderele ACTE, tehnic si masa de aici in folderul OLVI\r\n"
+                  "     (inlocuind ce e acolo);\r\n"
+                  "  3. porneste OLVI.\r\n";
+  std::fwrite(t.data(), 1, t.size(), f.get());
+}
+
+}  // namespace
+
+void api_discuri(sock_t s, const char*) {
+  std::vector<Disc> discuri = p_discuri();
+  char al_cabinetului = discul_cabinetului(discuri);
+  Buf b = "{\"ok\":true,\"discuri\":[";
+  bool primul = true;
+  for (const Disc& d : discuri) {
+    if (!primul) b_add(b, ",");
+    primul = false;
+    char t[64];
+    b_add(b, "{\"lit\":\"");
+    b_add(b, std::string(1, d.lit));
+    b_add(b, "\",\"tip\":\"");
+    b_add(b, d.tip);
+    b_add(b, "\",\"eticheta\":");
+    b_json(b, taie(d.eticheta, MAX_ETICHETA));
+    std::snprintf(t, sizeof t, ",\"liber_mb\":%lld,\"olvi\":%s}",
+                  static_cast<long long>(d.liber >> MIB_SHIFT),
+                  d.lit == al_cabinetului ? "true" : "false");
+    b_add(b, t);
+  }
+  b_add(b, "]}");
+  json(s, b);
+}
+
+void api_salvare(sock_t s, const char* q) {
+  std::string disc = param(q, "disc", CAP_DISC);
+  if (disc.empty() || !litera_ascii(disc[0])) {
+    refuza(s, "alege un disc");
+    return;
+  }
+  char lit = static_cast<char>(std::toupper(static_cast<unsigned char>(disc[0])));
+  std::string radacina_disc = p_radacina_disc(lit);
+  std::string radacina = sub_radacina(radacina_disc, "OLVI_salvare");
+  if (radacina_disc.empty() || !fa_folder(radacina)) {
+    refuza(s, "nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)");
+    return;
+  }
+
+  std::tm t{};
+  p_ora_locala(std::time(nullptr), &t);
+  char stamp[CAP_STAMP];
+  if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M", &t) == 0) stamp[0] = 0;
+
+  std::string baza = uneste(radacina, stamp);
+  std::string folder = baza;
+  for (int n = PRIMUL_CONTOR; este_folder(folder) && n < CONTOR_LIMITA; n++) {
+    folder = taie(baza + " (" + std::to_string(n) + ")", MAX_CALE);
+  }
+  if (!fa_folder(folder)) {
+    refuza(s, "nu pot scrie pe discul ales");
+    return;
+  }
+
+  int fisiere = 0;
+  int64_t octeti = 0;
+  bool partial = false;
+  for (const char* nume : FOLDERE_SALVATE) {
+    std::string din = uneste(ROOT, nume);
+    if (!este_folder(din)) continue;
+    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti)) partial = true;
+  }
+  scrie_citeste(folder, stamp);
+
+  Buf b = partial ? "{\"ok\":false,\"partial\":true,\"motiv\":"
+                    "\"unele fisiere nu s-au putut copia (disc plin?)\",\"unde\":"
+                  : "{\"ok\":true,\"unde\":";
+  b_json(b, folder);
+  b_add(b, numaratoare_json(fisiere, octeti));
+  json(s, b);
+}

@@ -1,0 +1,52 @@
+// The copy of one document into the phone folder "Pentru telefon".
+#include <string>
+
+#include "cabinet/fs.h"
+#include "cabinet/nume.h"
+#include "server/globale.h"
+#include "server/handlers.h"
+#include "server/http.h"
+#include "server/param.h"
+
+namespace {
+
+constexpr size_t CAP_CALE = 1024;
+constexpr const char* FOLDER_TELEFON = "Pentru telefon";
+
+// At the root of the cabinet's drive when ROOT has a drive letter, else
+// inside ROOT.
+std::string folder_telefon() {
+  if (ROOT.size() >= 2 && ROOT[1] == ':') {
+    return std::string(1, ROOT[0]) + ":" + SEP + FOLDER_TELEFON;
+  }
+  return uneste(ROOT, FOLDER_TELEFON);
+}
+
+}  // namespace
+
+void api_telefon(sock_t s, const char* q) {
+  std::string rel = param(q, "cale", CAP_CALE);
+  if (!cale_relativa_buna(rel)) {
+    refuza(s, "cale nepermisa");
+    return;
+  }
+  std::string sursa = cale_completa(rel);
+  std::string folder = folder_telefon();
+  if (!fa_folder(folder)) {
+    refuza(s, "nu pot face folderul Pentru telefon");
+    return;
+  }
+  std::string nume = fara_numar(ultima_componenta(rel));
+  std::string tinta = uneste(folder, nume);
+  bool exista = p_sterge_fisier(tinta);
+  if (!copiaza(sursa, tinta)) {
+    refuza(s, "copia nu s-a putut face");
+    return;
+  }
+  Buf b = "{\"ok\":true,\"folder\":";
+  b_json(b, folder);
+  b_add(b, ",\"nume\":");
+  b_json(b, nume);
+  b_add(b, exista ? ",\"exista\":true}" : ",\"exista\":false}");
+  json(s, b);
+}
