@@ -148,15 +148,11 @@ int p_fa_folder(const std::string& path) {
 
 FILE* p_fopen(const std::string& path, const char* mode) {
   if (!cale_buna(path)) return nullptr;
-  FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return nullptr;
   struct stat st;
-  // Folders open on Linux but not on Windows: keep the Windows meaning.
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  return f;
+  // Folders open on Linux but not on Windows, and opening a FIFO or a
+  // device would block or misbehave: only regular files are files here.
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+  return std::fopen(path.c_str(), mode);
 }
 
 int p_sync(FILE* f) {
@@ -172,10 +168,13 @@ int p_muta(const std::string& from, const std::string& to) {
 
 int p_copiaza(const std::string& from, const std::string& to) {
   if (!cale_buna(from) || !cale_buna(to)) return 0;
-  Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO must not hang the copy; only regular files
+  // are copied.
+  Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0) return 0;
   struct stat st;
-  if (fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
   Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (out.get() < 0) return 0;
   bool bun = true;

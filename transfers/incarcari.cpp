@@ -137,16 +137,9 @@ void api_pdfunic(sock_t s, const char* q, const char* corp, size_t lung) {
     return;
   }
   std::string cale_noua = uneste(MASA, nou);
-  switch (scrie_corp(cale_noua, corp, lung)) {
-    case Scriere::NU_SE_CREEAZA:
-      refuza(s, "nu pot scrie PDF-ul pe masa");
-      return;
-    case Scriere::INCOMPLETA:
-      refuza(s, "PDF-ul nu s-a putut scrie (disc plin?)");
-      return;
-    case Scriere::BUNA:
-      break;
-  }
+  if (!scrie_corp_sau_refuza(s, cale_noua, corp, lung, "nu pot scrie PDF-ul pe masa",
+                             "PDF-ul nu s-a putut scrie (disc plin?)"))
+    return;
   da_fisa_mai_departe(cale_noua, tava);
 
   int nemutate = 0;
@@ -171,16 +164,9 @@ void api_importa(sock_t s, const char* q, const char* corp, size_t lung) {
     refuza(s, "nu pot scrie pe masa");
     return;
   }
-  switch (scrie_corp(tinta, corp, lung)) {
-    case Scriere::NU_SE_CREEAZA:
-      refuza(s, "nu pot scrie pe masa");
-      return;
-    case Scriere::INCOMPLETA:
-      refuza(s, "nu s-a putut scrie (disc plin?)");
-      return;
-    case Scriere::BUNA:
-      break;
-  }
+  if (!scrie_corp_sau_refuza(s, tinta, corp, lung, "nu pot scrie pe masa",
+                             "nu s-a putut scrie (disc plin?)"))
+    return;
   Buf b = "{\"ok\":true,\"nume\":";
   b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
   b_add(b, "}");
@@ -211,16 +197,9 @@ void api_pdflista(sock_t s, const char* q, const char* corp, size_t lung) {
     refuza(s, "nu pot scrie PDF-ul in folderul temporar");
     return;
   }
-  switch (scrie_corp(tinta, corp, lung)) {
-    case Scriere::NU_SE_CREEAZA:
-      refuza(s, "nu pot scrie PDF-ul in folderul temporar");
-      return;
-    case Scriere::INCOMPLETA:
-      refuza(s, "nu s-a putut scrie (disc plin?)");
-      return;
-    case Scriere::BUNA:
-      break;
-  }
+  if (!scrie_corp_sau_refuza(s, tinta, corp, lung, "nu pot scrie PDF-ul in folderul temporar",
+                             "nu s-a putut scrie (disc plin?)"))
+    return;
   if (!p_deschide(tinta)) {
     refuza(s,
            "nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe Reader) "

@@ -316,6 +316,15 @@ class Files(ApiTest):
         self.assertEqual(a.status, 404)
 
 
+    def test_a_fifo_is_not_a_file_and_does_not_block(self):
+        if self.o.wine:
+            self.skipTest("FIFOs are a Linux file-system object")
+        os.mkfifo(self.o.path("masa/tub.pdf"))
+        a = self.o.get("/api/fisier", cale="masa/tub.pdf")
+        self.assertEqual(a.status, 404)
+        self.assertTrue(self.o.j("/api/versiune")["ok"])
+
+
 class Gate(ApiTest):
     def test_foreign_requests_are_refused_before_routing(self):
         p = self.o.port
