@@ -23,6 +23,18 @@ foreach(t ${OLVI_API_TESTS})
     TIMEOUT 600)
 endforeach()
 
+# Crash safety, load and the gate against forged requests: native only.
+file(GLOB OLVI_REL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/reliability/test_*.py)
+foreach(t ${OLVI_REL_TESTS})
+  get_filename_component(n ${t} NAME_WE)
+  add_test(NAME rel.${n}
+    COMMAND ${PYTHON3} -m unittest -v ${n}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/reliability)
+  set_tests_properties(rel.${n} PROPERTIES
+    ENVIRONMENT "OLVI_BIN=$<TARGET_FILE:olvi>;PYTHONDONTWRITEBYTECODE=1"
+    TIMEOUT 900)
+endforeach()
+
 if(OLVI_WIN_BUILD)
   find_program(WINE wine REQUIRED)
   set(WINE_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all")

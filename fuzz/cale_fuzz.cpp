@@ -1,0 +1,34 @@
+// The relative-path check: whatever it accepts stays inside the cabinet.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fuzz/comun.h"
+#include "server/param.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string cale(reinterpret_cast<const char*>(data), size);
+  int bun = cale_relativa_buna(cale);
+  VERIFICA(bun == 0 || bun == 1);
+  if (!bun) return 0;
+  VERIFICA(cale.find("..") == std::string::npos);
+  VERIFICA(cale.find('\\') == std::string::npos);
+  VERIFICA(cale.find(':') == std::string::npos);
+  bool ajutor = cale == "GHID.pdf" || cale == "PRIMUL_PAS.txt" ||
+                cale == "OLVI_film.mp4" || cale == "OLVI_film.html";
+  VERIFICA(ajutor || cale == "ACTE" || cale.rfind("ACTE/", 0) == 0 ||
+           cale.rfind("masa/", 0) == 0);
+
+  // As the file system will see it: up to the first zero byte, joined to
+  // the cabinet, with every dot segment resolved.
+  namespace fs = std::filesystem;
+  static const fs::path root = "/cabinet";
+  std::string c = cale.substr(0, cale.find('\0'));
+  fs::path p = (root / c).lexically_normal();
+  fs::path r = p.lexically_relative(root);
+  VERIFICA(!r.empty());
+  VERIFICA(*r.begin() != "..");
+  std::string prim = r.begin()->string();
+  VERIFICA(ajutor || prim == "ACTE" || prim == "masa");
+  return 0;
+}
