@@ -9,6 +9,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
 #include "documents/documente.h"
@@ -86,14 +87,20 @@ void api_muta(sock_t s, const char* q) {
     std::string tinta =
         inapoi ? destinatie_inapoi(nou) : destinatie_in_folder(rel, cod_tinta, folder, sari);
     if (sari) continue;
-    if (tinta.empty() || !redenumeste(cale, tinta)) {
+    if (tinta.empty()) {
       rele++;
       continue;
     }
-
     std::string cod_vechi = cod_din_cale(rel, false);
     std::string rel_nou = rel_din_acte(tinta);
     std::string cod_nou = cod_din_cale(rel_nou, false);
+    bool notat = !cod_nou.empty() && cod_vechi != cod_nou;
+    if (notat) jurnal_noteaza(cod_vechi.empty() ? "" : "C:" + cod_vechi, "C:" + cod_nou, rel_nou);
+    if (!redenumeste(cale, tinta)) {
+      if (notat) jurnal_renunta();
+      rele++;
+      continue;
+    }
     if (!cod_nou.empty()) {
       if (!cod_vechi.empty()) {
         fisa_muta("C:" + cod_vechi, "C:" + cod_nou);
@@ -112,6 +119,7 @@ void api_muta(sock_t s, const char* q) {
     b_add(r, "}");
   }
   if (fise_schimbate) date_scrie();
+  jurnal_inchide();
 
   char coada[48];
   std::snprintf(coada, sizeof coada, "],\"rele\":%d}", rele);

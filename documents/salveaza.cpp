@@ -9,6 +9,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
 #include "documents/documente.h"
@@ -112,11 +113,21 @@ void api_salveaza(sock_t s, const char* q) {
   std::snprintf(pozitie, sizeof pozitie, "%02d", n);
   std::string cale_noua = uneste(folder, std::string(pozitie) + " - " + nume_nou);
 
+  std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
+  std::string cheie_noua = "C:" + cod;
+  bool rekey = !cheie_veche.empty() && cheie_veche != cheie_noua;
+  bool repune = inapoi && cale_orig != cale_noua;
+  if (rekey || repune)
+    jurnal_noteaza(rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
+                   repune ? rand->nume : "");
   if (inapoi) {
-    if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua))
+    if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
+      jurnal_inchide();
       return refuza(s, "actul din fiset e deschis in alt program - inchide-l");
+    }
     p_sterge_fisier(cale);  // a copy left behind is no longer listed
   } else if (!redenumeste(cale, cale_noua)) {
+    jurnal_inchide();
     return refuza(s, "nu am putut muta actul (e deschis in alt program?)");
   }
 
@@ -124,11 +135,11 @@ void api_salveaza(sock_t s, const char* q) {
     rand->nume.clear();
     aduse_scrie();
   }
-  std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
   if (!cheie_veche.empty()) {
-    fisa_muta(cheie_veche, "C:" + cod);
+    fisa_muta(cheie_veche, cheie_noua);
     date_scrie();
   }
+  jurnal_inchide();
 
   Buf r = "{\"ok\":true,\"cod\":";
   b_json(r, cod);

@@ -10,6 +10,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "cabinet/sters.h"
 #include "documents/documente.h"
 #include "server/globale.h"
@@ -35,21 +36,26 @@ struct FiseScoase {
   }
 };
 
-// To the trash, re-keying a coded document's card to its fingerprint.
-// `muta` performs the move. 0 when the move failed (nothing changed).
-template <class Muta>
-int in_sters(const std::string& rel, const std::string& cale, Muta muta) {
+// To the trash under its time-stamped name, re-keying a coded document's
+// card to its fingerprint. 0 when the move failed (nothing changed).
+int in_sters(const std::string& rel, const std::string& cale) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
   if (incepe_cu(rel, "ACTE/")) {
     date_citeste();
     pregatit = elibereaza_pregateste(rel, cale, cheie_cod, cheie_amp);
   }
-  if (!muta()) return 0;
+  std::string tinta = nume_in_sters(ultima_componenta(rel));
+  if (pregatit) jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1));
+  if (!redenumeste(cale, tinta)) {
+    jurnal_inchide();
+    return 0;
+  }
   if (pregatit) {
     fisa_muta(cheie_cod, cheie_amp);
     date_scrie();
   }
+  jurnal_inchide();
   return 1;
 }
 
@@ -74,8 +80,7 @@ void api_sterge(sock_t s, const char* q) {
   if (!rand) {
     if (pastrez == '2') return refuza(s, "actul nu e adus din arhiva");
     if (pastrez == '1') {
-      std::string tinta = nume_in_sters(ultima_componenta(rel));
-      if (!in_sters(rel, cale, [&] { return redenumeste(cale, tinta); }))
+      if (!in_sters(rel, cale))
         return refuza(s, "nu am putut muta actul (e deschis in alt program?)");
       return json(s, "{\"ok\":true}");
     }
@@ -94,8 +99,7 @@ void api_sterge(sock_t s, const char* q) {
   std::string cale_orig = cale_completa(orig);
   if (se_deschide(cale_orig)) {
     if (pastrez == '1') {
-      if (!in_sters(orig, cale_orig,
-                    [&] { return muta_in_sters(cale_orig, ultima_componenta(orig)); }))
+      if (!in_sters(orig, cale_orig))
         return refuza(s, "originalul e deschis in alt program");
     } else if (pastrez == '0') {
       date_citeste();

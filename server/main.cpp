@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
 #include "server/globale.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   std::snprintf(t, sizeof t, "OLVI versiunea %d - fisetul: %s - http://127.0.0.1:%d/\n",
                 VERSIUNE, ACTE.c_str(), port);
   p_scrie_consola(t);
+  jurnal_reia();
   migreaza_v16();
   if (!fara_fereastra()) deschide_masa(port, 0);
   bucla(asculta.release(), port);

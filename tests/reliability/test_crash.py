@@ -1,7 +1,7 @@
 """Crash safety: the server is killed (SIGKILL) at random moments during
 1,000 operations (card saves, filings, moves, brought-out batches, copies
 filed back, deletions to the trash, parameter saves) and restarted each
-time. After every kill the cabinet is read from disk: every technical file
+time. After every kill and restart the cabinet is read from disk: every technical file
 holds whole rows (a complete old or new content), the parameters are the
 old or the new ones, and every document is in exactly one place (desk,
 archive, trash) with its card under the key that place gives it.
@@ -196,8 +196,10 @@ class CrashSafety(unittest.TestCase):
             if self.rnd.randrange(KILL_EVERY) == 0:
                 self.kill_during(op)
                 kills += 1
-                self.check("kill %d during %r" % (kills, op[0]))
+                # A restart finishes what the kill cut (the re-keying
+                # journal); the cabinet must be whole from then on.
                 self.restart()
+                self.check("kill %d during %r" % (kills, op[0]))
             else:
                 t0 = time.monotonic()
                 a = self.run_op(op)
