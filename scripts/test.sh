@@ -8,6 +8,10 @@ bash scripts/build.sh
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 status=0
 ctest --test-dir build/linux --output-on-failure -j "$jobs" || status=1
+# The unit and API suites again under AddressSanitizer and UBSan.
+cmake -S . -B build/asan -G Ninja -DOLVI_SANITIZE=ON >/dev/null
+ninja -C build/asan
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^rel[.]' || status=1
 if [ -f page/package.json ]; then
   (cd page && OLVI_BIN="$PWD/../build/linux/olvi" OLVI_SCREENSHOTS="$PWD/../build/linux/screenshots" npm test) || status=1
 fi
