@@ -15,10 +15,49 @@ constexpr size_t MAX_ORIG = 1023;      // `orig` holds 1024 bytes
 
 std::string fisier_aduse() { return uneste(TEHNIC, "aduse.txt"); }
 
+const std::string& nume_adus(const Adus& a) { return a.nume; }
+// A dead row's original is found by no lookup.
+const std::string& orig_adus(const Adus& a) {
+  static const std::string GOL;
+  return a.nume.empty() ? GOL : a.orig.str();
+}
+
+// Copy name -> first live row, and original -> first live row: what the
+// linear searches over AD find.
+IndexPrim<Adus, RegistruAduse> INDEX_NUME(AD, nume_adus);
+IndexPrim<Adus, RegistruAduse> INDEX_ORIG(AD, orig_adus);
+
+Adus* rand_ad(size_t i) { return i == INDEX_NUME.NICIUNUL ? nullptr : &AD[i]; }
+
 }  // namespace
+
+Adus* adus_cu_nume(const std::string& nume) {
+  return rand_ad(INDEX_NUME.cauta(nume));
+}
+
+Adus* adus_cu_orig(const std::string& orig) {
+  // An empty original is never indexed, but a live row may record one.
+  if (orig.empty()) {
+    for (Adus& a : AD)
+      if (!a.nume.empty() && a.orig.empty()) return &a;
+    return nullptr;
+  }
+  return rand_ad(INDEX_ORIG.cauta(orig));
+}
+
+void adus_omoara(Adus& a) {
+  bool nume = INDEX_NUME.adevarat(), orig = INDEX_ORIG.adevarat();
+  std::string vechi = a.nume, vechi_orig = orig_adus(a);
+  a.nume.clear();
+  size_t r = static_cast<size_t>(&a - AD.data());
+  INDEX_NUME.dupa(nume, r, vechi);
+  INDEX_ORIG.dupa(orig, r, vechi_orig);
+}
 
 void aduse_citeste() {
   AD.clear();
+  INDEX_NUME.reincarcat();
+  INDEX_ORIG.reincarcat();
   Fisier f(p_fopen(fisier_aduse(), "rb"));
   if (!f) return;
   std::string linie;

@@ -4,12 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/index.h"
+
+struct RegistruAduse;  // version tag of the rows' texts (cabinet/index.h)
+
 struct Adus {
-  std::string nume;  // copy's name inside ADUSE; empty: dead row
-  std::string orig;  // original's relative path, "ACTE/..."
+  Camp<RegistruAduse> nume;  // copy's name inside ADUSE; empty: dead row
+  Camp<RegistruAduse> orig;  // original's relative path, "ACTE/..."
 };
 
 extern std::vector<Adus> AD;
+
+// Kills a row of AD (its copy is gone), keeping the lookups' indexes true
+// without a rebuild. Clearing `nume` directly is also safe, only slower for
+// the lookups that follow.
+void adus_omoara(Adus& a);
+// First live row whose copy is named `nume` ("" finds none), or nullptr.
+Adus* adus_cu_nume(const std::string& nume);
+// First live row whose original is `orig`, or nullptr.
+Adus* adus_cu_orig(const std::string& orig);
 
 void aduse_citeste();
 void aduse_scrie();

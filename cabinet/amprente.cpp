@@ -22,6 +22,11 @@ constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
 
+const std::string& cale_amp(const Amp& a) { return a.cale; }
+
+// Relative path -> first row: what the linear search over AMP finds.
+IndexPrim<Amp, RegistruAmprente> INDEX_AMP(AMP, cale_amp);
+
 // Leading decimal number as atoll reads it; saturates instead of
 // overflowing; 0 for text that is not a number.
 int64_t ca_atoll(const std::string& s) {
@@ -73,8 +78,9 @@ int calculeaza_amprenta(const std::string& cale, std::string& out) {
 // and the file cannot be read; the rows are then unchanged.
 int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out) {
-  for (Amp& a : AMP) {
-    if (a.cale.empty() || a.cale != rel) continue;
+  size_t i = INDEX_AMP.cauta(rel);
+  if (i != INDEX_AMP.NICIUNUL) {
+    Amp& a = AMP[i];
     if (a.marime == marime && a.modificat == modificat) {
       out = a.valoare;
       return 1;
@@ -90,12 +96,14 @@ int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
   }
   std::string v;
   if (!calculeaza_amprenta(cale, v)) return 0;
-  Amp a;
+  bool era = INDEX_AMP.adevarat();
+  AMP.emplace_back();
+  Amp& a = AMP.back();
   a.cale = taie(rel, MAX_CALE_AMP);
   a.marime = marime;
   a.modificat = modificat;
   a.valoare = v;
-  AMP.push_back(std::move(a));
+  INDEX_AMP.dupa(era, AMP.size() - 1, "");
   AMP_SCHIMBAT = 1;
   out = v;
   return 1;
@@ -103,6 +111,7 @@ int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
 
 void amprente_citeste() {
   AMP.clear();
+  INDEX_AMP.reincarcat();
   Fisier f(p_fopen(fisier_amprente(), "rb"));
   if (!f) return;
   std::string linie;

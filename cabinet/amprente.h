@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/index.h"
+
 constexpr uint64_t FNV_START = 0x14650FB0739D0383ULL;
 constexpr uint64_t FNV_PRIM = 0x100000001B3ULL;
 
+struct RegistruAmprente;  // version tag of the rows' paths (cabinet/index.h)
+
 struct Amp {
-  std::string cale;  // empty: dead row
+  Camp<RegistruAmprente> cale;  // empty: dead row
   int64_t marime = 0;
   int64_t modificat = 0;
   std::string valoare;  // 16 hex digits

@@ -45,13 +45,13 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
   std::string rest = taie(std::string_view(rel).substr(5), MAX_REST_CALE);
   std::string cod;
   size_t inceput = 0;
+  Intrare e;  // one for all components: its name's buffer is reused
   for (;;) {
     size_t bara = rest.find('/', inceput);
     bool ultima = bara == std::string::npos;
-    Intrare e;
-    e.nume = taie(std::string_view(rest).substr(
-                      inceput, ultima ? std::string::npos : bara - inceput),
-                  MAX_COMPONENTA);
+    e.nume.assign(std::string_view(rest).substr(
+                      inceput, ultima ? std::string::npos : bara - inceput)
+                      .substr(0, MAX_COMPONENTA));
     e.e_folder = (!ultima || folder) ? 1 : 0;
     int n = numar_intrare(e);
     if (n < 0) return "";
@@ -127,14 +127,7 @@ int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
 
 Adus* adus_dupa_rel(const std::string& rel) {
   if (!incepe_cu(rel, PREFIX_ADUSE)) return nullptr;
-  std::string nume = rel.substr(11);
-  for (Adus& a : AD)
-    if (!a.nume.empty() && a.nume == nume) return &a;
-  return nullptr;
+  return adus_cu_nume(rel.substr(11));
 }
 
-Adus* adus_dupa_orig(const std::string& rel) {
-  for (Adus& a : AD)
-    if (!a.nume.empty() && a.orig == rel) return &a;
-  return nullptr;
-}
+Adus* adus_dupa_orig(const std::string& rel) { return adus_cu_orig(rel); }

@@ -4,6 +4,9 @@
 // hand-over made before a document goes to the trash.
 #include "cabinet/fise.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
@@ -38,32 +41,60 @@ constexpr Inlocuire VECHI[] = {
 
 std::string fisier_date() { return uneste(TEHNIC, "date.txt"); }
 
-Fisa fisa_din_linie(const std::string& linie) {
-  Fisa f;
-  size_t tab = linie.find('\t');
-  f.cheie = taie(std::string_view(linie).substr(0, tab), MAX_CHEIE);
-  size_t inceput = tab;
-  for (int i = 0; i < NCAMPURI && inceput != std::string::npos; i++) {
-    size_t urm = linie.find('\t', inceput + 1);
-    size_t lung =
-        urm == std::string::npos ? std::string::npos : urm - inceput - 1;
-    f.valori[i] =
-        taie(std::string_view(linie).substr(inceput + 1, lung), MAX_VALOARE);
-    inceput = urm;
+// The file's lines as citeste_linie gives them (pieces of at most `max`
+// bytes up to and including a line feed, each cut at its first CR, LF or
+// NUL), taken from the whole file read at once instead of line by line.
+std::vector<std::string_view> linii(const std::string& text, size_t max) {
+  std::vector<std::string_view> v;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t capat = std::min(text.size(), i + max);
+    const void* lf = std::memchr(text.data() + i, '\n', capat - i);
+    size_t urm = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1 : capat;
+    size_t n = 0;
+    while (i + n < urm && text[i + n] != '\r' && text[i + n] != '\n' && text[i + n] != 0) n++;
+    v.emplace_back(text.data() + i, n);
+    i = urm;
   }
-  return f;
+  return v;
 }
 
+// A card from one line: the key up to the first tab, then the values.
+void fisa_din_linie(std::string_view linie, Fisa& f) {
+  size_t tab = linie.find('\t');
+  f.cheie = taie(linie.substr(0, tab), MAX_CHEIE);
+  std::string_view v[NCAMPURI];
+  size_t n = 0;
+  size_t inceput = tab;
+  for (; n < NCAMPURI && inceput != std::string_view::npos; n++) {
+    size_t urm = linie.find('\t', inceput + 1);
+    size_t lung = urm == std::string_view::npos ? std::string_view::npos : urm - inceput - 1;
+    v[n] = linie.substr(inceput + 1, lung).substr(0, MAX_VALOARE);
+    inceput = urm;
+  }
+  f.valori.seteaza_toate(v, n);
+}
+
+const std::string& cheie_fisei(const Fisa& f) { return f.cheie; }
+
+// Key -> first live card: what the linear search over FIS finds.
+IndexPrim<Fisa, RegistruFise> INDEX_FISE(FIS, cheie_fisei);
+
 Fisa* fisa_vie(const std::string& cheie) {
-  if (cheie.empty()) return nullptr;
-  for (Fisa& f : FIS)
-    if (f.cheie == cheie) return &f;
-  return nullptr;
+  size_t i = INDEX_FISE.cauta(cheie);
+  return i == INDEX_FISE.NICIUNUL ? nullptr : &FIS[i];
 }
 
 }  // namespace
 
 Fisa* fisa_dupa_cheie(const std::string& cheie) { return fisa_vie(cheie); }
+
+void fisa_recheie(Fisa* f, const std::string& cheie) {
+  bool era = INDEX_FISE.adevarat();
+  std::string vechi = f->cheie;
+  f->cheie = cheie;
+  INDEX_FISE.dupa(era, static_cast<size_t>(f - FIS.data()), vechi);
+}
 
 bool are_date(const Fisa* f) {
   if (!f) return false;
@@ -77,12 +108,22 @@ bool are_date(const Fisa* f) {
 // conversion changed a card, so the file is rewritten at most once.
 void date_citeste() {
   FIS.clear();
+  INDEX_FISE.reincarcat();
   Fisier fis(p_fopen(fisier_date(), "rb"));
   if (!fis) return;
-  std::string linie;
-  while (citeste_linie(fis.get(), MAX_LINIE, linie))
-    if (!linie.empty()) FIS.push_back(fisa_din_linie(linie));
+  std::string text;
+  {
+    char b[65536];
+    size_t n;
+    while ((n = std::fread(b, 1, sizeof b, fis.get())) > 0) text.append(b, n);
+  }
   fis.reset();
+  std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
+  // Room for every card at once: growing by doubling would hold the old
+  // and the new array together, twice the cards' memory at the peak.
+  FIS.reserve(randuri.size());
+  for (std::string_view r : randuri)
+    if (!r.empty()) fisa_din_linie(r, FIS.emplace_back());
 
   bool schimbat = false;
   for (Fisa& f : FIS) {
@@ -119,8 +160,8 @@ int date_scrie() {
 
 void fisa_muta(const std::string& veche, const std::string& noua) {
   if (veche == noua) return;
-  if (Fisa* f = fisa_vie(noua)) f->cheie.clear();
-  if (Fisa* f = fisa_vie(veche)) f->cheie = taie(noua, MAX_CHEIE);
+  if (Fisa* f = fisa_vie(noua)) fisa_recheie(f, "");
+  if (Fisa* f = fisa_vie(veche)) fisa_recheie(f, taie(noua, MAX_CHEIE));
 }
 
 int elibereaza_pregateste(const std::string& rel, const std::string& cale,

@@ -1,17 +1,121 @@
 // The record-card store ("date.txt").
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cabinet/index.h"
 
 constexpr int NCAMPURI = 19;
 constexpr size_t MAX_CHEIE = 719;
 constexpr size_t MAX_VALOARE = 299;
 extern const char* const CAMPURI[NCAMPURI];
 
+struct RegistruFise;  // version tag of the cards' keys (cabinet/index.h)
+
+// The 19 values of a card, kept as one text and the end of each value in
+// it: a card costs about its line in "date.txt" instead of 19 separate
+// strings, so a cabinet's cards fit in a few times the file's size.
+// Reading a value gives a std::string; writing one goes through `Ref`.
+class Valori {
+ public:
+  class Ref {
+   public:
+    Ref(Valori* v, size_t i) : v_(v), i_(i) {}
+    Ref& operator=(std::string_view t) {
+      v_->seteaza(i_, t);
+      return *this;
+    }
+    Ref& operator=(const std::string& t) { return *this = std::string_view(t); }
+    Ref& operator=(const char* t) { return *this = std::string_view(t); }
+    Ref& operator=(const Ref& o) { return *this = o.vede(); }
+    std::string_view vede() const { return v_->vede(i_); }
+    operator std::string() const { return std::string(vede()); }
+    operator std::string_view() const { return vede(); }
+    bool empty() const { return vede().empty(); }
+    size_t size() const { return vede().size(); }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.vede() == b.vede(); }
+    friend bool operator==(const Ref& a, const std::string& b) { return a.vede() == b; }
+    friend bool operator==(const Ref& a, const char* b) { return a.vede() == b; }
+    friend bool operator==(const Ref& a, std::string_view b) { return a.vede() == b; }
+    friend std::ostream& operator<<(std::ostream& o, const Ref& r) { return o << r.vede(); }
+
+   private:
+    Valori* v_;
+    size_t i_;
+  };
+
+  class const_iterator {
+   public:
+    const_iterator(const Valori* v, size_t i) : v_(v), i_(i) {}
+    std::string operator*() const { return std::string(v_->vede(i_)); }
+    const_iterator& operator++() {
+      i_++;
+      return *this;
+    }
+    bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const Valori* v_;
+    size_t i_;
+  };
+
+  Valori() = default;
+  // The first values in order, as an array of 19 strings is brace-filled.
+  Valori(std::initializer_list<std::string_view> l) {
+    size_t i = 0;
+    for (std::string_view v : l)
+      if (i < NCAMPURI) seteaza(i++, v);
+  }
+
+  std::string operator[](size_t i) const { return std::string(vede(i)); }
+  Ref operator[](size_t i) { return Ref(this, i); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, NCAMPURI); }
+
+  std::string_view vede(size_t i) const {
+    size_t inceput = i ? sf_[i - 1] : 0;
+    return std::string_view(t_).substr(inceput, sf_[i] - inceput);
+  }
+  // All values at once, the first `n` from `v`, the rest empty.
+  void seteaza_toate(const std::string_view* v, size_t n) {
+    size_t total = 0;
+    for (size_t i = 0; i < n; i++) total += v[i].size();
+    t_.clear();
+    t_.reserve(total);
+    for (size_t i = 0; i < NCAMPURI; i++) {
+      if (i < n) t_.append(v[i]);
+      sf_[i] = static_cast<uint32_t>(t_.size());
+    }
+  }
+  void seteaza(size_t i, std::string_view nou) {
+    std::string v(nou);  // `nou` may point into t_ itself
+    size_t inceput = i ? sf_[i - 1] : 0;
+    size_t vechi = sf_[i] - inceput;
+    if (inceput + vechi == t_.size()) {  // the last non-empty value: append
+      t_.resize(inceput);
+      t_.append(v);
+    } else {
+      t_.replace(inceput, vechi, v);
+    }
+    for (size_t j = i; j < NCAMPURI; j++)
+      sf_[j] = static_cast<uint32_t>(sf_[j] - vechi + v.size());
+  }
+
+ private:
+  std::string t_;
+  uint32_t sf_[NCAMPURI] = {};
+};
+
 struct Fisa {
-  std::string cheie;  // empty: dead card
-  std::string valori[NCAMPURI];
+  Camp<RegistruFise> cheie;  // empty: dead card
+  Valori valori;
 };
 
 extern std::vector<Fisa> FIS;
@@ -23,5 +127,9 @@ int elibereaza_pregateste(const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp);
 // First live card with the key, or nullptr.
 Fisa* fisa_dupa_cheie(const std::string& cheie);
+// Gives a card of FIS a new key ("" kills it), keeping the key index true
+// without a rebuild. Direct writes to `cheie` are also safe, only slower
+// for the lookups that follow them.
+void fisa_recheie(Fisa* f, const std::string& cheie);
 // A card with at least one non-empty field.
 bool are_date(const Fisa* f);

@@ -4,6 +4,7 @@
 #include "cabinet/fs.h"
 
 #include <string_view>
+#include <vector>
 
 int este_folder(const std::string& cale) { return p_este_folder(cale); }
 
@@ -48,15 +49,17 @@ int scrie_sigur(const std::string& tinta, const std::string& continut) {
   return p_inlocuieste(tmp, tinta);
 }
 
+// fgets reads exactly the bytes described (up to and including a line
+// feed, at most `max`), a block at a time instead of a byte at a time; the
+// first NUL ends the text either way.
 int citeste_linie(FILE* f, size_t max, std::string& linie) {
+  static std::vector<char> buf;
+  if (buf.size() < max + 1) buf.resize(max + 1);
   linie.clear();
-  int c = EOF;
-  while (linie.size() < max && (c = std::getc(f)) != EOF) {
-    linie.push_back(static_cast<char>(c));
-    if (c == '\n') break;
-  }
-  if (linie.empty()) return 0;
-  size_t taietura = linie.find_first_of(std::string_view("\r\n\0", 3));
-  if (taietura != std::string::npos) linie.resize(taietura);
+  if (max == 0 || !std::fgets(buf.data(), static_cast<int>(max + 1), f)) return 0;
+  const char* p = buf.data();
+  size_t n = 0;
+  while (p[n] && p[n] != '\r' && p[n] != '\n') n++;
+  linie.assign(p, n);
   return 1;
 }

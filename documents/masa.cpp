@@ -110,7 +110,7 @@ void api_masa(sock_t s) {
     if (a.nume.empty()) continue;
     std::string rel = "masa/aduse/" + a.nume;
     if (!se_deschide(uneste(ADUSE, a.nume))) {
-      a.nume.clear();
+      adus_omoara(a);
       aduse_schimbat = true;
       continue;
     }

@@ -25,6 +25,28 @@ char cerere[CAP_CERERE];
 // At most this much unread input is drained before a close.
 constexpr size_t MAX_GOLIRE = 1 << 20;
 
+// The body block of the last POST, kept for the next one: imports of many
+// dropped files come one POST after another, and a block already touched
+// costs no page faults. The first request that is not a POST releases it,
+// so it does not outlive a run of uploads.
+std::unique_ptr<char[]> CORP;
+size_t CAP_CORP = 0;
+
+char* bloc_corp(size_t n) {
+  if (n > CAP_CORP) {
+    CORP.reset();
+    CAP_CORP = 0;
+    CORP.reset(new (std::nothrow) char[n]);
+    if (CORP) CAP_CORP = n;
+  }
+  return CORP.get();
+}
+
+void elibereaza_corp() {
+  CORP.reset();
+  CAP_CORP = 0;
+}
+
 void refuz_poarta(sock_t s) {
   static const char CORP[] = "Cerere refuzata: nu vine din pagina OLVI.";
   trimite(s, 403, "text/plain; charset=utf-8", CORP, sizeof CORP - 1);
@@ -54,6 +76,7 @@ void serveste(sock_t s, int port) {
     return;
   }
   if (l.metoda != "POST") {
+    elibereaza_corp();
     ruteaza_get(s, l.tinta, q);
     return;
   }
@@ -62,17 +85,17 @@ void serveste(sock_t s, int port) {
     refuza(s, "cerere gresita (PDF prea mare?)");
     return;
   }
-  std::unique_ptr<char[]> corp(new (std::nothrow) char[static_cast<size_t>(lung) + 1]);
+  char* corp = bloc_corp(static_cast<size_t>(lung) + 1);
   if (!corp) {
     refuza(s, "memorie insuficienta");
     return;
   }
   size_t inceput = sfarsit_cap(cap) + 4;
   size_t avem = std::min(primit - inceput, static_cast<size_t>(lung));
-  std::copy(cerere + inceput, cerere + inceput + avem, corp.get());
+  std::copy(cerere + inceput, cerere + inceput + avem, corp);
   while (avem < static_cast<size_t>(lung)) {
     size_t cat = std::min(static_cast<size_t>(lung) - avem, static_cast<size_t>(MAX_PRIMIRE_CORP));
-    int n = p_recv(s, corp.get() + avem, static_cast<int>(cat));
+    int n = p_recv(s, corp + avem, static_cast<int>(cat));
     if (n <= 0) {
       refuza(s, "fisierul nu a ajuns intreg la olvi.exe");
       return;
@@ -80,7 +103,7 @@ void serveste(sock_t s, int port) {
     avem += static_cast<size_t>(n);
   }
   corp[lung] = 0;
-  ruteaza_post(s, l.tinta, q, corp.get(), static_cast<size_t>(lung));
+  ruteaza_post(s, l.tinta, q, corp, static_cast<size_t>(lung));
 }
 
 // Reads away what the peer sent beyond the head (an oversize head, an

@@ -36,9 +36,7 @@ void api_fisier(sock_t s, const char* q) {
   if (este_folder(cale)) return nu_exista(s);
   Fisier f(deschide_fisier(cale, "rb"));
   if (!f) return nu_exista(s);
-  std::string text;
-  char b[65536];
-  size_t n;
-  while ((n = std::fread(b, 1, sizeof b, f.get())) > 0) text.append(b, n);
-  trimite(s, 200, tip_continut(rel), text.data(), text.size());
+  int64_t marime = -1;
+  if (!p_info(cale, &marime, nullptr)) marime = -1;
+  trimite_fisier(s, tip_continut(rel), f.get(), marime);
 }

@@ -27,3 +27,40 @@ TEST(AnswerHead, IsByteExact) {
             "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 1\r\n"
             "Cache-Control: no-store\r\nConnection: close\r\n\r\n");
 }
+
+namespace {
+
+// The escaping rule byte by byte, as a reference for the fast path.
+std::string json_octet_cu_octet(std::string_view t) {
+  std::string r = "\"";
+  for (char ch : t) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == 0) break;
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += ch;
+    } else if (c < 0x20) {
+      char u[8];
+      std::snprintf(u, sizeof u, "\\u%04x", c);
+      r += u;
+    } else {
+      r += ch;
+    }
+  }
+  return r + "\"";
+}
+
+TEST(BJson, EveryByteAtEveryPositionEscapesAsByteByByte) {
+  for (int c = 0; c < 256; c++) {
+    for (size_t pos = 0; pos < 20; pos++) {
+      std::string t(20, 'a');
+      t[pos] = static_cast<char>(c);
+      t += "\xc8\x99tail";
+      Buf b;
+      b_json(b, t);
+      ASSERT_EQ(b, json_octet_cu_octet(t)) << c << " at " << pos;
+    }
+  }
+}
+
+}  // namespace

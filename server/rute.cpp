@@ -11,17 +11,16 @@
 namespace {
 
 void pagina(sock_t s) {
-  Fisier f(deschide_fisier(uneste(EXE_DIR, "olvi.html"), "rb"));
+  std::string cale = uneste(EXE_DIR, "olvi.html");
+  Fisier f(deschide_fisier(cale, "rb"));
   if (!f) {
     static const char LIPSA[] = "olvi.html lipseste de langa olvi.exe";
     trimite(s, 404, "text/plain; charset=utf-8", LIPSA, sizeof LIPSA - 1);
     return;
   }
-  std::string text;
-  char b[65536];
-  size_t n;
-  while ((n = std::fread(b, 1, sizeof b, f.get())) > 0) text.append(b, n);
-  trimite(s, 200, "text/html; charset=utf-8", text.data(), text.size());
+  int64_t marime = -1;
+  if (!p_info(cale, &marime, nullptr)) marime = -1;
+  trimite_fisier(s, "text/html; charset=utf-8", f.get(), marime);
 }
 
 void versiune(sock_t s) {

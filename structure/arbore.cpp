@@ -2,6 +2,7 @@
 // through the numbered listing, and in modes 1 and 2 the documents of each
 // folder with their record-card summary and the brought-out mark.
 #include <cstdio>
+#include <vector>
 
 #include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
@@ -29,6 +30,23 @@ std::string cod_copil(const std::string& cod, int numar) {
   char pas[16];
   std::snprintf(pas, sizeof pas, "%02d", numar);
   return taie(cod + (cod.empty() ? "" : ".") + pas, MAX_COD_ARBORE);
+}
+
+// The tree's answer is gathered in pieces of about this size: one growing
+// string would hold about twice the answer at its last reallocation.
+constexpr size_t MARIME_BUCATA = 256 * 1024;
+// The complete pieces, in order, while api_structura builds its answer;
+// null otherwise (other callers get the whole text in their buffer).
+std::vector<Buf>* BUCATI = nullptr;
+
+// Once the text built so far is large enough, moves it to the pieces and
+// goes on in a fresh buffer: the answer is their joined text.
+void poate_varsa(Buf& b) {
+  if (!BUCATI || b.size() < MARIME_BUCATA) return;
+  b.shrink_to_fit();
+  BUCATI->push_back(std::move(b));
+  b = Buf();
+  b.reserve(MARIME_BUCATA + MARIME_BUCATA / 2);
 }
 
 std::string rel_copil(const std::string& rel, const std::string& nume) {
@@ -114,6 +132,7 @@ void arbore_json(Buf& b, const std::string& folder, const std::string& rel,
     }
     if (ARB_ACTE) acte_json(b, cale, r, c, copil);
     b_add(b, "}");
+    poate_varsa(b);
   }
   b_add(b, "]");
 }
@@ -124,12 +143,16 @@ void api_structura(sock_t s, const char* q) {
   date_citeste();
   amprente_citeste();
   aduse_citeste();
+  std::vector<Buf> bucati;
+  BUCATI = &bucati;
   Buf b = "{\"ok\":true,\"radacina\":";
   b_json(b, ACTE);
   b_add(b, ",\"arbore\":");
   arbore_json(b, ACTE, "ACTE", "", 0);
   b_add(b, "}");
+  BUCATI = nullptr;
+  bucati.push_back(std::move(b));
   amprente_scrie();
   ARB_ACTE = 0;
-  json(s, b);
+  json_bucati(s, bucati);
 }

@@ -1,0 +1,193 @@
+#include "cabinet/index.h"
+
+#include <random>
+
+#include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
+#include "cabinet/fise.h"
+#include "cabinet/test_cabinet.h"
+
+namespace {
+
+using test_cabinet::Cabinet;
+using test_cabinet::linie;
+
+class Index : public Cabinet {
+ protected:
+  // The rule every lookup keeps: the first live card with the key.
+  static const Fisa* prima_fisa(const std::string& cheie) {
+    if (cheie.empty()) return nullptr;
+    for (const Fisa& f : FIS)
+      if (f.cheie == cheie) return &f;
+    return nullptr;
+  }
+  static void la_fel_ca_liniar(const std::vector<std::string>& chei) {
+    for (const std::string& k : chei)
+      ASSERT_EQ(fisa_dupa_cheie(k), prima_fisa(k)) << k;
+  }
+};
+
+TEST_F(Index, FirstOfDuplicateKeysWinsAndTheNextTakesOverWhenItDies) {
+  scrie_tehnic("date.txt", linie("C:01", {"a"}) + linie("C:02", {"b"}) +
+                               linie("C:01", {"c"}) + linie("C:01", {"d"}));
+  date_citeste();
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
+  fisa_recheie(&FIS[0], "");
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[2]);
+  FIS[2].cheie.clear();  // a kill the index is not told about
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[3]);
+  FIS[0].cheie = "C:01";  // and a re-key to an earlier row
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
+}
+
+TEST_F(Index, ReKeyToAKeyAlreadyHeldByALaterCardFindsTheEarlierOne) {
+  scrie_tehnic("date.txt", linie("C:01", {"a"}) + linie("C:02", {"b"}));
+  date_citeste();
+  EXPECT_EQ(fisa_dupa_cheie("C:02"), &FIS[1]);
+  fisa_recheie(&FIS[0], "C:02");
+  EXPECT_EQ(fisa_dupa_cheie("C:02"), &FIS[0]);
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), nullptr);
+  fisa_muta("C:02", "C:03");  // kills the card under C:03 (none), re-keys FIS[0]
+  EXPECT_EQ(fisa_dupa_cheie("C:03"), &FIS[0]);
+  EXPECT_EQ(fisa_dupa_cheie("C:02"), &FIS[1]);
+}
+
+TEST_F(Index, AppendsAreFoundAfterEarlierRowsOnly) {
+  scrie_tehnic("date.txt", linie("C:01", {"a"}));
+  date_citeste();
+  EXPECT_EQ(fisa_dupa_cheie("C:09"), nullptr);
+  FIS.reserve(FIS.size() + 4);  // appends into spare capacity change no row
+  Fisa n;
+  n.cheie = "C:09";
+  FIS.push_back(n);
+  FIS.push_back(n);
+  EXPECT_EQ(fisa_dupa_cheie("C:09"), &FIS[1]);
+  FIS.emplace_back().cheie = "C:01";
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
+}
+
+TEST_F(Index, ReloadSeesTheNewFile) {
+  scrie_tehnic("date.txt", linie("C:01", {"a"}));
+  date_citeste();
+  ASSERT_NE(fisa_dupa_cheie("C:01"), nullptr);
+  scrie_tehnic("date.txt", linie("C:02", {"b"}) + linie("C:01", {"c"}));
+  date_citeste();
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[1]);
+  FIS.clear();  // as tests and handlers may do
+  FIS.emplace_back().cheie = "C:05";
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), nullptr);
+  EXPECT_EQ(fisa_dupa_cheie("C:05"), &FIS[0]);
+}
+
+// Random kills, re-keys (announced and not), appends and reloads over a
+// few keys with many duplicates, checked against the linear rule after
+// every step, also through the stretches where the index rebuilds.
+TEST_F(Index, RandomChangesAlwaysAgreeWithTheLinearSearch) {
+  std::mt19937 rnd(5);
+  std::vector<std::string> chei;
+  for (int i = 0; i < 12; i++) chei.push_back("C:" + std::to_string(i));
+  std::string fisier;
+  for (int i = 0; i < 60; i++) fisier += linie(chei[rnd() % chei.size()], {"x"});
+  scrie_tehnic("date.txt", fisier);
+  date_citeste();
+  for (int pas = 0; pas < 3000; pas++) {
+    size_t r = FIS.empty() ? 0 : rnd() % FIS.size();
+    std::string k = rnd() % 5 == 0 ? "" : chei[rnd() % chei.size()];
+    switch (rnd() % 8) {
+      case 0:
+        if (!FIS.empty()) fisa_recheie(&FIS[r], k);
+        break;
+      case 1:
+        if (!FIS.empty()) FIS[r].cheie = k;
+        break;
+      case 2:
+        FIS.emplace_back().cheie = k;
+        break;
+      case 3:
+        fisa_muta(chei[rnd() % chei.size()], chei[rnd() % chei.size()]);
+        break;
+      case 4:
+        if (rnd() % 50 == 0) date_citeste();
+        break;
+      default:
+        for (int i = 0; i < 20; i++) fisa_dupa_cheie(chei[rnd() % chei.size()]);
+    }
+    la_fel_ca_liniar(chei);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(Index, FingerprintRowsKeepTheirFirstRowThroughAppends) {
+  for (int i = 0; i < 3; i++) scrie("masa/f" + std::to_string(i), "abc");
+  scrie_tehnic("amprente.txt", "masa/f0\t3\t7\t0000000000000001\n"
+                               "masa/f0\t3\t7\t0000000000000002\n");
+  amprente_citeste();
+  std::string v;
+  ASSERT_TRUE(amprenta("masa/f0", cale_completa("masa/f0"), 3, 7, v));
+  EXPECT_EQ(v, "0000000000000001");
+  for (int i = 1; i < 3; i++) {
+    std::string rel = "masa/f" + std::to_string(i);
+    ASSERT_TRUE(amprenta(rel, cale_completa(rel), 3, 7, v));
+    EXPECT_EQ(v, "e16801510db89efd");
+  }
+  EXPECT_EQ(AMP.size(), 4u);
+  AMP[0].cale.clear();  // the first row dies: the second one serves
+  ASSERT_TRUE(amprenta("masa/f0", cale_completa("masa/f0"), 3, 7, v));
+  EXPECT_EQ(v, "0000000000000002");
+  EXPECT_EQ(AMP.size(), 4u);
+}
+
+TEST_F(Index, BroughtOutLookupsSkipDeadRowsAndFollowRenamedOriginals) {
+  scrie_tehnic("aduse.txt", "a.pdf\tACTE/01 X/01 - a.pdf\n"
+                            "b.pdf\tACTE/01 X/01 - a.pdf\n"
+                            "c.pdf\t\n");
+  aduse_citeste();
+  EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), &AD[0]);
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/b.pdf"), &AD[1]);
+  EXPECT_EQ(adus_dupa_orig(""), &AD[2]);
+  adus_omoara(AD[0]);
+  EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), &AD[1]);
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/a.pdf"), nullptr);
+  AD[1].orig = "ACTE/02 Y/01 - a.pdf";  // a folder rename rewrites it in place
+  EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_orig("ACTE/02 Y/01 - a.pdf"), &AD[1]);
+  AD[1].nume.clear();
+  EXPECT_EQ(adus_dupa_orig("ACTE/02 Y/01 - a.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The values of a card in any order of writes read back as 19 separate
+// strings would.
+TEST(Valori, WritesInAnyOrderReadBackLikeSeparateStrings) {
+  std::mt19937 rnd(3);
+  Valori v;
+  std::string asteptat[NCAMPURI];
+  for (int pas = 0; pas < 2000; pas++) {
+    size_t i = rnd() % NCAMPURI;
+    std::string t(rnd() % 4 == 0 ? 0 : rnd() % 40, static_cast<char>('a' + rnd() % 26));
+    v[i] = t;
+    asteptat[i] = t;
+    for (size_t k = 0; k < NCAMPURI; k++) ASSERT_EQ(v[k], asteptat[k]) << pas << " " << k;
+  }
+  for (size_t i = 0; i + 1 < NCAMPURI; i++) {  // a value copied from the same card
+    v[i] = v[i + 1];
+    asteptat[i] = asteptat[i + 1];
+    v[i + 1] = v[0];
+    asteptat[i + 1] = asteptat[0];
+  }
+  for (size_t k = 0; k < NCAMPURI; k++) ASSERT_EQ(v[k], asteptat[k]) << k;
+  const Valori& c = v;
+  size_t k = 0;
+  for (const std::string& x : c) EXPECT_EQ(x, asteptat[k++]);
+  Valori b = {"den", "", "emit"};
+  EXPECT_EQ(b[0], "den");
+  EXPECT_EQ(b[2], "emit");
+  EXPECT_TRUE(b[18].empty());
+}
+
+}  // namespace
