@@ -25,28 +25,6 @@ char cerere[CAP_CERERE];
 // At most this much unread input is drained before a close.
 constexpr size_t MAX_GOLIRE = 1 << 20;
 
-// The body block of the last POST, kept for the next one: imports of many
-// dropped files come one POST after another, and a block already touched
-// costs no page faults. The first request that is not a POST releases it,
-// so it does not outlive a run of uploads.
-std::unique_ptr<char[]> CORP;
-size_t CAP_CORP = 0;
-
-char* bloc_corp(size_t n) {
-  if (n > CAP_CORP) {
-    CORP.reset();
-    CAP_CORP = 0;
-    CORP.reset(new (std::nothrow) char[n]);
-    if (CORP) CAP_CORP = n;
-  }
-  return CORP.get();
-}
-
-void elibereaza_corp() {
-  CORP.reset();
-  CAP_CORP = 0;
-}
-
 void refuz_poarta(sock_t s) {
   static const char CORP[] = "Cerere refuzata: nu vine din pagina OLVI.";
   trimite(s, 403, "text/plain; charset=utf-8", CORP, sizeof CORP - 1);
@@ -76,7 +54,6 @@ void serveste(sock_t s, int port) {
     return;
   }
   if (l.metoda != "POST") {
-    elibereaza_corp();
     ruteaza_get(s, l.tinta, q);
     return;
   }
@@ -85,7 +62,9 @@ void serveste(sock_t s, int port) {
     refuza(s, "cerere gresita (PDF prea mare?)");
     return;
   }
-  char* corp = bloc_corp(static_cast<size_t>(lung) + 1);
+  // Received straight into its final block, freed after the answer.
+  std::unique_ptr<char[]> bloc(new (std::nothrow) char[static_cast<size_t>(lung) + 1]);
+  char* corp = bloc.get();
   if (!corp) {
     refuza(s, "memorie insuficienta");
     return;
