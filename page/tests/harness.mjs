@@ -53,8 +53,9 @@ export function tmpdir(tag) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `olvi-${tag}-`));
 }
 
-// Starts a server on a new cabinet. `setup(root)` may fill the cabinet first.
-export async function startServer(tag, setup) {
+// Starts a server on a new cabinet. `setup(root)` may fill the cabinet first;
+// `extraEnv` overrides the stub settings (e.g. a picker for OLVI_ALEGE).
+export async function startServer(tag, setup, extraEnv = {}) {
   if (!fs.existsSync(PAGE)) throw new Error('dist/olvi.html missing: run npm run build');
   const work = tmpdir(tag);
   const root = path.join(work, 'cabinet');
@@ -75,6 +76,7 @@ export async function startServer(tag, setup) {
     OLVI_ALEGE: '/bin/false',
     OLVI_DISCURI: `E|USB|STICK|${stick}`,
     TMPDIR: tmp,
+    ...extraEnv,
   };
   const port = await freePort();
   const bin = serverBinary();
