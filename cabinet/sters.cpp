@@ -46,6 +46,13 @@ int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
       rez = 0;
       continue;
     }
+    // A path that does not fit would be cut: the copy would land under
+    // another name. Counted as a failure instead.
+    if (din.size() + 1 + e.nume.size() > MAX_CALE ||
+        in.size() + 1 + e.nume.size() > MAX_CALE) {
+      rez = 0;
+      continue;
+    }
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
     if (e.e_folder) {

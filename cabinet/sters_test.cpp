@@ -1,5 +1,6 @@
 #include "cabinet/sters.h"
 
+#include "cabinet/fs.h"
 #include "cabinet/test_cabinet.h"
 
 namespace {
@@ -132,3 +133,24 @@ TEST_F(Sters, TreeCopySkipsNamesThatDoNotFit) {
 }
 
 }  // namespace
+
+TEST_F(Sters, TreeCopyFailsRatherThanCopyUnderACutName) {
+  // Source paths fit; the same names under the longer target do not.
+  std::string adanc = "ACTE";
+  for (int i = 0; i < 4; i++) adanc += "/" + std::string(200, char('a' + i));
+  std::string rel = adanc + "/" + std::string(140, 'z') + ".pdf";
+  scrie(rel, "x");
+  if (!exista(rel)) GTEST_SKIP() << "this file system refuses paths this long";
+  ASSERT_LE(cale(rel).size(), MAX_CALE);
+  std::string tinta = ROOT + SEP + std::string(60, 't');
+  int fisiere = 0;
+  int64_t octeti = 0;
+  EXPECT_EQ(copiaza_arbore(ACTE, tinta, fisiere, octeti), 0);
+  EXPECT_EQ(fisiere, 0);
+  // Nothing was written under a shortened name.
+  std::string dosar = tinta;
+  for (int i = 0; i < 4; i++) dosar += SEP + std::string(200, char('a' + i));
+  if (este_folder(dosar)) {
+    EXPECT_TRUE(nume_din(dosar).empty());
+  }
+}
