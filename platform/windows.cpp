@@ -183,7 +183,13 @@ int p_muta(const std::string& from, const std::string& to) {
 }
 
 int p_copiaza(const std::string& from, const std::string& to) {
-  return CopyFileW(CaleW(from).c_str(), CaleW(to).c_str(), TRUE) != 0;
+  CaleW din(from), in(to);
+  if (CopyFileW(din.c_str(), in.c_str(), TRUE)) return 1;
+  // The target did not exist before (fail-if-exists), so whatever a failed
+  // copy left there (a full disk) is a partial file of ours.
+  DWORD e = GetLastError();
+  if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) DeleteFileW(in.c_str());
+  return 0;
 }
 
 int p_inlocuieste(const std::string& tmp, const std::string& target) {

@@ -527,10 +527,11 @@ class DiscPlin(unittest.TestCase):
                             a["unde"].replace("\\", "/").rsplit("/", 1)[1])
         cabinet = {os.path.join(top, rel): n for top in ("ACTE", "tehnic", "masa")
                    for rel, n in files_under(o.path(top)).items()}
-        # Only whole copies count (wine's copy may leave the failed one behind).
-        whole = [n for n, size in files_under(host).items() if cabinet.get(n) == size]
-        self.assertEqual(a["fisiere"], len(whole))
-        self.assertEqual(len([n for n in whole if n.startswith("ACTE")]), 1)
+        # A failed copy leaves nothing behind: every file there is whole.
+        copied = {n: size for n, size in files_under(host).items() if n != "CITESTE.txt"}
+        self.assertEqual({n: cabinet.get(n) for n in copied}, copied)
+        self.assertEqual(a["fisiere"], len(copied))
+        self.assertEqual(len([n for n in copied if n.startswith("ACTE")]), 1)
 
 
 NU_AM_CU_CE = ("nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe "
