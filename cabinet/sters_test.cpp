@@ -1,6 +1,7 @@
 #include "cabinet/sters.h"
 
 #include "cabinet/fs.h"
+#include "cabinet/lista.h"
 #include "cabinet/test_cabinet.h"
 
 namespace {
@@ -150,7 +151,8 @@ TEST_F(Sters, TreeCopyFailsRatherThanCopyUnderACutName) {
   // Nothing was written under a shortened name.
   std::string dosar = tinta;
   for (int i = 0; i < 4; i++) dosar += SEP + std::string(200, char('a' + i));
-  if (este_folder(dosar)) {
-    EXPECT_TRUE(nume_din(dosar).empty());
-  }
+  // Listed with the cabinet's own call: the test library's folder reader
+  // does not take paths this long on Windows.
+  std::vector<Intrare> v;
+  EXPECT_EQ(lista_intrari(dosar, v, 10), 0u);
 }
