@@ -1,6 +1,7 @@
 # The test suites ctest runs. The native build runs everything: the unit
-# tests, the black-box API tests against ./olvi, and, when the Windows build
-# folder is given (OLVI_WIN_BUILD), both again under wine.
+# tests, the black-box API tests against ./olvi, the reliability tests, and,
+# when the Windows build folder is given (OLVI_WIN_BUILD), the unit and API
+# tests again under wine.
 set(OLVI_WIN_BUILD "" CACHE PATH "Build folder of the Windows cross build")
 
 if(WIN32)
@@ -8,32 +9,27 @@ if(WIN32)
 endif()
 
 find_program(PYTHON3 python3 REQUIRED)
-file(GLOB OLVI_API_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/api/test_*.py)
+
+# One ctest entry "<prefix>.<file>" per tests/<folder>/test_*.py, run with
+# the given environment; extra arguments are further test properties.
+function(olvi_python_tests prefix folder env timeout)
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/test_*.py)
+  foreach(t ${files})
+    get_filename_component(n ${t} NAME_WE)
+    add_test(NAME ${prefix}.${n}
+      COMMAND ${PYTHON3} -m unittest -v ${n}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${folder})
+    set_tests_properties(${prefix}.${n} PROPERTIES
+      ENVIRONMENT "${env};PYTHONDONTWRITEBYTECODE=1" TIMEOUT ${timeout} ${ARGN})
+  endforeach()
+endfunction()
 
 if(TARGET olvi_unit)
   add_test(NAME unit COMMAND olvi_unit)
 endif()
-foreach(t ${OLVI_API_TESTS})
-  get_filename_component(n ${t} NAME_WE)
-  add_test(NAME api.${n}
-    COMMAND ${PYTHON3} -m unittest -v ${n}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/api)
-  set_tests_properties(api.${n} PROPERTIES
-    ENVIRONMENT "OLVI_BIN=$<TARGET_FILE:olvi>;PYTHONDONTWRITEBYTECODE=1"
-    TIMEOUT 600)
-endforeach()
-
+olvi_python_tests(api api "OLVI_BIN=$<TARGET_FILE:olvi>" 600)
 # Crash safety, load and the gate against forged requests: native only.
-file(GLOB OLVI_REL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/reliability/test_*.py)
-foreach(t ${OLVI_REL_TESTS})
-  get_filename_component(n ${t} NAME_WE)
-  add_test(NAME rel.${n}
-    COMMAND ${PYTHON3} -m unittest -v ${n}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/reliability)
-  set_tests_properties(rel.${n} PROPERTIES
-    ENVIRONMENT "OLVI_BIN=$<TARGET_FILE:olvi>;PYTHONDONTWRITEBYTECODE=1"
-    TIMEOUT 900)
-endforeach()
+olvi_python_tests(rel reliability "OLVI_BIN=$<TARGET_FILE:olvi>" 900)
 
 if(OLVI_WIN_BUILD)
   find_program(WINE wine REQUIRED)
@@ -44,13 +40,7 @@ if(OLVI_WIN_BUILD)
   add_test(NAME wine.unit COMMAND ${WINE} ${OLVI_WIN_BUILD}/olvi_unit.exe)
   set_tests_properties(wine.unit PROPERTIES ENVIRONMENT "${WINE_ENV}"
     FIXTURES_REQUIRED wineprefix TIMEOUT 600)
-  foreach(t ${OLVI_API_TESTS})
-    get_filename_component(n ${t} NAME_WE)
-    add_test(NAME wine.api.${n}
-      COMMAND ${PYTHON3} -m unittest -v ${n}
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/api)
-    set_tests_properties(wine.api.${n} PROPERTIES
-      ENVIRONMENT "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV};PYTHONDONTWRITEBYTECODE=1"
-      FIXTURES_REQUIRED wineprefix TIMEOUT 900)
-  endforeach()
+  olvi_python_tests(wine.api api
+    "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV}" 900
+    FIXTURES_REQUIRED wineprefix)
 endif()
