@@ -3,7 +3,7 @@
 #include "cabinet/aduse.h"
 
 #include "cabinet/fs.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 std::vector<Adus> AD;
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "cabinet/fs.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 std::vector<Amp> AMP;
 int AMP_SCHIMBAT = 0;

@@ -9,7 +9,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 

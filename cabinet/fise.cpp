@@ -10,7 +10,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 const char* const CAMPURI[NCAMPURI] = {
     "den",     "tip",        "emit",    "data",      "exp",
@@ -174,4 +174,24 @@ int elibereaza_pregateste(const std::string& rel, const std::string& cale,
   if (!calculeaza_amprenta(cale, v)) return 0;
   cheie_amp = "A:" + v;
   return 1;
+}
+
+Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
+                     int64_t modificat) {
+  std::string cod = cod_din_cale(rel, false);
+  if (!cod.empty()) return fisa_dupa_cheie("C:" + cod);
+  std::string amp;
+  if (!amprenta(rel, cale, marime, modificat, amp)) return nullptr;
+  return fisa_dupa_cheie("A:" + amp);
+}
+
+void fisa_json(Buf& b, const Fisa* f) {
+  b_add(b, "{");
+  for (int i = 0; i < NCAMPURI; i++) {
+    if (i) b_add(b, ",");
+    b_json(b, CAMPURI[i]);
+    b_add(b, ":");
+    b_json(b, f ? f->valori[i] : std::string());
+  }
+  b_add(b, "}");
 }

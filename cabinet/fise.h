@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cabinet/index.h"
+#include "core/text.h"
 
 constexpr int NCAMPURI = 19;
 constexpr size_t MAX_CHEIE = 719;
@@ -133,3 +134,12 @@ Fisa* fisa_dupa_cheie(const std::string& cheie);
 void fisa_recheie(Fisa* f, const std::string& cheie);
 // A card with at least one non-empty field.
 bool are_date(const Fisa* f);
+
+// The record card of an archived document at `rel` (full path `cale`; size
+// and last-write time from its listing): under "C:<code>" when the path has
+// a code, else under "A:<fingerprint>"; nullptr when there is none. Expects
+// the record cards and the fingerprint register loaded.
+Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
+                     int64_t modificat);
+// The card object: the 19 CAMPURI members in order ("" each when `f` is null).
+void fisa_json(Buf& b, const Fisa* f);

@@ -1,6 +1,6 @@
 #include "cabinet/fise.h"
 
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 using test_cabinet::Cabinet;
 

@@ -6,7 +6,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 namespace {
 

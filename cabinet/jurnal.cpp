@@ -8,7 +8,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "cabinet/aduse.h"
 #include "cabinet/fise.h"
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 using test_cabinet::Cabinet;
 using test_cabinet::linie;

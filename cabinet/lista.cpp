@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cabinet/fs.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "cabinet/fs.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 std::time_t ceas_sistem() { return std::time(nullptr); }

@@ -2,7 +2,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <thread>
 
-#include "server/globale.h"
-#include "server/handlers.h"
+#include "core/stare.h"
+#include "desktop/fereastra.h"
 
 namespace {
 

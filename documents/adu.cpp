@@ -6,10 +6,9 @@
 #include "cabinet/aduse.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/param.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ std::string nume_copie(const std::string& nume) {
 
 // /api/adu?cai=...: copies each listed archived document into ADUSE and
 // appends its register row. Answers {ok,aduse,deja,gresite}.
-void api_adu(sock_t s, const char* q) {
-  std::string cai = param(q, "cai", CAP_CAI_ADU);
+Raspuns api_adu(const Cerere& c) {
+  std::string cai = param(c.q, "cai", CAP_CAI_ADU);
   aduse_citeste();
   int aduse = 0, deja = 0, gresite = 0;
   for (const std::string& linie : linii_cai(cai)) {
@@ -60,5 +59,5 @@ void api_adu(sock_t s, const char* q) {
   char r[96];
   std::snprintf(r, sizeof r, "{\"ok\":true,\"aduse\":%d,\"deja\":%d,\"gresite\":%d}", aduse, deja,
                 gresite);
-  json(s, r);
+  return json(r);
 }

@@ -5,19 +5,8 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-
-void fisa_json(Buf& b, const Fisa* f) {
-  b_add(b, "{");
-  for (int i = 0; i < NCAMPURI; i++) {
-    if (i) b_add(b, ",");
-    b_json(b, CAMPURI[i]);
-    b_add(b, ":");
-    b_json(b, f ? f->valori[i] : std::string());
-  }
-  b_add(b, "}");
-}
 
 std::vector<std::string> linii_cai(const std::string& cai) {
   std::vector<std::string> v;

@@ -8,16 +8,7 @@
 #include <vector>
 
 #include "cabinet/fise.h"
-#include "server/http.h"
-
-// The record card of an archived document at `rel` (full path `cale`; size
-// and last-write time from its listing): under "C:<code>" when the path has
-// a code, else under "A:<fingerprint>"; nullptr when there is none. Expects
-// the record cards and the fingerprint register loaded.
-Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
-                     int64_t modificat);
-// The card object: the 19 CAMPURI members in order ("" each when `f` is null).
-void fisa_json(Buf& b, const Fisa* f);
+#include "core/api.h"
 
 // ---- desk listing --------------------------------------------------------
 
@@ -61,3 +52,13 @@ std::string cod_folder(const std::string& cale);
 // Returns the killed card (its key is in `cheie`), or nullptr. Expects the
 // fingerprint register loaded when the key is "A:".
 Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afara);
+
+// ---- the routes ----------------------------------------------------------
+
+Raspuns api_masa(const Cerere& c);
+Raspuns api_salveaza(const Cerere& c);
+Raspuns api_muta(const Cerere& c);
+Raspuns api_sterge(const Cerere& c);
+Raspuns api_adu(const Cerere& c);
+Raspuns api_fisa(const Cerere& c);
+Raspuns api_fisa_salveaza(const Cerere& c);

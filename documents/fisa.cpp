@@ -4,10 +4,9 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/nume.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/param.h"
 
 namespace {
 
@@ -15,16 +14,16 @@ constexpr size_t CAP_VALOARE = MAX_VALOARE + 1;
 
 // Loads the cards and the register and finds the key of `cale`; refuses
 // and answers 0 when the path is unsafe or names no document.
-int cheie_sau_refuza(sock_t s, const char* q, std::string& cheie) {
+int cheie_sau_refuza(Raspuns& refuz, const char* q, std::string& cheie) {
   std::string rel = param(q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
-    refuza(s, "cale nepermisa");
+    refuz = refuza("cale nepermisa");
     return 0;
   }
   date_citeste();
   aduse_citeste();
   if (!cheie_pentru(rel, cheie, nullptr)) {
-    refuza(s, "actul nu mai exista");
+    refuz = refuza("actul nu mai exista");
     return 0;
   }
   return 1;
@@ -33,26 +32,28 @@ int cheie_sau_refuza(sock_t s, const char* q, std::string& cheie) {
 }  // namespace
 
 // /api/fisa?cale=...: {ok,folder,date,mostenit,de_la} with the card object.
-void api_fisa(sock_t s, const char* q) {
+Raspuns api_fisa(const Cerere& c) {
   std::string cheie;
-  if (!cheie_sau_refuza(s, q, cheie)) return;
+  Raspuns refuz;
+  if (!cheie_sau_refuza(refuz, c.q, cheie)) return refuz;
   Buf r = "{\"ok\":true,\"folder\":false,\"date\":";
   fisa_json(r, fisa_dupa_cheie(cheie));
   b_add(r, ",\"mostenit\":null,\"de_la\":\"\"}");
-  json(s, r);
+  return json(r);
 }
 
 // /api/fisa/salveaza?cale=...&den=...: replaces the document's card with
 // the given fields (cleaned, cut to 299 bytes); all empty deletes it.
 // Rewrites date.txt; answers {ok} or "nu pot scrie tehnic\date.txt".
-void api_fisa_salveaza(sock_t s, const char* q) {
+Raspuns api_fisa_salveaza(const Cerere& c) {
   std::string cheie;
-  if (!cheie_sau_refuza(s, q, cheie)) return;
+  Raspuns refuz;
+  if (!cheie_sau_refuza(refuz, c.q, cheie)) return refuz;
   Fisa nou;
   nou.cheie = taie(cheie, MAX_CHEIE);
   bool gol = true;
   for (int i = 0; i < NCAMPURI; i++) {
-    std::string v = param(q, CAMPURI[i], CAP_VALOARE);
+    std::string v = param(c.q, CAMPURI[i], CAP_VALOARE);
     for (char& c : v)
       if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     tai_spatii(v);
@@ -65,6 +66,6 @@ void api_fisa_salveaza(sock_t s, const char* q) {
   else
     f = &FIS.emplace_back(nou);
   if (gol) f->cheie.clear();  // an empty form deletes the card
-  if (!date_scrie()) return refuza(s, "nu pot scrie tehnic\\date.txt");
-  json(s, "{\"ok\":true}");
+  if (!date_scrie()) return refuza("nu pot scrie tehnic\\date.txt");
+  return json("{\"ok\":true}");
 }

@@ -10,9 +10,8 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
 
 namespace {
 // First-item flags of the two lists the desk loop and the (recursive)
@@ -34,15 +33,6 @@ void act_json(Buf& b, int& prim, const std::string& cale, const std::string& num
   b_add(b, ",\"den\":");
   b_json(b, f ? f->valori[0] : std::string());
   b_add(b, "}");
-}
-
-Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
-                     int64_t modificat) {
-  std::string cod = cod_din_cale(rel, false);
-  if (!cod.empty()) return fisa_dupa_cheie("C:" + cod);
-  std::string amp;
-  if (!amprenta(rel, cale, marime, modificat, amp)) return nullptr;
-  return fisa_dupa_cheie("A:" + amp);
 }
 
 void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
@@ -74,7 +64,7 @@ void colecteaza_acte(Buf& completare, const std::string& cale, const std::string
 
 // /api/masa: {ok,completare,noi,aduse}. Never refuses. May renumber archive
 // folders, drop rows of vanished copies and store new fingerprints.
-void api_masa(sock_t s) {
+Raspuns api_masa(const Cerere&) {
   date_citeste();
   amprente_citeste();
   aduse_citeste();
@@ -136,5 +126,5 @@ void api_masa(sock_t s) {
   b_add(r, "],\"aduse\":[");
   b_add(r, aduse);
   b_add(r, "]}");
-  json(s, r);
+  return json(r);
 }

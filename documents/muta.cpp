@@ -12,10 +12,9 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/param.h"
 
 namespace {
 
@@ -51,13 +50,13 @@ std::string destinatie_inapoi(const std::string& nou) {
 // /api/muta?cai=...&sub=...&inapoi=...: moves each listed archived document
 // (into `sub`'s next positions, or back to the path after its tab) and
 // re-keys its card; writes the cards once. Answers {ok,mutate,rele}.
-void api_muta(sock_t s, const char* q) {
-  std::string cai = param(q, "cai", CAP_CAI_MUTA);
-  std::string sub = param(q, "sub", CAP_SUB);
-  bool inapoi = param(q, "inapoi", CAP_OPTIUNE).rfind('1', 0) == 0;
+Raspuns api_muta(const Cerere& c) {
+  std::string cai = param(c.q, "cai", CAP_CAI_MUTA);
+  std::string sub = param(c.q, "sub", CAP_SUB);
+  bool inapoi = param(c.q, "inapoi", CAP_OPTIUNE).rfind('1', 0) == 0;
   std::string folder = ACTE;
   if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder))
-    return refuza(s, "folderul ales nu mai exista - reimprospateaza");
+    return refuza("folderul ales nu mai exista - reimprospateaza");
   std::string cod_tinta = cod_folder(folder);
 
   date_citeste();
@@ -124,5 +123,5 @@ void api_muta(sock_t s, const char* q) {
   char coada[48];
   std::snprintf(coada, sizeof coada, "],\"rele\":%d}", rele);
   b_add(r, coada);
-  json(s, r);
+  return json(r);
 }

@@ -12,10 +12,9 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/param.h"
 
 namespace {
 
@@ -59,18 +58,18 @@ std::string extensie(const std::string& nume) {
 // (or the original of a brought-out copy) to "NN - <name>" in the folder,
 // clears the copy's register row and re-keys the card to "C:<code>.NN".
 // Answers {ok,cod,suprascris,mutat} or a refusal that changed nothing.
-void api_salveaza(sock_t s, const char* q) {
-  std::string rel = param(q, "cale", CAP_CALE);
-  std::string sub = param(q, "sub", CAP_SUB);
+Raspuns api_salveaza(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_CALE);
+  std::string sub = param(c.q, "sub", CAP_SUB);
   if (!cale_relativa_buna(rel) || !incepe_cu(rel, "masa/"))
-    return refuza(s, "se salveaza doar actele de pe masa");
-  if (sub.empty()) return refuza(s, "alege un folder din fiset");
+    return refuza("se salveaza doar actele de pe masa");
+  if (sub.empty()) return refuza("alege un folder din fiset");
   std::string folder;
-  if (!cale_din_cod(sub, folder)) return refuza(s, "folderul ales nu mai exista - reimprospatati");
+  if (!cale_din_cod(sub, folder)) return refuza("folderul ales nu mai exista - reimprospatati");
   // The folder's own code, whatever form of it the page sent.
   std::string cod_sub = cod_folder(folder);
   std::string cale = cale_completa(rel);
-  if (!se_deschide(cale)) return refuza(s, "actul nu mai e pe masa");
+  if (!se_deschide(cale)) return refuza("actul nu mai e pe masa");
 
   std::vector<Intrare> lista;
   citeste_numerotat(folder, lista);
@@ -100,7 +99,7 @@ void api_salveaza(sock_t s, const char* q) {
       }
     }
   }
-  if (n - 1 > MAX_POZITIE_LIBERA) return refuza(s, "folderul are deja 99 de pozitii");
+  if (n - 1 > MAX_POZITIE_LIBERA) return refuza("folderul are deja 99 de pozitii");
 
   std::string nume_nou = taie(fara_numar(sursa), MAX_NUME_NOU);
   std::string cheie_veche;
@@ -123,12 +122,12 @@ void api_salveaza(sock_t s, const char* q) {
   if (inapoi) {
     if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
       jurnal_inchide();
-      return refuza(s, "actul din fiset e deschis in alt program - inchide-l");
+      return refuza("actul din fiset e deschis in alt program - inchide-l");
     }
     p_sterge_fisier(cale);  // a copy left behind is no longer listed
   } else if (!redenumeste(cale, cale_noua)) {
     jurnal_inchide();
-    return refuza(s, "nu am putut muta actul (e deschis in alt program?)");
+    return refuza("nu am putut muta actul (e deschis in alt program?)");
   }
 
   if (rand) {
@@ -145,5 +144,5 @@ void api_salveaza(sock_t s, const char* q) {
   b_json(r, cod);
   b_add(r, in_loc ? ",\"suprascris\":true" : ",\"suprascris\":false");
   b_add(r, inapoi && !in_loc ? ",\"mutat\":true}" : ",\"mutat\":false}");
-  json(s, r);
+  return json(r);
 }

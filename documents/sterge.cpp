@@ -12,10 +12,9 @@
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/sters.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/param.h"
 
 namespace {
 
@@ -63,26 +62,26 @@ int in_sters(const std::string& rel, const std::string& cale) {
 
 // /api/sterge?cale=...&pastrez=...: see the file comment. Answers {ok} or a
 // refusal; the brought-out row of a copy is cleared and the register written.
-void api_sterge(sock_t s, const char* q) {
-  std::string rel = param(q, "cale", CAP_CALE);
-  char pastrez = param(q, "pastrez", CAP_OPTIUNE).c_str()[0];
+Raspuns api_sterge(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_CALE);
+  char pastrez = param(c.q, "pastrez", CAP_OPTIUNE).c_str()[0];
   // Help files pass the path check but are not documents.
   if (!cale_relativa_buna(rel) || rel == "ACTE" ||
       !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
-    return refuza(s, "cale nepermisa");
+    return refuza("cale nepermisa");
   std::string cale = cale_completa(rel);
-  if (este_folder(cale)) return refuza(s, "folderele nu se sterg din aplicatie");
-  if (!se_deschide(cale)) return refuza(s, "actul nu mai exista");
+  if (este_folder(cale)) return refuza("folderele nu se sterg din aplicatie");
+  if (!se_deschide(cale)) return refuza("actul nu mai exista");
 
   aduse_citeste();
   Adus* rand = adus_dupa_rel(rel);
 
   if (!rand) {
-    if (pastrez == '2') return refuza(s, "actul nu e adus din arhiva");
+    if (pastrez == '2') return refuza("actul nu e adus din arhiva");
     if (pastrez == '1') {
       if (!in_sters(rel, cale))
-        return refuza(s, "nu am putut muta actul (e deschis in alt program?)");
-      return json(s, "{\"ok\":true}");
+        return refuza("nu am putut muta actul (e deschis in alt program?)");
+      return json("{\"ok\":true}");
     }
     date_citeste();
     FiseScoase fise;
@@ -90,9 +89,9 @@ void api_sterge(sock_t s, const char* q) {
     fise.scrie();
     if (!p_sterge_fisier(cale)) {
       fise.pune_inapoi();
-      return refuza(s, "nu am putut sterge actul (e deschis in alt program?)");
+      return refuza("nu am putut sterge actul (e deschis in alt program?)");
     }
-    return json(s, "{\"ok\":true}");
+    return json("{\"ok\":true}");
   }
 
   std::string orig = rand->orig;
@@ -100,7 +99,7 @@ void api_sterge(sock_t s, const char* q) {
   if (se_deschide(cale_orig)) {
     if (pastrez == '1') {
       if (!in_sters(orig, cale_orig))
-        return refuza(s, "originalul e deschis in alt program");
+        return refuza("originalul e deschis in alt program");
     } else if (pastrez == '0') {
       date_citeste();
       FiseScoase fise;
@@ -109,7 +108,7 @@ void api_sterge(sock_t s, const char* q) {
       fise.scrie();
       if (!p_sterge_fisier(cale_orig)) {
         fise.pune_inapoi();
-        return refuza(s, "originalul e deschis in alt program");
+        return refuza("originalul e deschis in alt program");
       }
     }
   } else if (pastrez == '0') {
@@ -122,5 +121,5 @@ void api_sterge(sock_t s, const char* q) {
   p_sterge_fisier(cale);  // a copy left behind is no longer listed
   rand->nume.clear();
   aduse_scrie();
-  json(s, "{\"ok\":true}");
+  return json("{\"ok\":true}");
 }

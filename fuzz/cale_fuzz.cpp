@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/param.h"
 #include "fuzz/comun.h"
-#include "server/param.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string cale(reinterpret_cast<const char*>(data), size);

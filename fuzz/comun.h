@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "server/globale.h"
+#include "core/stare.h"
 
 // A broken property is a finding: print it and abort so libFuzzer keeps
 // the input as a crash.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/param.h"
 #include "fuzz/comun.h"
-#include "server/param.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

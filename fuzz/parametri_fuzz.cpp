@@ -1,12 +1,12 @@
 // The user parameters. Their loader lives inside api_parametri, so the
-// target goes through the handler (answers to no socket): the input is a
+// target goes through the handler (its answer is dropped): the input is a
 // query, a zero byte, and "parametri.txt". A save with the query, then
 // saves without one, must reach a stable file.
 #include <cstdint>
 #include <string>
 
 #include "fuzz/comun.h"
-#include "server/handlers.h"
+#include "transfers/transferuri.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::cabinet_temporar();
@@ -17,16 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string f = fuzz::tehnic("parametri.txt");
   fuzz::scrie(f, fisier);
 
-  api_parametri(SOCK_NUL, nullptr, 0);
+  Cerere fara;
+  Cerere cu;
+  cu.q = z == std::string::npos ? nullptr : query.c_str();
+  api_parametri(fara, 0);
   VERIFICA(fuzz::citeste(f) == fisier);  // reading writes nothing
-  api_parametri(SOCK_NUL, z == std::string::npos ? nullptr : query.c_str(), 1);
+  api_parametri(cu, 1);
   std::string unu = fuzz::citeste(f);
   // Three lines, one per parameter, each name=value.
   size_t linii = 0;
   for (char c : unu) linii += c == '\n';
   VERIFICA(linii == 3 && unu.back() == '\n');
   VERIFICA(unu.rfind("curs=", 0) == 0);
-  api_parametri(SOCK_NUL, nullptr, 1);
+  api_parametri(fara, 1);
   VERIFICA(fuzz::citeste(f) == unu);
   return 0;
 }

@@ -43,10 +43,9 @@ fi
 [ -n "$CXX" ] || { echo "no clang++ found" >&2; exit 2; }
 
 # The product sources the targets reach: the platform file, the server's
-# pure parts, the cabinet, and the parameters handler.
-SURSE=(platform/posix.cpp server/cerere.cpp server/param.cpp server/globale.cpp
-       server/http.cpp transfers/parametri.cpp)
-for f in "$SRC"/cabinet/*.cpp; do
+# pure parts, core, the cabinet, and the parameters handler.
+SURSE=(platform/posix.cpp server/cerere.cpp transfers/parametri.cpp)
+for f in "$SRC"/core/*.cpp "$SRC"/cabinet/*.cpp; do
   case $f in *_test.cpp) ;; *) SURSE+=("${f#$SRC/}") ;; esac
 done
 

@@ -12,7 +12,7 @@
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "migration/migrare.h"
 
-#include "cabinet/test_cabinet.h"
+#include "tests/support/test_cabinet.h"
 
 namespace {
 

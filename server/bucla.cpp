@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/stare.h"
+#include "desktop/fereastra.h"
 #include "server/cerere.h"
-#include "server/globale.h"
 #include "server/http.h"
 #include "server/rute.h"
 
@@ -28,6 +29,13 @@ constexpr size_t MAX_GOLIRE = 1 << 20;
 void refuz_poarta(sock_t s) {
   static const char CORP[] = "Cerere refuzata: nu vine din pagina OLVI.";
   trimite(s, 403, "text/plain; charset=utf-8", CORP, sizeof CORP - 1);
+}
+
+// Sends a handler's answer; then brings forward the window of a file the
+// shell opened for it.
+void trimite_si_aduce(sock_t s, Raspuns r) {
+  trimite_raspuns(s, r);
+  if (!r.in_fata.empty()) aduce_in_fata_fisierul(r.in_fata);
 }
 
 // Reads one request from a readable connection and answers it.
@@ -53,21 +61,18 @@ void serveste(sock_t s, int port) {
     refuz_poarta(s);
     return;
   }
-  if (l.metoda != "POST") {
-    ruteaza_get(s, l.tinta, q);
-    return;
-  }
+  Cerere c;
+  c.q = q;
+  if (l.metoda != "POST") return trimite_si_aduce(s, ruteaza_get(l.tinta, c));
   long lung = lungime_corp(cap);
   if (lung < 0) {
-    refuza(s, "cerere gresita (PDF prea mare?)");
-    return;
+    return trimite_si_aduce(s, refuza("cerere gresita (PDF prea mare?)"));
   }
   // Received straight into its final block, freed after the answer.
   std::unique_ptr<char[]> bloc(new (std::nothrow) char[static_cast<size_t>(lung) + 1]);
   char* corp = bloc.get();
   if (!corp) {
-    refuza(s, "memorie insuficienta");
-    return;
+    return trimite_si_aduce(s, refuza("memorie insuficienta"));
   }
   size_t inceput = sfarsit_cap(cap) + 4;
   size_t avem = std::min(primit - inceput, static_cast<size_t>(lung));
@@ -76,13 +81,14 @@ void serveste(sock_t s, int port) {
     size_t cat = std::min(static_cast<size_t>(lung) - avem, static_cast<size_t>(MAX_PRIMIRE_CORP));
     int n = p_recv(s, corp + avem, static_cast<int>(cat));
     if (n <= 0) {
-      refuza(s, "fisierul nu a ajuns intreg la olvi.exe");
-      return;
+      return trimite_si_aduce(s, refuza("fisierul nu a ajuns intreg la olvi.exe"));
     }
     avem += static_cast<size_t>(n);
   }
   corp[lung] = 0;
-  ruteaza_post(s, l.tinta, q, corp, static_cast<size_t>(lung));
+  c.corp = corp;
+  c.lung = static_cast<size_t>(lung);
+  trimite_si_aduce(s, ruteaza_post(l.tinta, c));
 }
 
 // Reads away what the peer sent beyond the head (an oversize head, an

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace {
 std::string_view fara_blancuri(std::string_view v) {

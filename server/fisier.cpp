@@ -4,10 +4,10 @@
 #include <string>
 
 #include "cabinet/fs.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "server/rute.h"
 
 namespace {
 constexpr size_t CAP_REL = 1024;
@@ -29,14 +29,14 @@ const char* tip_continut(const std::string& rel) {
 }
 }  // namespace
 
-void api_fisier(sock_t s, const char* q) {
-  std::string rel = param(q, "cale", CAP_REL);
-  if (!cale_relativa_buna(rel)) return nu_exista(s);
+Raspuns api_fisier(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_REL);
+  if (!cale_relativa_buna(rel)) return nu_exista();
   std::string cale = cale_completa(rel);
-  if (este_folder(cale)) return nu_exista(s);
+  if (este_folder(cale)) return nu_exista();
   Fisier f(deschide_fisier(cale, "rb"));
-  if (!f) return nu_exista(s);
+  if (!f) return nu_exista();
   int64_t marime = -1;
   if (!p_info(cale, &marime, nullptr)) marime = -1;
-  trimite_fisier(s, tip_continut(rel), f.get(), marime);
+  return fisier(tip_continut(rel), std::move(f), marime);
 }

@@ -1,4 +1,4 @@
-// Answers: the head, the body, and the JSON text buffer.
+// Sending answers: the head, then the body in blocks.
 #include "server/http.h"
 
 #include <algorithm>
@@ -18,80 +18,6 @@ const char* motiv_status(int status) {
   return "Not Found";
 }
 }  // namespace
-
-void b_add(Buf& b, std::string_view text) { b.append(text); }
-
-namespace {
-constexpr uint64_t UNU = 0x0101010101010101ULL;
-constexpr uint64_t SUS = 0x8080808080808080ULL;
-// True when one of the 8 bytes in `w` is below 0x20, a quotation mark or a
-// backslash: the bytes that b_json does not copy as they are. Exact, no
-// byte is missed (the usual has-zero and has-less bit tests).
-bool de_scapat(uint64_t w) {
-  uint64_t mic = (w - UNU * 0x20) & ~w & SUS;
-  uint64_t g = w ^ (UNU * '"');
-  uint64_t gh = (g - UNU) & ~g & SUS;
-  uint64_t bs = w ^ (UNU * '\\');
-  uint64_t bb = (bs - UNU) & ~bs & SUS;
-  return (mic | gh | bb) != 0;
-}
-}  // namespace
-
-// Runs of bytes that pass unchanged are appended whole; they are found 8
-// bytes at a time. Most texts (names, codes, card values) have none to
-// escape and go in with one copy.
-void b_json(Buf& b, std::string_view text) {
-  size_t i = 0;
-  while (i + 8 <= text.size()) {
-    uint64_t w;
-    std::memcpy(&w, text.data() + i, 8);
-    if (de_scapat(w)) break;
-    i += 8;
-  }
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == '"' || c == '\\') break;
-    i++;
-  }
-  if (i == text.size()) {
-    size_t o = b.size();
-    b.resize(o + text.size() + 2);
-    char* p = b.data() + o;
-    p[0] = '"';
-    if (!text.empty()) std::memcpy(p + 1, text.data(), text.size());
-    p[text.size() + 1] = '"';
-    return;
-  }
-  b += '"';
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); i++) {
-    while (i + 8 <= text.size()) {
-      uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
-      if (de_scapat(w)) break;
-      i += 8;
-    }
-    if (i >= text.size()) break;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    b.append(text.data() + run, i - run);
-    run = i + 1;
-    if (c == 0) {
-      run = text.size() + 1;
-      break;
-    }
-    if (c == '"' || c == '\\') {
-      b += '\\';
-      b += static_cast<char>(c);
-    } else {
-      char u[8];
-      std::snprintf(u, sizeof u, "\\u%04x", c);
-      b += u;
-    }
-  }
-  if (run < text.size()) b.append(text.data() + run, text.size() - run);
-  b += '"';
-}
 
 std::string cap_raspuns(int status, const char* tip, size_t lung) {
   char h[MAX_CAP_RASPUNS + 1];
@@ -156,24 +82,16 @@ void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime) {
   }
 }
 
-void json_bucati(sock_t s, const std::vector<std::string>& bucati) {
+void trimite_raspuns(sock_t s, Raspuns& r) {
+  if (r.fisier) return trimite_fisier(s, r.tip, r.fisier.get(), r.marime);
+  if (r.bucati.size() == 1) {
+    const std::string& b = r.bucati[0];
+    return trimite(s, r.status, r.tip, b.data(), b.size());
+  }
   size_t lung = 0;
-  for (const std::string& b : bucati) lung += b.size();
-  std::string cap = cap_raspuns(200, "application/json; charset=utf-8", lung);
+  for (const std::string& b : r.bucati) lung += b.size();
+  std::string cap = cap_raspuns(r.status, r.tip, lung);
   p_send(s, cap.data(), static_cast<int>(cap.size()));
-  for (const std::string& b : bucati)
+  for (const std::string& b : r.bucati)
     if (!trimite_tot(s, b.data(), b.size())) return;
 }
-
-void json(sock_t s, const std::string& text) {
-  trimite(s, 200, "application/json; charset=utf-8", text.data(), text.size());
-}
-
-void refuza(sock_t s, const char* motiv) {
-  Buf b = "{\"ok\":false,\"motiv\":";
-  b_json(b, motiv);
-  b += '}';
-  json(s, b);
-}
-
-void nu_exista(sock_t s) { trimite(s, 404, "text/plain", "?", 1); }

@@ -1,75 +1,67 @@
 // Exact-match route tables: one for POST, one for every other method.
 #include "server/rute.h"
 
-#include <vector>
-
 #include "cabinet/fs.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
+#include "core/stare.h"
+#include "desktop/fereastra.h"
+#include "documents/documente.h"
+#include "structure/structura.h"
+#include "transfers/transferuri.h"
 
 namespace {
 
-void pagina(sock_t s) {
+Raspuns pagina() {
   std::string cale = uneste(EXE_DIR, "olvi.html");
   Fisier f(deschide_fisier(cale, "rb"));
-  if (!f) {
-    static const char LIPSA[] = "olvi.html lipseste de langa olvi.exe";
-    trimite(s, 404, "text/plain; charset=utf-8", LIPSA, sizeof LIPSA - 1);
-    return;
-  }
+  if (!f) return text(404, "text/plain; charset=utf-8", "olvi.html lipseste de langa olvi.exe");
   int64_t marime = -1;
   if (!p_info(cale, &marime, nullptr)) marime = -1;
-  trimite_fisier(s, "text/html; charset=utf-8", f.get(), marime);
+  return fisier("text/html; charset=utf-8", std::move(f), marime);
 }
 
-void versiune(sock_t s) {
+Raspuns versiune(const Cerere&) {
   Buf b = "{\"ok\":true,\"versiune\":" + std::to_string(VERSIUNE) + ",\"root\":";
   b_json(b, ROOT);
   b += '}';
-  json(s, b);
+  return json(std::move(b));
 }
 
-void iesire(sock_t s) {
-  json(s, "{\"ok\":true}");
+// The loop stops after sending this answer.
+Raspuns iesire(const Cerere&) {
   OPRESTE = 1;
+  return json("{\"ok\":true}");
 }
 
-struct RutaGet {
+struct Ruta {
   const char* cale;
-  void (*h)(sock_t, const char*);
+  Raspuns (*h)(const Cerere&);
 };
 
-const RutaGet TABEL_GET[] = {
+const Ruta TABEL_GET[] = {
     {"/api/structura", api_structura},
     {"/api/structura/genereaza", api_genereaza},
     {"/api/structura/sterge_folder", api_sterge_folder},
     {"/api/structura/redenumeste", api_redenumeste},
     {"/api/discuri", api_discuri},
     {"/api/salvare", api_salvare},
-    {"/api/masa", [](sock_t s, const char*) { api_masa(s); }},
+    {"/api/masa", api_masa},
     {"/api/fisa", api_fisa},
     {"/api/fisa/salveaza", api_fisa_salveaza},
     {"/api/deschide", api_deschide},
     {"/api/telefon", api_telefon},
     {"/api/exporta", api_exporta},
-    {"/api/parametri", [](sock_t s, const char* q) { api_parametri(s, q, 0); }},
-    {"/api/parametri/salveaza", [](sock_t s, const char* q) { api_parametri(s, q, 1); }},
-    {"/api/iesire", [](sock_t s, const char*) { iesire(s); }},
+    {"/api/parametri", [](const Cerere& c) { return api_parametri(c, 0); }},
+    {"/api/parametri/salveaza", [](const Cerere& c) { return api_parametri(c, 1); }},
+    {"/api/iesire", iesire},
     {"/api/salveaza", api_salveaza},
     {"/api/sterge", api_sterge},
     {"/api/muta", api_muta},
     {"/api/adu", api_adu},
     {"/api/fisier", api_fisier},
-    {"/api/versiune", [](sock_t s, const char*) { versiune(s); }},
+    {"/api/versiune", versiune},
 };
 
-struct RutaPost {
-  const char* cale;
-  void (*h)(sock_t, const char*, const char*, size_t);
-};
-
-const RutaPost TABEL_POST[] = {
+const Ruta TABEL_POST[] = {
     {"/api/pdfunic", api_pdfunic},
     {"/api/importa", api_importa},
     {"/api/pdflista", api_pdflista},
@@ -77,27 +69,15 @@ const RutaPost TABEL_POST[] = {
 
 }  // namespace
 
-void ruteaza_get(sock_t s, const std::string& cale, const char* q) {
-  if (cale == "/" || cale == "/olvi.html") {
-    pagina(s);
-    return;
-  }
-  for (const RutaGet& r : TABEL_GET) {
-    if (cale == r.cale) {
-      r.h(s, q);
-      return;
-    }
-  }
-  nu_exista(s);
+Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
+  if (cale == "/" || cale == "/olvi.html") return pagina();
+  for (const Ruta& r : TABEL_GET)
+    if (cale == r.cale) return r.h(c);
+  return nu_exista();
 }
 
-void ruteaza_post(sock_t s, const std::string& cale, const char* q, const char* corp,
-                  size_t lung) {
-  for (const RutaPost& r : TABEL_POST) {
-    if (cale == r.cale) {
-      r.h(s, q, corp, lung);
-      return;
-    }
-  }
-  refuza(s, "cerere necunoscuta");
+Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
+  for (const Ruta& r : TABEL_POST)
+    if (cale == r.cale) return r.h(c);
+  return refuza("cerere necunoscuta");
 }

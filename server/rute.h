@@ -1,11 +1,12 @@
-// The route tables.
+// The route tables: a path and a parsed request in, one answer out.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-#include "platform/platform.h"
+#include "core/api.h"
 
-void ruteaza_get(sock_t s, const std::string& cale, const char* q);
-void ruteaza_post(sock_t s, const std::string& cale, const char* q,
-                  const char* corp, size_t lung);
+Raspuns ruteaza_get(const std::string& cale, const Cerere& c);
+Raspuns ruteaza_post(const std::string& cale, const Cerere& c);
+
+// /api/fisier: the bytes of one cabinet file, for the page to show.
+Raspuns api_fisier(const Cerere& c);

@@ -9,10 +9,8 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
-#include "documents/documente.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/param.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "structure/structura.h"
 
 int ARB_ACTE = 0;
@@ -137,8 +135,8 @@ void arbore_json(Buf& b, const std::string& folder, const std::string& rel,
   b_add(b, "]");
 }
 
-void api_structura(sock_t s, const char* q) {
-  std::string acte = param(q, "acte", CAP_PARAM_ACTE);
+Raspuns api_structura(const Cerere& c) {
+  std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
   ARB_ACTE = acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0;
   date_citeste();
   amprente_citeste();
@@ -154,5 +152,5 @@ void api_structura(sock_t s, const char* q) {
   bucati.push_back(std::move(b));
   amprente_scrie();
   ARB_ACTE = 0;
-  json_bucati(s, bucati);
+  return json_bucati(bucati);
 }

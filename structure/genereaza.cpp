@@ -9,10 +9,9 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
 
 namespace {
 
@@ -93,21 +92,19 @@ int genereaza(const std::string& baza, const std::string& cai, int& facute,
 
 }  // namespace
 
-void api_genereaza(sock_t s, const char* q) {
-  std::string sub = param(q, "sub", CAP_SUB);
-  std::string cai = param(q, "cai", CAP_CAI);
+Raspuns api_genereaza(const Cerere& c) {
+  std::string sub = param(c.q, "sub", CAP_SUB);
+  std::string cai = param(c.q, "cai", CAP_CAI);
   std::string baza = ACTE;
   if (!sub.empty() && !cale_din_cod(sub, baza)) {
-    refuza(s, MOTIV_SUB);
-    return;
+    return refuza(MOTIV_SUB);
   }
   int facute = 0;
   std::string oprit;
   char cap[64];
   if (genereaza(baza, cai, facute, oprit)) {
     std::snprintf(cap, sizeof cap, "{\"ok\":true,\"facute\":%d}", facute);
-    json(s, cap);
-    return;
+    return json(cap);
   }
   std::snprintf(cap, sizeof cap,
                 "{\"ok\":false,\"facute\":%d,\"motiv\":", facute);
@@ -116,5 +113,5 @@ void api_genereaza(sock_t s, const char* q) {
   b_add(b, ",\"nume\":");
   b_json(b, oprit);
   b_add(b, "}");
-  json(s, b);
+  return json(b);
 }

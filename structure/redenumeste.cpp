@@ -6,10 +6,9 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "structure/structura.h"
 
 namespace {
@@ -83,32 +82,29 @@ void fise_dupa_cod_nou(const std::string& vechi, const std::string& nou) {
 
 }  // namespace
 
-void api_redenumeste(sock_t s, const char* q) {
-  std::string cod = param(q, "cod", CAP_COD);
-  std::string nume = param(q, "nume", CAP_NUME);
+Raspuns api_redenumeste(const Cerere& c) {
+  std::string cod = param(c.q, "cod", CAP_COD);
+  std::string nume = param(c.q, "nume", CAP_NUME);
   tai_spatii(nume);
   if (!nume_bun(nume)) {
-    refuza(s, MOTIV_NUME);
-    return;
+    return refuza(MOTIV_NUME);
   }
   std::string vechi;
-  if (!folder_din_cod_sau_refuza(s, cod, vechi)) return;
+  Raspuns refuz;
+  if (!folder_din_cod_sau_refuza(refuz, cod, vechi)) return refuz;
   size_t sep = vechi.rfind(SEP);
   std::string parinte = vechi.substr(0, sep);
   std::string nou = parinte + SEP + prefix_numar(vechi.substr(sep + 1)) + nume;
   if (nou == vechi) {
-    json(s, "{\"ok\":true,\"neschimbat\":true}");
-    return;
+    return json("{\"ok\":true,\"neschimbat\":true}");
   }
   // A case-only change names the folder itself, which is not in the way.
   if (!egal_fara_caz(nou, vechi) && (este_folder(nou) || se_deschide(nou))) {
-    refuza(s, MOTIV_EXISTA);
-    return;
+    return refuza(MOTIV_EXISTA);
   }
   // A path cut to fit would rename the folder to a shortened name.
   if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
-    refuza(s, MOTIV_MUTARE);
-    return;
+    return refuza(MOTIV_MUTARE);
   }
   std::string rel_vechi = relativa(vechi), rel_nou = relativa(nou);
   aduse_dupa_redenumire(rel_vechi, rel_nou);
@@ -120,5 +116,5 @@ void api_redenumeste(sock_t s, const char* q) {
     if (!cod_vechi.empty() && !cod_nou.empty())
       fise_dupa_cod_nou(cod_vechi, cod_nou);
   }
-  json(s, "{\"ok\":true}");
+  return json("{\"ok\":true}");
 }

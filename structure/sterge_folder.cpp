@@ -3,10 +3,9 @@
 // removed with it); the card under its folder key goes too.
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "structure/structura.h"
 
 namespace {
@@ -17,21 +16,20 @@ constexpr const char* MOTIV_STERGERE =
 
 }  // namespace
 
-void api_sterge_folder(sock_t s, const char* q) {
-  std::string cod = param(q, "cod", CAP_COD);
+Raspuns api_sterge_folder(const Cerere& c) {
+  std::string cod = param(c.q, "cod", CAP_COD);
   std::string folder;
-  if (!folder_din_cod_sau_refuza(s, cod, folder)) return;
+  Raspuns refuz;
+  if (!folder_din_cod_sau_refuza(refuz, cod, folder)) return refuz;
   std::vector<Intrare> lista;
   if (lista_intrari(folder, lista, CAP_LISTA) > 0) {
-    json(s, "{\"ok\":false,\"plin\":true}");
-    return;
+    return json("{\"ok\":false,\"plin\":true}");
   }
   p_sterge_fisier(uneste(folder, "desktop.ini"));
   p_sterge_fisier(uneste(folder, "Thumbs.db"));
   p_atribute_normale(folder);
   if (!p_sterge_folder(folder)) {
-    refuza(s, MOTIV_STERGERE);
-    return;
+    return refuza(MOTIV_STERGERE);
   }
   // The key is formed from the code as received, not its resolved form.
   date_citeste();
@@ -39,5 +37,5 @@ void api_sterge_folder(sock_t s, const char* q) {
     f->cheie.clear();
     date_scrie();
   }
-  json(s, "{\"ok\":true}");
+  return json("{\"ok\":true}");
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cabinet/nume.h"
-#include "server/http.h"
+#include "core/api.h"
 
 // Folders are listed down to this many levels below ACTE; the nodes one
 // level further down are shown with an empty "c".
@@ -35,5 +35,12 @@ constexpr const char* MOTIV_FOLDER_DISPARUT =
 // 1 and the full path of the archive folder with the code `cod`. Refuses
 // (and answers 0) when the code is empty, resolves to nothing, or names
 // ACTE itself: ACTE is never renamed or removed.
-int folder_din_cod_sau_refuza(sock_t s, const std::string& cod,
+int folder_din_cod_sau_refuza(Raspuns& refuz, const std::string& cod,
                               std::string& out);
+
+// ---- the routes ----------------------------------------------------------
+
+Raspuns api_structura(const Cerere& c);
+Raspuns api_genereaza(const Cerere& c);
+Raspuns api_redenumeste(const Cerere& c);
+Raspuns api_sterge_folder(const Cerere& c);

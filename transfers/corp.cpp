@@ -1,7 +1,7 @@
 // Writing a request body to a file; the PDF signature test.
 #include "transfers/corp.h"
 
-#include "server/http.h"
+#include "core/api.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,17 +30,17 @@ bool este_pdf(const char* corp, size_t lung) {
          std::memcmp(corp, SEMNATURA_PDF, std::strlen(SEMNATURA_PDF)) == 0;
 }
 
-int scrie_corp_sau_refuza(sock_t s, const std::string& cale, const char* corp,
+int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const char* corp,
                           size_t lung, const char* nu_se_creeaza,
                           const char* incompleta) {
   switch (scrie_corp(cale, corp, lung)) {
     case Scriere::BUNA:
       return 1;
     case Scriere::NU_SE_CREEAZA:
-      refuza(s, nu_se_creeaza);
+      refuz = refuza(nu_se_creeaza);
       return 0;
     case Scriere::INCOMPLETA:
-      refuza(s, incompleta);
+      refuz = refuza(incompleta);
       return 0;
   }
   return 0;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/platform.h"
+#include "core/api.h"
 
 enum class Scriere { BUNA, NU_SE_CREEAZA, INCOMPLETA };
 
@@ -12,7 +12,7 @@ enum class Scriere { BUNA, NU_SE_CREEAZA, INCOMPLETA };
 // failed close deletes the file again, so no partial file stays behind.
 Scriere scrie_corp(const std::string& cale, const char* corp, size_t lung);
 // scrie_corp, refusing with the handler's reason when it fails; 0 then.
-int scrie_corp_sau_refuza(sock_t s, const std::string& cale, const char* corp,
+int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const char* corp,
                           size_t lung, const char* nu_se_creeaza,
                           const char* incompleta);
 // At least 8 bytes beginning with "%PDF-".

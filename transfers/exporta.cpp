@@ -4,11 +4,10 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
-#include "desktop/fereastra.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "transfers/transferuri.h"
 
 namespace {
 
@@ -37,55 +36,49 @@ std::string fara_sep_final(std::string folder) {
 
 }  // namespace
 
-void api_exporta(sock_t s, const char* q) {
-  std::string rel = param(q, "cale", CAP_CALE);
-  std::string nume = param(q, "nume", CAP_NUME);
+Raspuns api_exporta(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_CALE);
+  std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (!cale_relativa_buna(rel)) {
-    refuza(s, "cale nepermisa");
-    return;
+    return refuza("cale nepermisa");
   }
   std::string sursa = cale_completa(rel);
   if (!se_deschide(sursa) || este_folder(sursa)) {
-    refuza(s, "actul nu mai e - reimprospateaza");
-    return;
+    return refuza("actul nu mai e - reimprospateaza");
   }
   if (nume.empty()) nume = taie(ultima_componenta(rel), MAX_NUME_COPIE);
 
   std::string ales;
   Alegere a = p_alege_folder(TITLU_ALEGERE, folder_amintit(), ales);
   if (a == Alegere::ANULAT) {
-    json(s, "{\"ok\":false,\"anulat\":true}");
-    return;
+    return json("{\"ok\":false,\"anulat\":true}");
   }
   if (a == Alegere::FARA_CALE) {
-    refuza(s, "folderul ales nu e pe disc");
-    return;
+    return refuza("folderul ales nu e pe disc");
   }
   // Remembered even when the copy then fails; a failed write goes unsaid.
   scrie_sigur(fisier_export(), ales + "\n");
 
   std::string tinta;
   if (!loc_liber(fara_sep_final(ales), nume, tinta) || !copiaza(sursa, tinta)) {
-    refuza(s, "nu s-a putut copia acolo");
-    return;
+    return refuza("nu s-a putut copia acolo");
   }
   Buf b = "{\"ok\":true,\"unde\":";
   b_json(b, tinta);
   b_add(b, "}");
-  json(s, b);
+  return json(b);
 }
 
-void api_deschide(sock_t s, const char* q) {
-  std::string rel = param(q, "cale", CAP_CALE);
+Raspuns api_deschide(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
-    refuza(s, "cale nepermisa");
-    return;
+    return refuza("cale nepermisa");
   }
   if (!p_deschide(cale_completa(rel))) {
-    refuza(s, "nu s-a putut deschide");
-    return;
+    return refuza("nu s-a putut deschide");
   }
-  aduce_in_fata_fisierul(ultima_componenta(rel));
-  json(s, "{\"ok\":true}");
+  Raspuns r = json("{\"ok\":true}");
+  r.in_fata = ultima_componenta(rel);
+  return r;
 }

@@ -3,19 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "cabinet/amprente.h"
 #include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
 #include "cabinet/sters.h"
-#include "desktop/fereastra.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
 #include "transfers/corp.h"
+#include "transfers/transferuri.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ std::string nume_unic_curat(std::string n) {
 }
 
 // The accepted tray paths, or an empty list after refusing.
-bool tava_sau_refuza(sock_t s, const std::string& bucati, std::vector<std::string>& tava) {
+bool tava_sau_refuza(Raspuns& refuz, const std::string& bucati, std::vector<std::string>& tava) {
   size_t i = 0;
   while (i < bucati.size() && tava.size() < MAX_BUCATI) {
     size_t j = bucati.find('\n', i);
@@ -57,17 +56,17 @@ bool tava_sau_refuza(sock_t s, const std::string& bucati, std::vector<std::strin
     i = j + 1;
     if (!cale_relativa_buna(rel) || rel.compare(0, 5, "masa/") != 0 ||
         rel.find('/', 5) != std::string::npos) {
-      refuza(s, "se unesc doar actele de pe masa");
+      refuz = refuza("se unesc doar actele de pe masa");
       return false;
     }
     if (!se_deschide(cale_completa(rel))) {
-      refuza(s, "un act din tava nu mai e pe masa - reimprospateaza");
+      refuz = refuza("un act din tava nu mai e pe masa - reimprospateaza");
       return false;
     }
     tava.push_back(rel);
   }
   if (tava.empty()) {
-    refuza(s, "tava e goala");
+    refuz = refuza("tava e goala");
     return false;
   }
   return true;
@@ -120,26 +119,26 @@ bool termina_in_pdf(const std::string& n) {
 
 }  // namespace
 
-void api_pdfunic(sock_t s, const char* q, const char* corp, size_t lung) {
-  std::string nume = param(q, "nume", CAP_NUME_UNIC);
-  std::string bucati = param(q, "bucati", CAP_BUCATI);
-  if (!este_pdf(corp, lung)) {
-    refuza(s, "PDF-ul nu a ajuns intreg la olvi.exe");
-    return;
+Raspuns api_pdfunic(const Cerere& c) {
+  std::string nume = param(c.q, "nume", CAP_NUME_UNIC);
+  std::string bucati = param(c.q, "bucati", CAP_BUCATI);
+  if (!este_pdf(c.corp, c.lung)) {
+    return refuza("PDF-ul nu a ajuns intreg la olvi.exe");
   }
   std::string baza = nume_unic_curat(nume);
   std::vector<std::string> tava;
-  if (!tava_sau_refuza(s, bucati, tava)) return;
+  Raspuns refuz;
+  if (!tava_sau_refuza(refuz, bucati, tava)) return refuz;
 
   std::string nou = nume_liber_unic(baza);
   if (nou.empty()) {
-    refuza(s, "prea multe PDF-uri cu numele asta pe masa");
-    return;
+    return refuza("prea multe PDF-uri cu numele asta pe masa");
   }
   std::string cale_noua = uneste(MASA, nou);
-  if (!scrie_corp_sau_refuza(s, cale_noua, corp, lung, "nu pot scrie PDF-ul pe masa",
+  Raspuns refuz_scriere;
+  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c.corp, c.lung, "nu pot scrie PDF-ul pe masa",
                              "PDF-ul nu s-a putut scrie (disc plin?)"))
-    return;
+    return refuz_scriere;
   da_fisa_mai_departe(cale_noua, tava);
 
   int nemutate = 0;
@@ -149,63 +148,59 @@ void api_pdfunic(sock_t s, const char* q, const char* corp, size_t lung) {
   Buf b = "{\"ok\":true,\"cale\":";
   b_json(b, "masa/" + nou);
   b_add(b, ",\"nemutate\":" + std::to_string(nemutate) + "}");
-  json(s, b);
+  return json(b);
 }
 
-void api_importa(sock_t s, const char* q, const char* corp, size_t lung) {
-  std::string nume = param(q, "nume", CAP_NUME);
+Raspuns api_importa(const Cerere& c) {
+  std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (nume.empty()) {
-    refuza(s, "fisier fara nume");
-    return;
+    return refuza("fisier fara nume");
   }
   std::string tinta;
   if (!loc_liber(MASA, nume, tinta)) {
-    refuza(s, "nu pot scrie pe masa");
-    return;
+    return refuza("nu pot scrie pe masa");
   }
-  if (!scrie_corp_sau_refuza(s, tinta, corp, lung, "nu pot scrie pe masa",
+  Raspuns refuz_scriere;
+  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c.corp, c.lung, "nu pot scrie pe masa",
                              "nu s-a putut scrie (disc plin?)"))
-    return;
+    return refuz_scriere;
   Buf b = "{\"ok\":true,\"nume\":";
   b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
   b_add(b, "}");
-  json(s, b);
+  return json(b);
 }
 
-void api_pdflista(sock_t s, const char* q, const char* corp, size_t lung) {
-  std::string nume = param(q, "nume", CAP_NUME);
+Raspuns api_pdflista(const Cerere& c) {
+  std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
-  if (!este_pdf(corp, lung) || nume.empty()) {
-    refuza(s, "PDF-ul nu a ajuns intreg la olvi.exe");
-    return;
+  if (!este_pdf(c.corp, c.lung) || nume.empty()) {
+    return refuza("PDF-ul nu a ajuns intreg la olvi.exe");
   }
   if (!termina_in_pdf(nume)) nume += ".pdf";
   std::string temp = p_temp();
   if (temp.empty()) {
-    refuza(s, "nu gasesc folderul temporar din Windows");
-    return;
+    return refuza("nu gasesc folderul temporar din Windows");
   }
   std::string folder = taie(temp + LISTE, MAX_CALE);
   if (!fa_folder(folder)) {
-    refuza(s, "nu pot face folderul temporar");
-    return;
+    return refuza("nu pot face folderul temporar");
   }
   // The same list replaces the previous one, unless a viewer holds it.
   std::string tinta = uneste(folder, nume);
   if (se_deschide(tinta) && !p_sterge_fisier(tinta) && !loc_liber(folder, nume, tinta)) {
-    refuza(s, "nu pot scrie PDF-ul in folderul temporar");
-    return;
+    return refuza("nu pot scrie PDF-ul in folderul temporar");
   }
-  if (!scrie_corp_sau_refuza(s, tinta, corp, lung, "nu pot scrie PDF-ul in folderul temporar",
+  Raspuns refuz_scriere;
+  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c.corp, c.lung, "nu pot scrie PDF-ul in folderul temporar",
                              "nu s-a putut scrie (disc plin?)"))
-    return;
+    return refuz_scriere;
   if (!p_deschide(tinta)) {
-    refuza(s,
-           "nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe Reader) "
-           "sau seteaza Edge pentru PDF");
-    return;
+    return refuza(
+        "nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe Reader) "
+        "sau seteaza Edge pentru PDF");
   }
-  aduce_in_fata_fisierul(tinta.substr(tinta.rfind(SEP) + 1));
-  json(s, "{\"ok\":true}");
+  Raspuns r = json("{\"ok\":true}");
+  r.in_fata = tinta.substr(tinta.rfind(SEP) + 1);
+  return r;
 }

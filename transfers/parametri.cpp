@@ -4,10 +4,10 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "transfers/transferuri.h"
 
 namespace {
 
@@ -52,19 +52,18 @@ std::string valoare_curata(std::string v) {
 
 }  // namespace
 
-void api_parametri(sock_t s, const char* q, int salveaza) {
+Raspuns api_parametri(const Cerere& c, int salveaza) {
   std::string val[NPARAMETRI];
   citeste_parametri(val);
   if (salveaza) {
     std::string text;
     for (int i = 0; i < NPARAMETRI; i++) {
-      if (are_param(q, PARAMETRI[i])) val[i] = valoare_curata(param(q, PARAMETRI[i], CAP_PARAMETRU));
+      if (are_param(c.q, PARAMETRI[i])) val[i] = valoare_curata(param(c.q, PARAMETRI[i], CAP_PARAMETRU));
       text += std::string(PARAMETRI[i]) + "=" + val[i] + "\n";
     }
     // The safe write keeps the old file whole when the new one fails.
     if (!scrie_sigur(fisier_parametri(), text)) {
-      refuza(s, "nu pot scrie parametrii");
-      return;
+      return refuza("nu pot scrie parametrii");
     }
   }
   Buf b = "{\"ok\":true";
@@ -75,5 +74,5 @@ void api_parametri(sock_t s, const char* q, int salveaza) {
     b_json(b, val[i]);
   }
   b_add(b, "}");
-  json(s, b);
+  return json(b);
 }

@@ -7,10 +7,10 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/sters.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "transfers/transferuri.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
 
 }  // namespace
 
-void api_discuri(sock_t s, const char*) {
+Raspuns api_discuri(const Cerere&) {
   std::vector<Disc> discuri = p_discuri();
   char al_cabinetului = discul_cabinetului(discuri);
   Buf b = "{\"ok\":true,\"discuri\":[";
@@ -106,21 +106,19 @@ void api_discuri(sock_t s, const char*) {
     b_add(b, t);
   }
   b_add(b, "]}");
-  json(s, b);
+  return json(b);
 }
 
-void api_salvare(sock_t s, const char* q) {
-  std::string disc = param(q, "disc", CAP_DISC);
+Raspuns api_salvare(const Cerere& c) {
+  std::string disc = param(c.q, "disc", CAP_DISC);
   if (disc.empty() || !litera_ascii(disc[0])) {
-    refuza(s, "alege un disc");
-    return;
+    return refuza("alege un disc");
   }
   char lit = static_cast<char>(std::toupper(static_cast<unsigned char>(disc[0])));
   std::string radacina_disc = p_radacina_disc(lit);
   std::string radacina = sub_radacina(radacina_disc, "OLVI_salvare");
   if (radacina_disc.empty() || !fa_folder(radacina)) {
-    refuza(s, "nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)");
-    return;
+    return refuza("nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)");
   }
 
   std::tm t{};
@@ -134,8 +132,7 @@ void api_salvare(sock_t s, const char* q) {
     folder = taie(baza + " (" + std::to_string(n) + ")", MAX_CALE);
   }
   if (!fa_folder(folder)) {
-    refuza(s, "nu pot scrie pe discul ales");
-    return;
+    return refuza("nu pot scrie pe discul ales");
   }
 
   int fisiere = 0;
@@ -153,5 +150,5 @@ void api_salvare(sock_t s, const char* q) {
                   : "{\"ok\":true,\"unde\":";
   b_json(b, folder);
   b_add(b, numaratoare_json(fisiere, octeti));
-  json(s, b);
+  return json(b);
 }

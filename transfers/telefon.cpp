@@ -3,10 +3,10 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
-#include "server/globale.h"
-#include "server/handlers.h"
-#include "server/http.h"
-#include "server/param.h"
+#include "core/api.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "transfers/transferuri.h"
 
 namespace {
 
@@ -24,29 +24,26 @@ std::string folder_telefon() {
 
 }  // namespace
 
-void api_telefon(sock_t s, const char* q) {
-  std::string rel = param(q, "cale", CAP_CALE);
+Raspuns api_telefon(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
-    refuza(s, "cale nepermisa");
-    return;
+    return refuza("cale nepermisa");
   }
   std::string sursa = cale_completa(rel);
   std::string folder = folder_telefon();
   if (!fa_folder(folder)) {
-    refuza(s, "nu pot face folderul Pentru telefon");
-    return;
+    return refuza("nu pot face folderul Pentru telefon");
   }
   std::string nume = fara_numar(ultima_componenta(rel));
   std::string tinta = uneste(folder, nume);
   bool exista = p_sterge_fisier(tinta);
   if (!copiaza(sursa, tinta)) {
-    refuza(s, "copia nu s-a putut face");
-    return;
+    return refuza("copia nu s-a putut face");
   }
   Buf b = "{\"ok\":true,\"folder\":";
   b_json(b, folder);
   b_add(b, ",\"nume\":");
   b_json(b, nume);
   b_add(b, exista ? ",\"exista\":true}" : ",\"exista\":false}");
-  json(s, b);
+  return json(b);
 }

@@ -1,10 +1,22 @@
-// Path globals, the stop flag, and the small text helpers every module uses.
+// The process state every layer shares, in one place.
+//
+// Set once by the app at start-up, before the cabinet is touched, and read
+// everywhere after that:
+//   EXE_DIR  folder of the executable (the page and the help files are there)
+//   ROOT     the cabinet folder (first argument, else EXE_DIR)
+//   ACTE, MASA, STERS, TEHNIC  ROOT's four folders; ADUSE is MASA's "aduse"
+// Set by one request (/api/iesire) and read by the connection loop:
+//   OPRESTE  the loop ends after the answer in flight
+//
+// The registers that live for one request at a time (cards, fingerprints,
+// brought-out copies, the tree's mode) are owned by their own files in
+// cabinet/ and structure/, not here.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
+#include "core/text.h"
 #include "platform/platform.h"
 
 constexpr int VERSIUNE = 32;
@@ -25,15 +37,7 @@ extern int OPRESTE;
 // Fills ACTE, MASA, STERS, TEHNIC and ADUSE from ROOT.
 void fixeaza_cai();
 
-// First `max` bytes of a text.
-inline std::string taie(std::string_view s, size_t max) {
-  return std::string(s.substr(0, max));
-}
-// Byte-wise equality with ASCII letters folded to lower case.
-bool egal_fara_caz(std::string_view a, std::string_view b);
 // "%s<SEP>%s", cut to MAX_CALE bytes.
 std::string uneste(const std::string& folder, const std::string& nume);
 // ROOT joined with a relative path whose "/" become SEP, cut to MAX_CALE.
 std::string cale_completa(const std::string& rel);
-// Text after the last "/" (all of it when there is none).
-std::string ultima_componenta(const std::string& rel);

@@ -16,7 +16,7 @@
 #include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
 #include "cabinet/fise.h"
-#include "server/globale.h"
+#include "core/stare.h"
 
 namespace test_cabinet {
 

@@ -6,10 +6,10 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "core/stare.h"
+#include "desktop/fereastra.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
-#include "server/globale.h"
-#include "server/handlers.h"
 #include "server/pornire.h"
 
 namespace {

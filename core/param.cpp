@@ -1,5 +1,5 @@
 // Query parameters and the relative-path check.
-#include "server/param.h"
+#include "core/param.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "server/param.h"
+#include "core/param.h"
 
 #include <gtest/gtest.h>
 

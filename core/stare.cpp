@@ -1,5 +1,5 @@
-// Path globals and path-joining helpers.
-#include "server/globale.h"
+// The process state and the path-joining helpers built on it.
+#include "core/stare.h"
 
 std::string EXE_DIR = ".", ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
 int OPRESTE = 0;
@@ -22,20 +22,4 @@ std::string cale_completa(const std::string& rel) {
     if (c == '/') c = SEP;
   }
   return uneste(ROOT, r);
-}
-
-std::string ultima_componenta(const std::string& rel) {
-  size_t i = rel.rfind('/');
-  return i == std::string::npos ? rel : rel.substr(i + 1);
-}
-
-bool egal_fara_caz(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }

@@ -1,0 +1,35 @@
+// Building answers; sending them is the connection loop's work.
+#include "core/api.h"
+
+Raspuns text(int status, const char* tip, std::string corp) {
+  Raspuns r;
+  r.status = status;
+  r.tip = tip;
+  r.bucati.push_back(std::move(corp));
+  return r;
+}
+
+Raspuns json(std::string t) { return text(200, TIP_JSON, std::move(t)); }
+
+Raspuns json_bucati(std::vector<std::string> bucati) {
+  Raspuns r;
+  r.bucati = std::move(bucati);
+  return r;
+}
+
+Raspuns refuza(const char* motiv) {
+  Buf b = "{\"ok\":false,\"motiv\":";
+  b_json(b, motiv);
+  b += '}';
+  return json(std::move(b));
+}
+
+Raspuns nu_exista() { return text(404, "text/plain", "?"); }
+
+Raspuns fisier(const char* tip, Fisier f, int64_t marime) {
+  Raspuns r;
+  r.tip = tip;
+  r.fisier = std::move(f);
+  r.marime = marime;
+  return r;
+}

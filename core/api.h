@@ -1,0 +1,51 @@
+// What a request handler gets and what it returns. Handlers never see a
+// socket: they read a parsed request and return one answer, which the
+// connection loop sends, so every request gets exactly one answer by
+// construction.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/platform.h"
+
+// A parsed request as a handler sees it.
+struct Cerere {
+  const char* q = nullptr;     // the query after "?", nullptr when none
+  const char* corp = nullptr;  // POST body (NUL-terminated), else nullptr
+  size_t lung = 0;             // its length
+};
+
+constexpr const char* TIP_JSON = "application/json; charset=utf-8";
+
+struct Raspuns {
+  int status = 200;
+  const char* tip = TIP_JSON;
+  // The body: these pieces in order, under one head. A long tree is built
+  // in pieces so that it is never copied into one growing string.
+  std::vector<std::string> bucati;
+  // When set, the body is this file's bytes instead (streamed in blocks),
+  // `marime` its size when it was opened (negative: unknown).
+  Fisier fisier;
+  int64_t marime = -1;
+  // A file the shell has just opened: after the answer, its window is
+  // looked for and brought to the front ("" for none).
+  std::string in_fata;
+};
+
+// 200 with a JSON text.
+Raspuns json(std::string text);
+// 200 JSON made of pieces, the same answer as their joined text.
+Raspuns json_bucati(std::vector<std::string> bucati);
+// {"ok":false,"motiv":...}
+Raspuns refuza(const char* motiv);
+// The 404 "?" answer.
+Raspuns nu_exista();
+// Any status with a fixed body.
+Raspuns text(int status, const char* tip, std::string corp);
+// 200 with a file's bytes.
+Raspuns fisier(const char* tip, Fisier f, int64_t marime);

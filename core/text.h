@@ -1,0 +1,23 @@
+// Text helpers every layer uses: cuts, ASCII case folding, the last path
+// component, and the growable JSON text buffer. Pure functions, no state.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// First `max` bytes of a text.
+inline std::string taie(std::string_view s, size_t max) {
+  return std::string(s.substr(0, max));
+}
+// Byte-wise equality with ASCII letters folded to lower case.
+bool egal_fara_caz(std::string_view a, std::string_view b);
+// Text after the last "/" (all of it when there is none).
+std::string ultima_componenta(const std::string& rel);
+
+// The growable text of a JSON answer.
+using Buf = std::string;
+void b_add(Buf& b, std::string_view text);
+// Appends the text as a JSON string literal, quotes included. Control
+// bytes become \u00XX; a NUL ends the text.
+void b_json(Buf& b, std::string_view text);
