@@ -16,10 +16,9 @@ import argparse
 import os
 import random
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from amprenta import amprenta as fnv  # noqa: E402
 
-FNV_START = 0x14650FB0739D0383
-FNV_PRIM = 0x100000001B3
-MASCA = (1 << 64) - 1
 NCAMPURI = 19
 
 CATEGORII = ["Casa", "Masina", "Sanatate", "Banca", "Acte personale", "Scoala",
@@ -40,13 +39,6 @@ MONEDE = ["RON", "RON", "RON", "EUR", "USD"]
 # A shared random block that file contents are cut from; each file starts
 # with its own 32-byte header so that no two files have the same content.
 BLOC = random.Random(7).randbytes(1 << 20)
-
-
-def fnv(date):
-    h = FNV_START
-    for b in date:
-        h = ((h ^ b) * FNV_PRIM) & MASCA
-    return "%016x" % h
 
 
 def continut(rnd, unic, marime):

@@ -10,20 +10,12 @@ import os
 import struct
 import sys
 import zlib
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from amprenta import amprenta as fnv  # noqa: E402
 
-FNV_START = 0x14650FB0739D0383
-FNV_PRIME = 0x100000001B3
 CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima", "per",
            "rate", "cu", "obs", "titular", "principal", "procent", "impozit",
            "constituit", "luni", "scadenta"]
-
-
-def fnv(data):
-    h = FNV_START
-    for b in data:
-        h ^= b
-        h = (h * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % h
 
 
 def pdf(lines):

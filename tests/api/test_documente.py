@@ -1,23 +1,19 @@
 """Document operations: the desk, filing, moving, deleting, bringing out and
 record cards, checked through the answers and the cabinet on disk."""
 import os
+import sys
 import re
 import unittest
 
 from harness import ApiTest
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from amprenta import amprenta as fnv  # noqa: E402
 
 CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
            "per", "rate", "cu", "obs", "titular", "principal", "procent",
            "impozit", "constituit", "luni", "scadenta"]
 GOL = {c: "" for c in CAMPURI}
 TRASH = re.compile(r"^\d{8}-\d{6} (.*)$")
-
-
-def fnv(data):
-    h = 0x14650FB0739D0383
-    for b in data:
-        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % h
 
 
 class DocTest(ApiTest):

@@ -1,9 +1,12 @@
 """The archive structure: the tree, generation, folder rename and removal."""
 import json
 import os
+import sys
 import unittest
 
 from harness import ApiTest
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from amprenta import amprenta as fnv  # noqa: E402
 
 CAMPURI = ("den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
            "per", "rate", "cu", "obs", "titular", "principal", "procent",
@@ -21,13 +24,6 @@ MOTIV_STERGE = "folderul nu s-a putut sterge (e deschis in alt program?)"
 
 def compact(obj):
     return json.dumps(obj, separators=(",", ":"), ensure_ascii=False).encode()
-
-
-def fnv(data):
-    h = 0x14650FB0739D0383
-    for b in data:
-        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % h
 
 
 def card_line(key, **values):

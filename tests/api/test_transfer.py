@@ -7,6 +7,7 @@ own: backups go onto C: (the prefix's drive_c), and the phone copy maps a
 free letter to a temporary cabinet.
 """
 import os
+import sys
 import re
 import shutil
 import socket
@@ -15,6 +16,8 @@ import time
 import unittest
 
 from harness import SEP, ApiTest, Olvi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from amprenta import amprenta as fnv  # noqa: E402
 
 WINE = bool(os.environ.get("OLVI_WINE"))
 NOT_UNDER_WINE = "the Windows shell opens real programs and pickers under wine"
@@ -30,13 +33,6 @@ CITESTE = (
 
 PDF = b"%PDF-1.7\n% unit test body\n"
 CAMPURI = 19
-
-
-def fnv(data):
-    h = 0x14650FB0739D0383
-    for b in data:
-        h = ((h ^ b) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % h
 
 
 def card_line(key, values):

@@ -2,18 +2,11 @@
 fingerprint, the technical files checked for whole rows, and where each
 document lies."""
 import os
+import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from amprenta import amprenta as fingerprint  # noqa: E402
 
-FNV_START = 0x14650FB0739D0383
-FNV_PRIM = 0x100000001B3
 NCAMPURI = 19
-
-
-def fingerprint(data):
-    h = FNV_START
-    for b in data:
-        h ^= b
-        h = (h * FNV_PRIM) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % h
 
 
 def read(path):
