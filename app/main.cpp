@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   std::snprintf(t, sizeof t, "OLVI versiunea %d - fisetul: %s - http://127.0.0.1:%d/\n",
                 VERSIUNE, ACTE.c_str(), port);
   p_scrie_consola(t);
+  p_sterge_fisier(uneste(TEHNIC, FISIER_CORP));  // an upload a crash cut short
   jurnal_reia();
   migreaza_v16();
   if (!fara_fereastra()) deschide_masa(port, 0);

@@ -15,10 +15,19 @@
 
 // A parsed request as a handler sees it.
 struct Cerere {
-  const char* q = nullptr;     // the query after "?", nullptr when none
-  const char* corp = nullptr;  // POST body (NUL-terminated), else nullptr
-  size_t lung = 0;             // its length
+  const char* q = nullptr;  // the query after "?", nullptr when none
+  // POST: the body was received straight into the file `corp` (a full
+  // path in TEHNIC; "" when that file could not be made), so an upload
+  // never sits whole in memory and a handler moves it into place instead
+  // of writing it again. The server deletes what is left of it after the
+  // answer.
+  std::string corp;
+  size_t lung = 0;          // the body's length
+  bool corp_intreg = false; // every byte of the body reached `corp`
+  std::string inceput;      // the body's first bytes (up to MAX_INCEPUT)
 };
+// Bytes of a body kept in memory for signature checks.
+constexpr size_t MAX_INCEPUT = 16;
 
 constexpr const char* TIP_JSON = "application/json; charset=utf-8";
 

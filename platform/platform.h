@@ -74,6 +74,9 @@ sock_t p_accepta(sock_t l);
 int p_asteapta(const std::vector<sock_t>& s, int secunde,
                std::vector<char>& gata);
 void p_timeouts(sock_t s, int ms);
+// Asks for a socket receive buffer of `octeti` bytes (an upload's body
+// then arrives in fewer, larger pieces); the system may give less.
+void p_buffer_primire(sock_t s, int octeti);
 // Bytes received (>0), 0 when the peer closed, <0 on error or time-out.
 int p_recv(sock_t s, char* buf, int len);
 int p_send(sock_t s, const char* buf, int len);

@@ -309,6 +309,10 @@ void p_timeouts(sock_t s, int ms) {
   setsockopt(static_cast<int>(s), SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
 }
 
+void p_buffer_primire(sock_t s, int octeti) {
+  setsockopt(static_cast<int>(s), SOL_SOCKET, SO_RCVBUF, &octeti, sizeof octeti);
+}
+
 int p_recv(sock_t s, char* buf, int len) {
   ssize_t n;
   do n = recv(static_cast<int>(s), buf, len, 0); while (n < 0 && errno == EINTR);

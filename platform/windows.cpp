@@ -315,6 +315,10 @@ void p_timeouts(sock_t s, int ms) {
   setsockopt(sk(s), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&t), sizeof t);
 }
 
+void p_buffer_primire(sock_t s, int octeti) {
+  setsockopt(sk(s), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&octeti), sizeof octeti);
+}
+
 int p_recv(sock_t s, char* buf, int len) { return recv(sk(s), buf, len, 0); }
 
 int p_send(sock_t s, const char* buf, int len) { return send(sk(s), buf, len, 0); }

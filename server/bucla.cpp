@@ -8,6 +8,9 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "core/stare.h"
 #include "desktop/fereastra.h"
@@ -23,6 +26,7 @@ struct Slot {
 };
 
 char cerere[CAP_CERERE];
+
 // At most this much unread input is drained before a close.
 constexpr size_t MAX_GOLIRE = 1 << 20;
 
@@ -36,6 +40,108 @@ void refuz_poarta(sock_t s) {
 void trimite_si_aduce(sock_t s, Raspuns r) {
   trimite_raspuns(s, r);
   if (!r.in_fata.empty()) aduce_in_fata_fisierul(r.in_fata);
+}
+
+// Writes blocks to a file on a thread of its own, one at a time, so that
+// the disk write of one block overlaps the receiving of the next (the
+// upload then costs little more than its receiving). Lives for one body;
+// the thread touches only the file and the block it was handed.
+class Scriitor {
+ public:
+  explicit Scriitor(FILE* f) : f_(f) {
+    if (f_) fir_ = std::thread([this] { lucreaza(); });
+  }
+  ~Scriitor() { termina(); }
+  // Hands over a block once the previous one is written; the caller
+  // leaves it alone until the next call (or termina) returns.
+  void scrie(const char* p, size_t n) {
+    if (!f_ || n == 0) return;
+    std::unique_lock<std::mutex> l(m_);
+    cv_.wait(l, [this] { return !p_; });
+    p_ = p;
+    n_ = n;
+    cv_.notify_all();
+  }
+  // Waits for the last block; true when every block was written whole.
+  bool termina() {
+    if (fir_.joinable()) {
+      {
+        std::unique_lock<std::mutex> l(m_);
+        cv_.wait(l, [this] { return !p_; });
+        gata_ = true;
+        cv_.notify_all();
+      }
+      fir_.join();
+    }
+    return bun_;
+  }
+
+ private:
+  void lucreaza() {
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      cv_.wait(l, [this] { return p_ || gata_; });
+      if (!p_) return;
+      const char* p = p_;
+      size_t n = n_;
+      l.unlock();
+      bool scris = !bun_ || std::fwrite(p, 1, n, f_) == n;
+      l.lock();
+      if (!scris) bun_ = false;
+      p_ = nullptr;
+      cv_.notify_all();
+    }
+  }
+
+  FILE* f_;
+  std::thread fir_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  const char* p_ = nullptr;
+  size_t n_ = 0;
+  bool gata_ = false;
+  bool bun_ = true;
+};
+
+// Receives a POST body of `lung` bytes, whose first bytes (`avem`) came
+// with the head, into the body file (see Cerere), block by block through
+// one reused buffer. False when the peer stops sending before the end.
+// A body file that cannot be made or written leaves `corp_intreg` false
+// (and `corp` "" when it could not be made): the rest is still received,
+// so the handler can give its own reason.
+bool primeste_corp(sock_t s, std::string_view avem, size_t lung, Cerere& c) {
+  // Two blocks: one is written while the next is received.
+  static std::vector<char> bloc[2] = {std::vector<char>(MAX_PRIMIRE_CORP),
+                                      std::vector<char>(MAX_PRIMIRE_CORP)};
+  if (lung > avem.size()) p_buffer_primire(s, BUFFER_PRIMIRE_CORP);
+  c.lung = lung;
+  c.corp = uneste(TEHNIC, FISIER_CORP);
+  Fisier f(p_fopen(c.corp, "wb"));
+  if (!f) c.corp.clear();
+  Scriitor scriitor(f.get());
+  auto inceput = [&](const char* p, size_t n) {
+    if (c.inceput.size() < MAX_INCEPUT)
+      c.inceput.append(p, std::min(n, MAX_INCEPUT - c.inceput.size()));
+  };
+  inceput(avem.data(), avem.size());
+  std::copy(avem.begin(), avem.end(), bloc[0].begin());
+  size_t primit = avem.size();
+  scriitor.scrie(bloc[0].data(), avem.size());
+  for (int k = 1; primit < lung; k ^= 1) {
+    size_t cat = std::min(lung - primit, bloc[k].size());
+    int n = p_recv(s, bloc[k].data(), static_cast<int>(cat));
+    if (n <= 0) {
+      scriitor.termina();
+      return false;
+    }
+    inceput(bloc[k].data(), static_cast<size_t>(n));
+    primit += static_cast<size_t>(n);
+    scriitor.scrie(bloc[k].data(), static_cast<size_t>(n));
+  }
+  bool bun = scriitor.termina() && f;
+  if (f && std::fclose(f.release()) != 0) bun = false;
+  c.corp_intreg = bun;
+  return true;
 }
 
 // Reads one request from a readable connection and answers it.
@@ -68,27 +174,14 @@ void serveste(sock_t s, int port) {
   if (lung < 0) {
     return trimite_si_aduce(s, refuza("cerere gresita (PDF prea mare?)"));
   }
-  // Received straight into its final block, freed after the answer.
-  std::unique_ptr<char[]> bloc(new (std::nothrow) char[static_cast<size_t>(lung) + 1]);
-  char* corp = bloc.get();
-  if (!corp) {
-    return trimite_si_aduce(s, refuza("memorie insuficienta"));
-  }
   size_t inceput = sfarsit_cap(cap) + 4;
   size_t avem = std::min(primit - inceput, static_cast<size_t>(lung));
-  std::copy(cerere + inceput, cerere + inceput + avem, corp);
-  while (avem < static_cast<size_t>(lung)) {
-    size_t cat = std::min(static_cast<size_t>(lung) - avem, static_cast<size_t>(MAX_PRIMIRE_CORP));
-    int n = p_recv(s, corp + avem, static_cast<int>(cat));
-    if (n <= 0) {
-      return trimite_si_aduce(s, refuza("fisierul nu a ajuns intreg la olvi.exe"));
-    }
-    avem += static_cast<size_t>(n);
+  if (!primeste_corp(s, std::string_view(cerere + inceput, avem), static_cast<size_t>(lung), c)) {
+    p_sterge_fisier(c.corp);
+    return trimite_si_aduce(s, refuza("fisierul nu a ajuns intreg la olvi.exe"));
   }
-  corp[lung] = 0;
-  c.corp = corp;
-  c.lung = static_cast<size_t>(lung);
   trimite_si_aduce(s, ruteaza_post(l.tinta, c));
+  if (!c.corp.empty()) p_sterge_fisier(c.corp);  // a handler that moved it left nothing
 }
 
 // Reads away what the peer sent beyond the head (an oversize head, an

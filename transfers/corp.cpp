@@ -1,7 +1,5 @@
-// Writing a request body to a file; the PDF signature test.
+// Putting a received request body in its place; the PDF signature test.
 #include "transfers/corp.h"
-
-#include "core/api.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,12 +9,24 @@
 namespace {
 constexpr size_t MIN_PDF = 8;
 constexpr const char* SEMNATURA_PDF = "%PDF-";
-}  // namespace
+constexpr size_t BLOC_COPIE = 1 << 20;
 
-Scriere scrie_corp(const std::string& cale, const char* corp, size_t lung) {
+// Copies the body file into a new `cale` (another volume, where a move
+// cannot go).
+Scriere copiaza_corp(const Cerere& c, const std::string& cale) {
+  Fisier din(p_fopen(c.corp, "rb"));
   FILE* f = deschide_fisier(cale, "wb");
   if (!f) return Scriere::NU_SE_CREEAZA;
-  bool bun = lung == 0 || std::fwrite(corp, 1, lung, f) == lung;
+  bool bun = static_cast<bool>(din);
+  static std::vector<char> bloc(BLOC_COPIE);
+  size_t total = 0;
+  while (bun) {
+    size_t n = std::fread(bloc.data(), 1, bloc.size(), din.get());
+    if (n == 0) break;
+    if (std::fwrite(bloc.data(), 1, n, f) != n) bun = false;
+    total += n;
+  }
+  if (total != c.lung) bun = false;
   if (std::fclose(f) != 0) bun = false;
   if (!bun) {
     p_sterge_fisier(cale);
@@ -24,16 +34,25 @@ Scriere scrie_corp(const std::string& cale, const char* corp, size_t lung) {
   }
   return Scriere::BUNA;
 }
+}  // namespace
 
-bool este_pdf(const char* corp, size_t lung) {
-  return corp && lung >= MIN_PDF &&
-         std::memcmp(corp, SEMNATURA_PDF, std::strlen(SEMNATURA_PDF)) == 0;
+Scriere pune_corp(const Cerere& c, const std::string& cale) {
+  if (c.corp.empty()) return Scriere::NU_SE_CREEAZA;
+  if (!c.corp_intreg) return Scriere::INCOMPLETA;
+  // The body file is whole and on the cabinet's disk: one move, never
+  // replacing anything, puts it in place.
+  if (p_muta(c.corp, cale)) return Scriere::BUNA;
+  return copiaza_corp(c, cale);
 }
 
-int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const char* corp,
-                          size_t lung, const char* nu_se_creeaza,
-                          const char* incompleta) {
-  switch (scrie_corp(cale, corp, lung)) {
+bool este_pdf(const Cerere& c) {
+  return c.lung >= MIN_PDF &&
+         c.inceput.compare(0, std::strlen(SEMNATURA_PDF), SEMNATURA_PDF) == 0;
+}
+
+int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere& c,
+                          const char* nu_se_creeaza, const char* incompleta) {
+  switch (pune_corp(c, cale)) {
     case Scriere::BUNA:
       return 1;
     case Scriere::NU_SE_CREEAZA:

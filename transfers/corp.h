@@ -1,4 +1,5 @@
-// Writing a received request body to a file, shared by the three uploads.
+// Putting a received request body in its place, shared by the three
+// uploads.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +9,13 @@
 
 enum class Scriere { BUNA, NU_SE_CREEAZA, INCOMPLETA };
 
-// Creates `cale` anew and writes the body in one call. A short write or a
-// failed close deletes the file again, so no partial file stays behind.
-Scriere scrie_corp(const std::string& cale, const char* corp, size_t lung);
-// scrie_corp, refusing with the handler's reason when it fails; 0 then.
-int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const char* corp,
-                          size_t lung, const char* nu_se_creeaza,
-                          const char* incompleta);
+// Puts the request's body at `cale`, a new file: moved there when it can
+// be (the body file is whole and the target on the same disk), else
+// copied. NU_SE_CREEAZA when no body file or target could be made,
+// INCOMPLETA when a write fails; no partial target stays behind.
+Scriere pune_corp(const Cerere& c, const std::string& cale);
+// pune_corp, refusing with the handler's reason when it fails; 0 then.
+int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere& c,
+                          const char* nu_se_creeaza, const char* incompleta);
 // At least 8 bytes beginning with "%PDF-".
-bool este_pdf(const char* corp, size_t lung);
+bool este_pdf(const Cerere& c);

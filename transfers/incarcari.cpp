@@ -122,7 +122,7 @@ bool termina_in_pdf(const std::string& n) {
 Raspuns api_pdfunic(const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_UNIC);
   std::string bucati = param(c.q, "bucati", CAP_BUCATI);
-  if (!este_pdf(c.corp, c.lung)) {
+  if (!este_pdf(c)) {
     return refuza("PDF-ul nu a ajuns intreg la olvi.exe");
   }
   std::string baza = nume_unic_curat(nume);
@@ -136,7 +136,7 @@ Raspuns api_pdfunic(const Cerere& c) {
   }
   std::string cale_noua = uneste(MASA, nou);
   Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c.corp, c.lung, "nu pot scrie PDF-ul pe masa",
+  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c, "nu pot scrie PDF-ul pe masa",
                              "PDF-ul nu s-a putut scrie (disc plin?)"))
     return refuz_scriere;
   da_fisa_mai_departe(cale_noua, tava);
@@ -162,7 +162,7 @@ Raspuns api_importa(const Cerere& c) {
     return refuza("nu pot scrie pe masa");
   }
   Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c.corp, c.lung, "nu pot scrie pe masa",
+  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, "nu pot scrie pe masa",
                              "nu s-a putut scrie (disc plin?)"))
     return refuz_scriere;
   Buf b = "{\"ok\":true,\"nume\":";
@@ -174,7 +174,7 @@ Raspuns api_importa(const Cerere& c) {
 Raspuns api_pdflista(const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
-  if (!este_pdf(c.corp, c.lung) || nume.empty()) {
+  if (!este_pdf(c) || nume.empty()) {
     return refuza("PDF-ul nu a ajuns intreg la olvi.exe");
   }
   if (!termina_in_pdf(nume)) nume += ".pdf";
@@ -192,7 +192,7 @@ Raspuns api_pdflista(const Cerere& c) {
     return refuza("nu pot scrie PDF-ul in folderul temporar");
   }
   Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c.corp, c.lung, "nu pot scrie PDF-ul in folderul temporar",
+  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, "nu pot scrie PDF-ul in folderul temporar",
                              "nu s-a putut scrie (disc plin?)"))
     return refuz_scriere;
   if (!p_deschide(tinta)) {

@@ -480,6 +480,28 @@ class Importa(ApiTest):
                                    "fisier fara nume")
         self.assertEqual(self.o.ls("masa"), ["aduse"])
 
+    def test_body_cut_short_leaves_nothing(self):
+        # The client stops halfway: nothing reaches the desk and the body
+        # file is gone; one left by a crash goes at the next start.
+        s = self.o.connect()
+        s.sendall(b"POST /api/importa?nume=jumatate.pdf HTTP/1.1\r\n"
+                  b"Content-Length: 4000000\r\n\r\n" + b"x" * 2000000)
+        s.shutdown(socket.SHUT_WR)
+        answer = b""
+        while True:
+            b = s.recv(65536)
+            if not b:
+                break
+            answer += b
+        s.close()
+        self.assertTrue(answer.endswith(b'{"ok":false,"motiv":"fisierul nu a ajuns intreg la olvi.exe"}'))
+        self.assertEqual(self.o.ls("masa"), ["aduse"])
+        self.assertNotIn("incarcare.nou", self.o.ls("tehnic"))
+        self.o.stop()
+        self.o.write("tehnic/incarcare.nou", b"x" * 1000)
+        self.o.start()
+        self.assertNotIn("incarcare.nou", self.o.ls("tehnic"))
+
     def test_largest_body(self):
         body = b"\x5a" * (300 << 20)
         self.assertEqual(self.o.pj("/api/importa", body, nume="mare.bin"),
