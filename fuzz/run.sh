@@ -31,7 +31,7 @@ while getopts "t:n:b:j" o; do
 done
 shift $((OPTIND - 1))
 
-TOATE=(cerere param cale nume cod date amprente aduse parametri export)
+TOATE=(cerere param cale nume cod date amprente aduse parametri export ruta)
 TINTE=("${@:-${TOATE[@]}}")
 
 CXX=${CXX:-}
@@ -49,18 +49,31 @@ for f in "$SRC"/core/*.cpp "$SRC"/cabinet/*.cpp; do
   case $f in *_test.cpp) ;; *) SURSE+=("${f#$SRC/}") ;; esac
 done
 
+# The request-to-answer target reaches every handler: all the sources but
+# the app's main.
+SURSE_TOATE=(platform/posix.cpp)
+for d in core cabinet documents structure transfers migration desktop server; do
+  for f in "$SRC"/$d/*.cpp; do
+    case $f in *_test.cpp) ;; *) SURSE_TOATE+=("${f#$SRC/}") ;; esac
+  done
+done
+
 FLAGS=(-std=c++20 -O2 -g -fno-omit-frame-pointer -I"$SRC"
        -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 # Two builds of the sources: with comparison tracing (parsers, where it
 # guides the search), and without it for the register targets, whose
 # byte-by-byte line reading it slows threefold.
 RAPIDE=" date amprente aduse parametri export "
-for v in plin rapid; do
+VARIANTE=(plin rapid)
+[[ " ${TINTE[*]} " == *" ruta "* ]] && VARIANTE+=(toate)
+for v in "${VARIANTE[@]}"; do
   extra=()
   [ $v = rapid ] && extra=(-fno-sanitize-coverage=trace-cmp)
+  surse=("${SURSE[@]}")
+  [ $v = toate ] && surse=("${SURSE_TOATE[@]}")
   mkdir -p "$BUILD/obj-$v"
   obiecte=()
-  for s in "${SURSE[@]}"; do
+  for s in "${surse[@]}"; do
     o=$BUILD/obj-$v/$(echo "$s" | tr / _).o
     if [ ! -f "$o" ] || [ "$SRC/$s" -nt "$o" ]; then
       "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer-no-link "${extra[@]}" -w -c "$SRC/$s" -o "$o"
@@ -74,6 +87,7 @@ done
 for t in "${TINTE[@]}"; do
   v=plin
   [[ $RAPIDE == *" $t "* ]] && v=rapid
+  [ "$t" = ruta ] && v=toate
   "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer "$SRC/fuzz/${t}_fuzz.cpp" \
     "$BUILD/libolvi_$v.a" -lpthread -o "$BUILD/${t}_fuzz"
 done
@@ -81,7 +95,7 @@ done
 # Longest inputs: a whole request head; long register lines.
 declare -A MAXLEN=([cerere]=33000 [param]=24000 [cale]=2048 [nume]=4096 [cod]=2048
                    [date]=9000 [amprente]=4096 [aduse]=4096 [parametri]=4096
-                   [export]=4096)
+                   [export]=4096 [ruta]=4096)
 # Workers per target under -j.
 declare -A LUCRATORI=([date]=6 [aduse]=2 [parametri]=2 [nume]=2)
 export TMPDIR=${TMPDIR:-/dev/shm}
@@ -121,5 +135,7 @@ for t in "${TINTE[@]}"; do
   stare=${STARE[$t]:-ok}
   [ "$stare" = ok ] || rau=1
   printf '%-10s %-6s %12s executions  (logs %s/%s.*.log)\n' "$t" "$stare" "$total" "$BUILD" "$t"
+  # A finding's report, for logs that are read where the build folder is not.
+  [ "$stare" = ok ] || tail -n 60 "$BUILD/$t".*.log >&2
 done
 exit $rau

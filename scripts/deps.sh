@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PKGS="cmake ninja-build g++ libgtest-dev libgmock-dev googletest python3 curl
-      g++-mingw-w64-x86-64-posix wine wine64 chromium qpdf"
+      g++-mingw-w64-x86-64-posix wine wine64 chromium qpdf clang libclang-rt-dev"
 # Node may come from elsewhere than Debian: only a missing npm is installed.
 command -v npm >/dev/null 2>&1 || PKGS="$PKGS nodejs npm"
 missing=""

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: unit and API suites natively and under wine (ctest),
-# then the page tests in headless Chromium.
+# again under the sanitizers, every fuzz target briefly, then the page
+# tests in headless Chromium.
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,6 +13,9 @@ ctest --test-dir build/linux --output-on-failure -j "$jobs" || status=1
 cmake -S . -B build/asan -G Ninja -DOLVI_SANITIZE=ON >/dev/null
 ninja -C build/asan
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^rel[.]' || status=1
+# Every fuzz target for a short budget on its corpus: a parser or handler
+# regression shows before it lands (fuzz/run.sh makes the long runs).
+bash fuzz/run.sh -t "${OLVI_FUZZ_SECUNDE:-30}" || status=1
 if [ -f page/package.json ]; then
   (cd page && OLVI_BIN="$PWD/../build/linux/olvi" OLVI_SCREENSHOTS="$PWD/../build/linux/screenshots" npm test) || status=1
 fi
