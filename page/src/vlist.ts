@@ -78,3 +78,19 @@ export class VList<T> {
     this.inner.replaceChildren(frag);
   }
 }
+
+// A list of up to ten rows' height inside a view, or a line saying it is empty.
+export function lista<T>(items: T[], row: (x: T) => HTMLElement, gol: string, t: string): HTMLElement {
+  if (!items.length) {
+    const p = document.createElement('p');
+    p.className = 'slab';
+    p.textContent = gol;
+    return p;
+  }
+  const v = new VList<T>(32, row, 'lista');
+  v.el.dataset.t = t;
+  v.el.style.height = `${Math.min(items.length, 10) * 32 + 2}px`;
+  queueMicrotask(() => v.setItems(items));
+  v.setItems(items);
+  return v.el;
+}
