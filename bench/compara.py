@@ -63,7 +63,7 @@ STAMP_STERS = re.compile(rb"\d{8}-\d{6}(?= )")
 INCEPUT = [time.time()]
 # Free space moves with whatever else the machine writes meanwhile.
 LIBER_MB = re.compile(rb'"liber_mb":\d+')
-LUNGIME = re.compile(rb"(?im)^(content-length:[ \t]*)(\d+)[ \t]*$")
+LUNGIME = re.compile(rb"(?im)^(content-length:[ \t]*)(\d+)")
 
 
 def fara_stamp(date, tipar=STAMP_SALVARE, fmt="%Y-%m-%d %H.%M"):
