@@ -38,6 +38,15 @@ int ca_atoi(const std::string& s) {
   return int(minus ? -v : v);
 }
 
+// A step of a code is a position number written in digits. Anything else
+// ("-1", "x", "+5", " 5") names no folder, though atoi reads a number in
+// it: "-1" would reach the unnumbered folders, whose position is -1.
+bool cod_din_cifre(const std::string& cod) {
+  for (char c : cod)
+    if (c != '.' && (c < '0' || c > '9')) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string cod_din_cale(const std::string& rel, bool folder) {
@@ -68,10 +77,12 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
 
 // Walks the code's steps from ACTE, matching the first folder of each
 // numbered listing whose position equals the step. 1 and the full path in
-// `out`; 0 when a step matches no folder. Renumbers every folder it lists.
+// `out`; 0 when a step matches no folder or is not made of digits (then
+// before any folder is listed). Renumbers every folder it lists.
 int cale_din_cod(const std::string& cod, std::string& out) {
   out = ACTE;
   std::string c = taie(cod, MAX_COD);
+  if (!cod_din_cifre(c)) return 0;
   std::vector<Intrare> lista;
   size_t inceput = 0;
   while (inceput <= c.size()) {

@@ -72,6 +72,26 @@ TEST_F(CaleDinCod, ResolvesFoldersOnly) {
   }
 }
 
+// Only digits name a position: "-1" would otherwise reach an unnumbered
+// folder (position -1), "x" a folder at position 0, "5x" the folder 05.
+TEST_F(CaleDinCod, StepsMadeOfDigitsOnly) {
+  folder("ACTE/00 Zero");
+  folder("ACTE/0000");
+  folder("ACTE/05 Casa/99 Plin");
+  folder("ACTE/05 Casa/Nenumerotat");  // stays unnumbered: 99 is taken
+  for (const char* cod : {"-1", "05.-1", "x", "5x", "+5", " 5", "05. 2023", "-0", "05.2023a", "٥"}) {
+    std::string out;
+    EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
+  }
+  EXPECT_TRUE(exista("ACTE/05 Casa/Nenumerotat"));
+  for (const auto& [cod, rel] : {std::pair{"0", "ACTE/00 Zero"}, std::pair{"000", "ACTE/00 Zero"},
+                                 std::pair{"05.0099", "ACTE/05 Casa/99 Plin"}}) {
+    std::string out;
+    EXPECT_EQ(cale_din_cod(cod, out), 1) << cod;
+    EXPECT_EQ(out, cale(rel)) << cod;
+  }
+}
+
 TEST_F(CaleDinCod, NumbersFoldersOnTheWay) {
   folder("ACTE/Nou");
   std::string out;
