@@ -44,7 +44,7 @@ std::string fisier_date() { return uneste(TEHNIC, "date.txt"); }
 // The file's lines as citeste_linie gives them (pieces of at most `max`
 // bytes up to and including a line feed, each cut at its first CR, LF or
 // NUL), taken from the whole file read at once instead of line by line.
-std::vector<std::string_view> linii(const std::string& text, size_t max) {
+std::vector<std::string_view> linii(std::string_view text, size_t max) {
   std::vector<std::string_view> v;
   size_t i = 0;
   while (i < text.size()) {
@@ -69,7 +69,8 @@ void fisa_din_linie(std::string_view linie, Fisa& f) {
   for (; n < NCAMPURI && inceput != std::string_view::npos; n++) {
     size_t urm = linie.find('\t', inceput + 1);
     size_t lung = urm == std::string_view::npos ? std::string_view::npos : urm - inceput - 1;
-    v[n] = linie.substr(inceput + 1, lung).substr(0, MAX_VALOARE);
+    std::string_view val = linie.substr(inceput + 1, lung);
+    v[n] = val.substr(0, lungime_taiata(val, MAX_VALOARE));
     inceput = urm;
   }
   f.valori.seteaza_toate(v, n);
@@ -118,7 +119,7 @@ void date_citeste() {
     while ((n = std::fread(b, 1, sizeof b, fis.get())) > 0) text.append(b, n);
   }
   fis.reset();
-  std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
+  std::vector<std::string_view> randuri = linii(fara_bom(text), MAX_LINIE);
   // Room for every card at once: growing by doubling would hold the old
   // and the new array together, twice the cards' memory at the peak.
   FIS.reserve(randuri.size());

@@ -49,6 +49,21 @@ int scrie_sigur(const std::string& tinta, const std::string& continut) {
   return p_inlocuieste(tmp, tinta);
 }
 
+namespace {
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+}  // namespace
+
+void sari_bom(FILE* f) {
+  char b[3];
+  if (std::fread(b, 1, sizeof b, f) == sizeof b && std::string_view(b, sizeof b) == BOM) return;
+  std::fseek(f, 0, SEEK_SET);
+}
+
+std::string_view fara_bom(std::string_view text) {
+  if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
+  return text;
+}
+
 // fgets reads exactly the bytes described (up to and including a line
 // feed, at most `max`), a block at a time instead of a byte at a time; the
 // first NUL ends the text either way.

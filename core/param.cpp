@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/text.h"
+
 namespace {
 int hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -35,7 +37,8 @@ std::string param(const char* query, const char* nume, size_t cap) {
   size_t lung = std::strcspn(v, "&");
   if (lung > MAX_VALOARE_BRUTA) lung = MAX_VALOARE_BRUTA;
   std::string tmp(v, lung);
-  for (size_t i = 0; i < tmp.size() && out.size() < cap - 1;) {
+  // One byte beyond the room tells whether the cut splits a letter.
+  for (size_t i = 0; i < tmp.size() && out.size() < cap;) {
     char c = tmp[i];
     if (c == '+') {
       out += ' ';
@@ -52,7 +55,8 @@ std::string param(const char* query, const char* nume, size_t cap) {
   // A decoded zero byte ends the text for every later use.
   size_t z = out.find('\0');
   if (z != std::string::npos) out.resize(z);
-  return out;
+  // At most cap - 1 bytes, whole UTF-8 characters only.
+  return taie(out, cap - 1);
 }
 
 int cale_relativa_buna(const std::string& cale) {

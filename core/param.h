@@ -8,7 +8,8 @@
 constexpr size_t MAX_VALOARE_BRUTA = 16383;
 
 // Decoded value of the first `nume`=... segment of the query (nullptr: no
-// query), at most `cap` - 1 bytes; "" when missing. A decoded %00 ends it.
+// query), at most `cap` - 1 bytes, backed up to the start of a UTF-8
+// character a cut would split; "" when missing. A decoded %00 ends it.
 std::string param(const char* query, const char* nume, size_t cap);
 // 1 when the query has a segment that begins with `nume` and "=".
 int are_param(const char* query, const char* nume);

@@ -21,6 +21,8 @@ TEST(Param, DecodesTheFirstMatchingSegment) {
       {"cale=%2b+", "cale", 1024, "+ "},
       {"cale=%C8%99", "cale", 1024, "\xC8\x99"},
       {"cale=12345678901234567890", "cale", 8, "1234567"},
+      {"cale=a%C8%99%C8%99", "cale", 5, "a\xC8\x99"},  // 4 bytes would split a letter
+      {"cale=a%C8%99%C8%99", "cale", 6, "a\xC8\x99\xC8\x99"},
       {"cale=ab%00cd", "cale", 1024, "ab"},
       {"Cale=1", "cale", 1024, ""},
       {"b=2&cale=x&d", "cale", 1024, "x"},

@@ -13,7 +13,11 @@ void fixeaza_cai() {
 }
 
 std::string uneste(const std::string& folder, const std::string& nume) {
-  return taie(folder + SEP + nume, MAX_CALE);
+  return folder + SEP + nume;
+}
+
+int incape(const std::string& folder, const std::string& nume) {
+  return folder.size() + 1 + nume.size() <= MAX_CALE;
 }
 
 std::string cale_completa(const std::string& rel) {

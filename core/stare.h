@@ -28,7 +28,8 @@ constexpr size_t CAP_EXE_DIR = 512;
 constexpr size_t CAP_ROOT = 512;
 constexpr size_t CAP_FOLDER = 600;  // ACTE, MASA, STERS, TEHNIC
 constexpr size_t CAP_ADUSE = 620;
-// Full paths built from a relative path hold at most this many bytes.
+// A new name the cabinet makes (filing, moving, renumbering, generation,
+// rename) gives a full path of at most this many bytes, or is refused.
 constexpr size_t MAX_CALE = 1023;
 
 extern std::string EXE_DIR, ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
@@ -37,7 +38,10 @@ extern int OPRESTE;
 // Fills ACTE, MASA, STERS, TEHNIC and ADUSE from ROOT.
 void fixeaza_cai();
 
-// "%s<SEP>%s", cut to MAX_CALE bytes.
+// "%s<SEP>%s". Never cut: a cut path would name another entry, while one
+// too long for the system (over 1023 UTF-16 units) fails every operation.
 std::string uneste(const std::string& folder, const std::string& nume);
-// ROOT joined with a relative path whose "/" become SEP, cut to MAX_CALE.
+// 1 when uneste(folder, nume) fits in MAX_CALE bytes.
+int incape(const std::string& folder, const std::string& nume);
+// ROOT joined with a relative path whose "/" become SEP; never cut.
 std::string cale_completa(const std::string& rel);

@@ -10,6 +10,20 @@ std::string ultima_componenta(const std::string& rel) {
   return i == std::string::npos ? rel : rel.substr(i + 1);
 }
 
+size_t lungime_taiata(std::string_view s, size_t max) {
+  if (s.size() <= max) return s.size();
+  // Back from the cut over at most three continuation bytes to the lead
+  // byte; when its character runs past the cut, the cut goes before it.
+  size_t q = max;
+  for (int k = 0; k < 4 && q > 0; k++) {
+    unsigned char c = static_cast<unsigned char>(s[--q]);
+    if ((c & 0xC0) == 0x80) continue;
+    size_t lung = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return q + lung > max ? q : max;
+  }
+  return max;
+}
+
 bool egal_fara_caz(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); i++) {

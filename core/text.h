@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
-// First `max` bytes of a text.
+// How much of `s` a cut to `max` bytes keeps: `max`, backed up to the start
+// of a UTF-8 character the cut would split, so no cut text ends in half a
+// letter. Stray continuation bytes are cut where they are.
+size_t lungime_taiata(std::string_view s, size_t max);
+// At most the first `max` bytes of a text, whole UTF-8 characters only.
 inline std::string taie(std::string_view s, size_t max) {
-  return std::string(s.substr(0, max));
+  return std::string(s.substr(0, lungime_taiata(s, max)));
 }
 // Byte-wise equality with ASCII letters folded to lower case.
 bool egal_fara_caz(std::string_view a, std::string_view b);
