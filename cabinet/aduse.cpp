@@ -2,6 +2,8 @@
 // the copy's name, one tab, the original's relative path.
 #include "cabinet/aduse.h"
 
+#include <unordered_set>
+
 #include "cabinet/fs.h"
 #include "core/stare.h"
 
@@ -54,12 +56,19 @@ void adus_omoara(Adus& a) {
   INDEX_ORIG.dupa(orig, r, vechi_orig);
 }
 
+bool adus_incape(const std::string& nume, const std::string& orig) {
+  return nume.size() <= MAX_NUME_ADUS && orig.size() <= MAX_ORIG &&
+         nume.find_first_of("\t\r\n") == std::string::npos &&
+         orig.find_first_of("\r\n") == std::string::npos;
+}
+
 void aduse_citeste() {
   AD.clear();
   INDEX_NUME.reincarcat();
   INDEX_ORIG.reincarcat();
   Fisier f(p_fopen(fisier_aduse(), "rb"));
   if (!f) return;
+  sari_bom(f.get());
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
     size_t tab = linie.find('\t');
@@ -69,6 +78,11 @@ void aduse_citeste() {
     a.orig = taie(std::string_view(linie).substr(tab + 1), MAX_ORIG);
     AD.push_back(std::move(a));
   }
+  // One copy name, one original. A name that a later row holds again was
+  // reused after its copy had gone: the later row is the copy on disk.
+  std::unordered_set<std::string> vazute;
+  for (size_t i = AD.size(); i-- > 0;)
+    if (!AD[i].nume.empty() && !vazute.insert(AD[i].nume.str()).second) AD[i].nume.clear();
 }
 
 void aduse_scrie() {

@@ -75,9 +75,13 @@ int calculeaza_amprenta(const std::string& cale, std::string& out) {
 // Cached fingerprint of `rel`: the stored value when the first row for the
 // path has the same size and time; else computed from `cale` and stored
 // (row updated or appended, AMP_SCHIMBAT set). 0 when it must be computed
-// and the file cannot be read; the rows are then unchanged.
+// and the file cannot be read; the rows are then unchanged. A path a row
+// cannot hold (a tab or a line break in a name, more than 699 bytes) is
+// never stored: it would come back as another path, never found again.
 int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out) {
+  if (rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
+    return calculeaza_amprenta(cale, out);
   size_t i = INDEX_AMP.cauta(rel);
   if (i != INDEX_AMP.NICIUNUL) {
     Amp& a = AMP[i];
@@ -114,6 +118,7 @@ void amprente_citeste() {
   INDEX_AMP.reincarcat();
   Fisier f(p_fopen(fisier_amprente(), "rb"));
   if (!f) return;
+  sari_bom(f.get());
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
     size_t t1 = linie.find('\t');

@@ -32,6 +32,11 @@ std::string nume_copie(const std::string& nume) {
 Raspuns api_adu(const Cerere& c) {
   std::string cai = param(c.q, "cai", CAP_CAI_ADU);
   aduse_citeste();
+  // A row whose copy is gone (deleted outside the program) would still hold
+  // its name, and a new copy under that name would have two originals:
+  // such rows go first, as the desk listing drops them.
+  for (Adus& a : AD)
+    if (!a.nume.empty() && !se_deschide(uneste(ADUSE, a.nume))) adus_omoara(a);
   int aduse = 0, deja = 0, gresite = 0;
   for (const std::string& linie : linii_cai(cai)) {
     if (!incepe_cu(linie, "ACTE/") || !cale_relativa_buna(linie)) {
@@ -48,7 +53,8 @@ Raspuns api_adu(const Cerere& c) {
       continue;
     }
     std::string nume = nume_copie(ultima_componenta(linie));
-    if (!copiaza(cale, uneste(ADUSE, nume))) {
+    // A row the register cannot hold whole would come back as another one.
+    if (!adus_incape(nume, linie) || !copiaza(cale, uneste(ADUSE, nume))) {
       gresite++;
       continue;
     }
