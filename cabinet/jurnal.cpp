@@ -1,5 +1,6 @@
 // The re-keying journal (see jurnal.h). One line per planned re-key:
-// old key, tab, new key, tab, the document's relative path after the move.
+// old key, tab, new key, tab, the document's relative path after the move,
+// tab, the brought-out copy that goes with it.
 #include "cabinet/jurnal.h"
 
 #include <vector>
@@ -16,8 +17,10 @@ struct Notare {
   std::string veche, noua, rel, copie;
 };
 
-// The entries of the request being served.
+// Entries no saved "date.txt" covers yet: first the RAMASE entries of
+// earlier requests whose save failed, then those of the request served.
 std::vector<Notare> JURNAL;
+size_t RAMASE = 0;
 
 // Lines are short: two keys and one path.
 constexpr size_t MAX_LINIE_JURNAL = 4095;
@@ -25,53 +28,27 @@ constexpr size_t MAX_LINIE_JURNAL = 4095;
 std::string cale_jurnal() { return uneste(TEHNIC, "jurnal.txt"); }
 
 void scrie() {
+  if (JURNAL.empty()) {
+    p_sterge_fisier(cale_jurnal());
+    return;
+  }
   std::string t;
   for (const Notare& e : JURNAL)
     t += e.veche + '\t' + e.noua + '\t' + e.rel + '\t' + e.copie + '\n';
   scrie_sigur(cale_jurnal(), t);
 }
 
-}  // namespace
-
-void jurnal_noteaza(const std::string& veche, const std::string& noua,
-                    const std::string& rel, const std::string& copie) {
-  JURNAL.push_back({veche, noua, rel, copie});
-  scrie();
-}
-
-void jurnal_renunta() {
-  if (JURNAL.empty()) return;
-  JURNAL.pop_back();
-  scrie();
-}
-
-void jurnal_inchide() {
-  if (JURNAL.empty()) return;
-  JURNAL.clear();
-  p_sterge_fisier(cale_jurnal());
-}
-
-void jurnal_reia() {
-  JURNAL.clear();
-  Fisier f(deschide_fisier(cale_jurnal(), "rb"));
-  if (!f) return;
-  std::vector<Notare> v;
-  std::string linie;
-  while (citeste_linie(f.get(), MAX_LINIE_JURNAL, linie)) {
-    size_t a = linie.find('\t');
-    size_t b = a == std::string::npos ? a : linie.find('\t', a + 1);
-    size_t c = b == std::string::npos ? b : linie.find('\t', b + 1);
-    if (c == std::string::npos) continue;
-    v.push_back({linie.substr(0, a), linie.substr(a + 1, b - a - 1),
-                 linie.substr(b + 1, c - b - 1), linie.substr(c + 1)});
-  }
-  f.reset();
+// Applies, in order, every entry whose document reached its new place and
+// whose card still has the old key, then saves. 1 when nothing is left to
+// save (saved, or nothing changed).
+int aplica() {
   date_citeste();
   aduse_citeste();
   bool schimbat = false, aduse_schimbate = false;
   // In order, as the handler did: a later move may take a freed place.
-  for (const Notare& e : v) {
-    if (!se_deschide(cale_completa(e.rel))) continue;
+  for (const Notare& e : JURNAL) {
+    std::string loc = cale_completa(e.rel);
+    if (!se_deschide(loc) && !este_folder(loc)) continue;
     if (!e.copie.empty()) {
       p_sterge_fisier(uneste(ADUSE, e.copie));
       if (Adus* r = adus_dupa_rel("masa/aduse/" + e.copie)) {
@@ -91,5 +68,71 @@ void jurnal_reia() {
     }
   }
   if (aduse_schimbate) aduse_scrie();
-  if (!schimbat || date_scrie()) p_sterge_fisier(cale_jurnal());
+  return !schimbat || date_scrie();
+}
+
+// Replays the whole journal; forgets it once saved, else keeps it all for
+// the next request.
+void reia_tot() {
+  if (aplica()) {
+    JURNAL.clear();
+    RAMASE = 0;
+    p_sterge_fisier(cale_jurnal());
+  } else {
+    RAMASE = JURNAL.size();
+  }
+}
+
+}  // namespace
+
+void jurnal_noteaza(const std::string& veche, const std::string& noua,
+                    const std::string& rel, const std::string& copie) {
+  JURNAL.push_back({veche, noua, rel, copie});
+  scrie();
+}
+
+void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
+                    const std::string& rel) {
+  if (chei.empty()) return;
+  for (const auto& [veche, noua] : chei) JURNAL.push_back({veche, noua, rel, ""});
+  scrie();
+}
+
+void jurnal_renunta() {
+  if (JURNAL.size() <= RAMASE) return;
+  JURNAL.pop_back();
+  scrie();
+}
+
+void jurnal_inchide(bool salvat) {
+  if (!salvat) {
+    RAMASE = JURNAL.size();  // kept, as written, for the replay
+    return;
+  }
+  if (JURNAL.size() == RAMASE) return;
+  JURNAL.resize(RAMASE);
+  scrie();
+}
+
+void jurnal_completeaza() {
+  if (RAMASE > 0) reia_tot();
+}
+
+void jurnal_reia() {
+  JURNAL.clear();
+  RAMASE = 0;
+  Fisier f(deschide_fisier(cale_jurnal(), "rb"));
+  if (!f) return;
+  sari_bom(f.get());
+  std::string linie;
+  while (citeste_linie(f.get(), MAX_LINIE_JURNAL, linie)) {
+    size_t a = linie.find('\t');
+    size_t b = a == std::string::npos ? a : linie.find('\t', a + 1);
+    size_t c = b == std::string::npos ? b : linie.find('\t', b + 1);
+    if (c == std::string::npos) continue;
+    JURNAL.push_back({linie.substr(0, a), linie.substr(a + 1, b - a - 1),
+                      linie.substr(b + 1, c - b - 1), linie.substr(c + 1)});
+  }
+  f.reset();
+  reia_tot();
 }

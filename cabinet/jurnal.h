@@ -1,26 +1,37 @@
-// The re-keying journal: a record card follows its document across a crash.
+// The re-keying journal: a record card follows its document across a crash
+// or a card save that fails.
 //
 // A handler that moves a document and then re-keys its card saves the cards
-// only after the move, so a crash in between would leave the card under the
-// old key. Before each such move the handler notes the planned re-key in
-// "jurnal.txt" of the technical folder (flushed to disk); once the cards are
-// saved it closes the journal. Start-up replays a journal that a crash left:
+// only after the move, so a crash in between, or a save that fails, would
+// leave the card under the old key. Before each such move the handler notes
+// the planned re-key in "jurnal.txt" of the technical folder (flushed to
+// disk); once the cards are saved it closes the journal. A journal whose
+// save failed stays, and the next request (or the next start) replays it:
 // a re-key whose document lies at its new place and whose card still has
 // the old key is applied.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Notes "card `veche` becomes `noua` once the document is at `rel`" (a
-// relative path under ROOT). An empty `veche` means: drop the card under
-// `noua`; an empty `noua`: no card changes. `copie` names a brought-out
-// copy that goes, with its register row, once the original is back.
-// Writes the journal.
+// relative path under ROOT; a file, or a folder for a folder's cards). An
+// empty `veche` means: drop the card under `noua`; an empty `noua`: no card
+// changes. `copie` names a brought-out copy that goes, with its register
+// row, once the original is back. Writes the journal.
 void jurnal_noteaza(const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie = "");
+// Several re-keys that follow one move (a folder's cards), in one write.
+void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
+                    const std::string& rel);
 // The last noted move did not happen: forgets its entry.
 void jurnal_renunta();
-// The cards are saved: removes the journal.
-void jurnal_inchide();
-// Start-up: applies what a crash left unsaved, then removes the journal.
+// The request is done: with `salvat` (its cards were saved, or had nothing
+// to save) its entries go; without, they are kept for the replay.
+void jurnal_inchide(bool salvat = true);
+// Before a request: replays what an earlier request could not save.
+void jurnal_completeaza();
+// Start-up: replays what a crash or a failed save left, then removes the
+// journal (kept, for the next request, when the save fails again).
 void jurnal_reia();

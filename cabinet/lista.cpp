@@ -21,11 +21,12 @@ constexpr size_t MAX_MODEL = 1023;
 // leaving out hidden and system entries, "."/"~" names, desktop.ini and
 // Thumbs.db. A name longer than 255 bytes is listed empty. Reads only.
 size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
-                     size_t cap) {
+                     size_t cap, bool* citit) {
   out.clear();
+  if (citit) *citit = false;
   // A pattern that does not fit would enumerate some other folder.
   if (folder.size() + 2 > MAX_MODEL) return 0;
-  p_listeaza(folder, [&](const IntrareOS& o) {
+  int ok = p_listeaza(folder, [&](const IntrareOS& o) {
     if (o.ascuns || o.sistem) return true;
     if (out.size() >= cap) return false;
     std::string nume = o.nume.size() > MAX_NUME_LISTAT ? std::string() : o.nume;
@@ -40,6 +41,7 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
     out.push_back(std::move(e));
     return true;
   });
+  if (citit) *citit = ok != 0;
   return out.size();
 }
 

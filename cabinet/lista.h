@@ -1,18 +1,21 @@
 // Folder listing and renumbering.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cabinet/nume.h"
 
-constexpr size_t CAP_LISTA = 500;         // every ordinary listing
-constexpr size_t CAP_LISTA_COPIE = 5000;  // the tree copy
+constexpr size_t CAP_LISTA = 500;  // every ordinary listing
+// The tree copy lists every entry: a backup must hold them all.
+constexpr size_t CAP_LISTA_COPIE = SIZE_MAX;
 
 // Entries of a folder in the system's order (hidden, system, "."/"~" names,
 // desktop.ini and Thumbs.db left out), at most `cap`. Fills `out`.
+// `citit`, when given, tells whether the folder could be read at all.
 size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
-                     size_t cap);
+                     size_t cap, bool* citit = nullptr);
 // Sorted listing of an archive folder after giving its unnumbered entries
 // the next free positions on disk.
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out);

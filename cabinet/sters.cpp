@@ -7,6 +7,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "cabinet/nume.h"
 #include "core/stare.h"
 
 namespace {
@@ -22,7 +23,12 @@ std::string nume_in_sters(const std::string& nume) {
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d ",
                 t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
                 t.tm_sec);
-  return uneste(STERS, stamp + nume);
+  std::string cale = uneste(STERS, stamp + nume);
+  // Another entry of that name went to the trash in the same second: the
+  // first free numbered variant, as copies and exports take.
+  std::string liber;
+  if (se_deschide(cale) && loc_liber(STERS, stamp + nume, liber)) return liber;
+  return cale;
 }
 
 int muta_in_sters(const std::string& cale, const std::string& nume) {
@@ -31,14 +37,16 @@ int muta_in_sters(const std::string& cale, const std::string& nume) {
 
 // Copies the tree `din` into `in` without overwriting anything: the target
 // folder is made, folders recurse, files are copied with fail-if-exists.
-// Counts each copied file and its listed size. 1 when every copy worked.
+// Counts each copied file and its listed size. 1 when every entry was
+// copied; 0 when anything was not (a folder that cannot be read, a name or
+// a path the system refuses, a copy that fails).
 int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
                    int64_t& octeti) {
   if (!fa_folder(in)) return 0;
   std::vector<Intrare> lista;
-  lista.reserve(CAP_LISTA_COPIE);
-  lista_intrari(din, lista, CAP_LISTA_COPIE);
-  int rez = 1;
+  bool citit = false;
+  lista_intrari(din, lista, CAP_LISTA_COPIE, &citit);
+  int rez = citit ? 1 : 0;
   for (const Intrare& e : lista) {
     // An entry whose name did not fit cannot be addressed: joined, it would
     // name the source folder itself and a folder would recurse forever.
@@ -46,13 +54,7 @@ int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
       rez = 0;
       continue;
     }
-    // A path that does not fit would be cut: the copy would land under
-    // another name. Counted as a failure instead.
-    if (din.size() + 1 + e.nume.size() > MAX_CALE ||
-        in.size() + 1 + e.nume.size() > MAX_CALE) {
-      rez = 0;
-      continue;
-    }
+    // Paths are never cut, so one too long for the system fails its copy.
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
     if (e.e_folder) {

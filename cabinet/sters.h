@@ -8,7 +8,9 @@
 // Clock of the trash names; tests replace it.
 extern std::time_t (*CEAS)();
 
-// Full trash path for an entry named `nume`, stamped with the local time.
+// Full trash path for an entry named `nume`, stamped with the local time;
+// when the trash already holds that name, its first free numbered variant
+// ("... x (2).pdf").
 std::string nume_in_sters(const std::string& nume);
 int muta_in_sters(const std::string& cale, const std::string& nume);
 int copiaza_arbore(const std::string& din, const std::string& in,

@@ -57,17 +57,19 @@ TEST_F(Sters, TrashNamesCarryTheLocalTime) {
   }
 }
 
-TEST_F(Sters, SameNameInTheSameSecondFails) {
+TEST_F(Sters, SameNameInTheSameSecondTakesANumberedVariant) {
   ORA_FIXA = local(2025, 1, 9, 9, 3, 1);
   std::string a = scrie("masa/x.pdf", "unu");
   std::string b = scrie("ACTE/05 Casa/x.pdf", "doi");
+  std::string c = scrie("ACTE/06 Alt/x.pdf", "trei");
   EXPECT_EQ(muta_in_sters(a, "x.pdf"), 1);
-  EXPECT_EQ(muta_in_sters(b, "x.pdf"), 0);
-  EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x.pdf")), "unu");
-  EXPECT_TRUE(exista("ACTE/05 Casa/x.pdf"));
-  ORA_FIXA += 1;
   EXPECT_EQ(muta_in_sters(b, "x.pdf"), 1);
-  EXPECT_EQ(citeste(uneste(STERS, "20250109-090302 x.pdf")), "doi");
+  EXPECT_EQ(muta_in_sters(c, "x.pdf"), 1);
+  EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x.pdf")), "unu");
+  EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (2).pdf")), "doi");
+  EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (3).pdf")), "trei");
+  ORA_FIXA += 1;
+  EXPECT_EQ(nume_in_sters("x.pdf"), uneste(STERS, "20250109-090302 x.pdf"));
 }
 
 TEST_F(Sters, TreeCopyNeverOverwritesAndCountsWhatItCopied) {
@@ -106,8 +108,10 @@ TEST_F(Sters, TreeCopyOfAnEmptyFolder) {
   EXPECT_TRUE(exista("tinta"));
   EXPECT_EQ(fisiere, 3);
   EXPECT_EQ(octeti, 40);
-  // A missing source still makes the target and reports success.
-  EXPECT_EQ(copiaza_arbore(cale("lipsa"), cale("tinta2"), fisiere, octeti), 1);
+  // A source that cannot be read makes the target and reports the failure:
+  // whatever it holds is not in the copy.
+  EXPECT_EQ(copiaza_arbore(cale("lipsa"), cale("tinta2"), fisiere, octeti), 0);
+  EXPECT_TRUE(exista("tinta2"));
   // A target whose parent is missing: nothing copied.
   scrie("sursa/a.pdf", "x");
   EXPECT_EQ(copiaza_arbore(cale("sursa"), cale("nu/exista"), fisiere, octeti),

@@ -50,11 +50,13 @@ int in_sters(const std::string& rel, const std::string& cale) {
     jurnal_inchide();
     return 0;
   }
+  bool salvat = true;
   if (pregatit) {
     fisa_muta(cheie_cod, cheie_amp);
-    date_scrie();
+    salvat = date_scrie();
   }
-  jurnal_inchide();
+  // A failed save keeps the journal: the next request re-keys the card.
+  jurnal_inchide(salvat);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "server/rute.h"
 
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
 #include "documents/documente.h"
@@ -70,6 +71,8 @@ const Ruta TABEL_POST[] = {
 }  // namespace
 
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
+  // Re-keys an earlier request could not save come first.
+  jurnal_completeaza();
   if (cale == "/" || cale == "/olvi.html") return pagina();
   for (const Ruta& r : TABEL_GET)
     if (cale == r.cale) return r.h(c);
@@ -77,6 +80,7 @@ Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
 }
 
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
+  jurnal_completeaza();
   for (const Ruta& r : TABEL_POST)
     if (cale == r.cale) return r.h(c);
   return refuza("cerere necunoscuta");

@@ -2,10 +2,15 @@
 // the folder's number prefix, so the codes below it stay; the brought-out
 // register follows the new path. A year folder given another year changes
 // its code, and its record cards follow it.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cabinet/aduse.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -58,26 +63,27 @@ void aduse_dupa_redenumire(const std::string& vechi, const std::string& nou) {
   if (schimbat) aduse_scrie();
 }
 
-// Cards keyed by the folder's old code or a code below it ("C:" documents,
-// "F:" folders) take the new code. A card never replaces another: when the
-// new key is taken, the card stays under its old key.
-void fise_dupa_cod_nou(const std::string& vechi, const std::string& nou) {
+// The re-keys that make cards keyed by the folder's old code or a code
+// below it ("C:" documents, "F:" folders) take the new code. A card never
+// replaces another: when the new key is taken, the card stays under its
+// old key. Loads the cards.
+std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(const std::string& vechi,
+                                                                   const std::string& nou) {
   date_citeste();
-  bool schimbat = false;
-  for (Fisa& f : FIS) {
+  std::vector<std::pair<std::string, std::string>> chei;
+  for (const Fisa& f : FIS) {
     const std::string& k = f.cheie;
     bool cod_jos = k.size() >= 2 + vechi.size() &&
                    (k.compare(0, 2, "C:") == 0 || k.compare(0, 2, "F:") == 0) &&
                    k.compare(2, vechi.size(), vechi) == 0 &&
                    (k.size() == 2 + vechi.size() || k[2 + vechi.size()] == '.');
-    if (!cod_jos) continue;
+    if (!cod_jos || fisa_dupa_cheie(k) != &f) continue;
     std::string noua =
         taie(k.substr(0, 2) + nou + k.substr(2 + vechi.size()), MAX_CHEIE);
     if (fisa_dupa_cheie(noua)) continue;
-    f.cheie = noua;
-    schimbat = true;
+    chei.emplace_back(k, noua);
   }
-  if (schimbat) date_scrie();
+  return chei;
 }
 
 }  // namespace
@@ -102,19 +108,26 @@ Raspuns api_redenumeste(const Cerere& c) {
   if (!egal_fara_caz(nou, vechi) && (este_folder(nou) || se_deschide(nou))) {
     return refuza(MOTIV_EXISTA);
   }
-  // A path cut to fit would rename the folder to a shortened name.
-  if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
-    return refuza(MOTIV_MUTARE);
-  }
   std::string rel_vechi = relativa(vechi), rel_nou = relativa(nou);
-  aduse_dupa_redenumire(rel_vechi, rel_nou);
   // Only a year folder given another year changes its code; its documents
-  // would otherwise lose their cards.
+  // would otherwise lose their cards, which the journal keeps through a
+  // crash or a failed save.
+  std::vector<std::pair<std::string, std::string>> chei;
   if (prefix_numar(vechi.substr(sep + 1)).empty() && este_an(nume)) {
     std::string cod_vechi = cod_din_cale(rel_vechi, true);
     std::string cod_nou = cod_din_cale(rel_nou, true);
-    if (!cod_vechi.empty() && !cod_nou.empty())
-      fise_dupa_cod_nou(cod_vechi, cod_nou);
+    if (!cod_vechi.empty() && !cod_nou.empty()) chei = chei_dupa_cod_nou(cod_vechi, cod_nou);
+  }
+  jurnal_noteaza(chei, rel_nou);
+  // A path cut to fit would rename the folder to a shortened name.
+  if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
+    jurnal_inchide();
+    return refuza(MOTIV_MUTARE);
+  }
+  aduse_dupa_redenumire(rel_vechi, rel_nou);
+  if (!chei.empty()) {
+    for (const auto& [veche, noua] : chei) fisa_muta(veche, noua);
+    jurnal_inchide(date_scrie());
   }
   return json("{\"ok\":true}");
 }
