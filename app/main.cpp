@@ -22,12 +22,26 @@ int main(int argc, char** argv) {
   std::vector<std::string> arg = p_argumente(argc, argv);
   std::string exe = p_exe();
   size_t sep = exe.rfind(SEP);
-  EXE_DIR = taie(sep == std::string::npos ? exe : exe.substr(0, sep), CAP_EXE_DIR - 1);
-  ROOT = taie(arg.empty() ? EXE_DIR : arg[0], CAP_ROOT - 1);
+  std::string exe_dir = sep == std::string::npos ? exe : exe.substr(0, sep);
+  EXE_DIR = taie(exe_dir, CAP_EXE_DIR - 1);
+  std::string root = arg.empty() ? exe_dir : arg[0];
 
   p_net_init();
   p_consola_init();
   p_com_init();
+
+  // A cut or empty cabinet path would make the cabinet somewhere else (a
+  // sibling folder, the root of the disk): refused before anything is made.
+  if (root.empty()) {
+    p_scrie_consola("Folderul fisetului e gol: da calea unui folder sau nimic.\n");
+    return 2;
+  }
+  if (root.size() > CAP_ROOT - 1) {
+    p_scrie_consola("Calea fisetului e prea lunga (" + std::to_string(root.size()) +
+                    " octeti, cel mult " + std::to_string(CAP_ROOT - 1) + "): " + root + "\n");
+    return 2;
+  }
+  ROOT = root;
 
   int port = PORT_IMPLICIT;
   if (arg.size() >= 2 && !citeste_port(arg[1], &port)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
@@ -20,10 +21,11 @@ namespace {
 
 // Destination of one line, or "" when the line is refused. `sari` is set
 // when the document already lies in the target folder.
-std::string destinatie_in_folder(const std::string& rel, const std::string& cod_tinta,
-                                 const std::string& folder, bool& sari) {
+std::string destinatie_in_folder(const std::string& rel, const std::string& folder, bool& sari) {
+  // The folders are compared, not their codes: every unnumbered folder has
+  // the code "", as ACTE itself has.
   size_t bara = rel.rfind('/');
-  if (cod_din_cale(rel.substr(0, bara), true) == cod_tinta) {
+  if (cale_completa(rel.substr(0, bara)) == folder) {
     sari = true;
     return "";
   }
@@ -33,16 +35,31 @@ std::string destinatie_in_folder(const std::string& rel, const std::string& cod_
   if (m > MAX_POZITIE_LIBERA) return "";
   char pozitie[24];
   std::snprintf(pozitie, sizeof pozitie, "%02d - ", m + 1);
-  return uneste(folder, pozitie + fara_numar(ultima_componenta(rel)));
+  std::string nume = pozitie + fara_numar(ultima_componenta(rel));
+  // A cut path would move the document under a shortened name.
+  if (!incape(folder, nume)) return "";
+  return uneste(folder, nume);
 }
 
 std::string destinatie_inapoi(const std::string& nou) {
   if (!incepe_cu(nou, "ACTE/") || !cale_relativa_buna(nou)) return "";
   std::string cale = cale_completa(nou);
-  if (se_deschide(cale)) return "";
+  if (cale.size() > MAX_CALE || se_deschide(cale)) return "";
   size_t sep = cale.rfind(SEP);
   if (sep == std::string::npos || !este_folder(cale.substr(0, sep))) return "";
   return cale;
+}
+
+// The card keys of the document `cale` at its place `rel` and at `rel_nou`:
+// each place's code key, else the fingerprint key of the content ("" when
+// it cannot be read), which is read only when a place has no code.
+void chei_mutare(const std::string& rel, const std::string& rel_nou, const std::string& cale,
+                 std::string& veche, std::string& noua) {
+  std::string cod = cod_din_cale(rel, false), cod_nou = cod_din_cale(rel_nou, false);
+  std::string amp;
+  if ((cod.empty() || cod_nou.empty()) && calculeaza_amprenta(cale, amp)) amp = "A:" + amp;
+  veche = cod.empty() ? amp : "C:" + cod;
+  noua = cod_nou.empty() ? amp : "C:" + cod_nou;
 }
 
 }  // namespace
@@ -57,7 +74,6 @@ Raspuns api_muta(const Cerere& c) {
   std::string folder = ACTE;
   if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder))
     return refuza("folderul ales nu mai exista - reimprospateaza");
-  std::string cod_tinta = cod_folder(folder);
 
   date_citeste();
   aduse_citeste();
@@ -84,28 +100,27 @@ Raspuns api_muta(const Cerere& c) {
     }
     bool sari = false;
     std::string tinta =
-        inapoi ? destinatie_inapoi(nou) : destinatie_in_folder(rel, cod_tinta, folder, sari);
+        inapoi ? destinatie_inapoi(nou) : destinatie_in_folder(rel, folder, sari);
     if (sari) continue;
     if (tinta.empty()) {
       rele++;
       continue;
     }
-    std::string cod_vechi = cod_din_cale(rel, false);
     std::string rel_nou = rel_din_acte(tinta);
-    std::string cod_nou = cod_din_cale(rel_nou, false);
-    bool notat = !cod_nou.empty() && cod_vechi != cod_nou;
-    if (notat) jurnal_noteaza(cod_vechi.empty() ? "" : "C:" + cod_vechi, "C:" + cod_nou, rel_nou);
+    // The card follows the document: from the key of its old place to the
+    // key of its new one, each its code key, or its content's fingerprint
+    // key where the place has no code. A stale card under the new key goes.
+    std::string veche, noua;
+    chei_mutare(rel, rel_nou, cale, veche, noua);
+    bool notat = !noua.empty() && veche != noua;
+    if (notat) jurnal_noteaza(veche, noua, rel_nou);
     if (!redenumeste(cale, tinta)) {
       if (notat) jurnal_renunta();
       rele++;
       continue;
     }
-    if (!cod_nou.empty()) {
-      if (!cod_vechi.empty()) {
-        fisa_muta("C:" + cod_vechi, "C:" + cod_nou);
-      } else if (Fisa* f = fisa_dupa_cheie("C:" + cod_nou)) {
-        f->cheie.clear();  // a stale card of the position must not pass on
-      }
+    if (notat) {
+      fisa_muta(veche, noua);
       fise_schimbate = true;
     }
 
@@ -117,8 +132,8 @@ Raspuns api_muta(const Cerere& c) {
     b_json(r, rel_nou);
     b_add(r, "}");
   }
-  if (fise_schimbate) date_scrie();
-  jurnal_inchide();
+  // A failed save keeps the journal: the next request re-keys the cards.
+  jurnal_inchide(!fise_schimbate || date_scrie());
 
   char coada[48];
   std::snprintf(coada, sizeof coada, "],\"rele\":%d}", rele);

@@ -93,7 +93,9 @@ Raspuns api_salveaza(const Cerere& c) {
       Intrare e;
       e.nume = sursa;
       int k = numar_intrare(e);
-      if (cod_din_cale(folder_orig, true) == cod_sub && k >= 0) {
+      // The same folder, not only the same code: an unnumbered folder has
+      // no code, and two folders may share a position.
+      if (cale_completa(folder_orig) == folder && k >= 0) {
         in_loc = true;
         n = k;
       }
@@ -110,7 +112,11 @@ Raspuns api_salveaza(const Cerere& c) {
   }
   char pozitie[24];
   std::snprintf(pozitie, sizeof pozitie, "%02d", n);
-  std::string cale_noua = uneste(folder, std::string(pozitie) + " - " + nume_nou);
+  std::string nume_fisier = std::string(pozitie) + " - " + nume_nou;
+  std::string cale_noua = uneste(folder, nume_fisier);
+  // A cut path would file the document under a shortened name.
+  if (cale_noua != cale_orig && !incape(folder, nume_fisier))
+    return refuza("calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder");
 
   std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
   std::string cheie_noua = "C:" + cod;
@@ -134,11 +140,13 @@ Raspuns api_salveaza(const Cerere& c) {
     rand->nume.clear();
     aduse_scrie();
   }
+  bool salvat = true;
   if (!cheie_veche.empty()) {
     fisa_muta(cheie_veche, cheie_noua);
-    date_scrie();
+    salvat = date_scrie();
   }
-  jurnal_inchide();
+  // A failed save keeps the journal: the next request re-keys the card.
+  jurnal_inchide(salvat);
 
   Buf r = "{\"ok\":true,\"cod\":";
   b_json(r, cod);

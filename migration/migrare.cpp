@@ -1,7 +1,7 @@
 // One-time start-up migration: record cards of numbered archive documents
 // move from fingerprint keys ("A:") to code keys ("C:"). The copy
 // "date_inainte_de_v16.txt" is both the backup and the marker that the
-// migration has run.
+// migration has run; it takes its name only once the cards are saved.
 #include "migration/migrare.h"
 
 #include <cstdio>
@@ -63,9 +63,10 @@ void mig_folder(const std::string& cale, const std::string& rel,
 }
 
 // Runs the migration once per cabinet: stops when the backup exists; with no
-// "date.txt" leaves an empty backup; otherwise copies "date.txt" to the
-// backup, walks ACTE, kills the fingerprint-keyed cards it copied, saves,
-// and prints the count.
+// "date.txt" leaves an empty backup; otherwise copies "date.txt" aside,
+// walks ACTE, kills the fingerprint-keyed cards it copied, saves, and only
+// then gives the copy the backup's name and prints the count. A save that
+// fails leaves no backup, so the next start runs the migration again.
 void migreaza_v16() {
   std::string copie = uneste(TEHNIC, "date_inainte_de_v16.txt");
   std::string date = uneste(TEHNIC, "date.txt");
@@ -75,7 +76,11 @@ void migreaza_v16() {
     Fisier f(p_fopen(copie, "wb"));
     return;
   }
-  if (!copiaza(date, copie)) {
+  // The copy waits under its temporary name until the cards are saved.
+  std::string provizorie = cale_temporara(copie);
+  p_sterge_fisier(provizorie);  // left by a start that did not finish
+  if (este_folder(copie) || !copiaza(date, provizorie)) {
+    p_sterge_fisier(provizorie);
     p_scrie_consola("Nu pot face copia " + copie +
                     " - fisele raman pe amprenta.\n");
     return;
@@ -87,13 +92,20 @@ void migreaza_v16() {
   mig_folder(ACTE, "ACTE", "", 0);
   for (const std::string& cheie : MIG_FOLOSITE)
     if (Fisa* f = fisa_dupa_cheie(cheie)) f->cheie.clear();
-  if (MIG_N > 0) date_scrie();
+  MIG_FOLOSITE.clear();
   amprente_scrie();
+  if (MIG_N > 0 && !date_scrie()) {
+    p_sterge_fisier(provizorie);
+    p_scrie_consola(
+        "v16: nu pot scrie tehnic\\date.txt - fisele raman pe amprenta; "
+        "incerc din nou la pornirea urmatoare.\n");
+    return;
+  }
+  redenumeste(provizorie, copie);
   char linie[160];
   std::snprintf(linie, sizeof linie,
                 "v16: %d fise de acte trecute pe cod (copia veche: "
                 "tehnic\\date_inainte_de_v16.txt)\n",
                 MIG_N);
   p_scrie_consola(linie);
-  MIG_FOLOSITE.clear();
 }

@@ -93,12 +93,17 @@ std::string antet(std::string_view cap, std::string_view nume, bool* gasit) {
 
 int cerere_permisa(std::string_view cap, const std::string& cale, int port) {
   const std::string p = std::to_string(port);
+  // On the default HTTP port a browser writes the host without its port.
+  auto gazda = [&](const std::string& h, const std::string& nume, bool caz) {
+    auto egal = [&](const std::string& x) { return caz ? x == h : egal_fara_caz(x, h); };
+    return egal(nume + ":" + p) || (port == 80 && egal(nume));
+  };
   bool are = false;
   std::string host = antet(cap, "Host", &are);
-  if (are && !egal_fara_caz(host, "127.0.0.1:" + p) && !egal_fara_caz(host, "localhost:" + p))
-    return 0;
+  if (are && !gazda(host, "127.0.0.1", false) && !gazda(host, "localhost", false)) return 0;
   std::string origin = antet(cap, "Origin", &are);
-  if (are && origin != "http://127.0.0.1:" + p && origin != "http://localhost:" + p) return 0;
+  if (are && !gazda(origin, "http://127.0.0.1", true) && !gazda(origin, "http://localhost", true))
+    return 0;
   std::string site = antet(cap, "Sec-Fetch-Site", &are);
   if (are && site != "same-origin" && site != "none") {
     bool nav = antet(cap, "Sec-Fetch-Mode", nullptr) == "navigate";

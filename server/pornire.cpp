@@ -1,9 +1,13 @@
 #include "server/pornire.h"
 
 int citeste_port(const std::string& text, int* port) {
-  if (text.empty() || text.size() > 5) return 0;
+  // Leading zeros do not change the number ("08795" is 8795).
+  size_t zerouri = 0;
+  while (zerouri + 1 < text.size() && text[zerouri] == '0') zerouri++;
+  std::string cifre = text.substr(zerouri);
+  if (cifre.empty() || cifre.size() > 5) return 0;
   int v = 0;
-  for (char c : text) {
+  for (char c : cifre) {
     if (c < '0' || c > '9') return 0;
     v = v * 10 + (c - '0');
   }

@@ -1,6 +1,9 @@
 // Folder removal ("/api/structura/sterge_folder"): only a folder that holds
 // nothing a user files (the shell's "desktop.ini" and "Thumbs.db" are
 // removed with it); the card under its folder key goes too.
+#include <string>
+#include <vector>
+
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
 #include "core/api.h"
@@ -25,8 +28,15 @@ Raspuns api_sterge_folder(const Cerere& c) {
   if (lista_intrari(folder, lista, CAP_LISTA) > 0) {
     return json("{\"ok\":false,\"plin\":true}");
   }
-  p_sterge_fisier(uneste(folder, "desktop.ini"));
-  p_sterge_fisier(uneste(folder, "Thumbs.db"));
+  // The shell's files in any letter case: on Linux "THUMBS.DB" is not
+  // "Thumbs.db", and the listing passed over both.
+  std::vector<std::string> ale_shellului;
+  p_listeaza(folder, [&](const IntrareOS& o) {
+    if (!o.folder && (egal_fara_caz(o.nume, "desktop.ini") || egal_fara_caz(o.nume, "Thumbs.db")))
+      ale_shellului.push_back(o.nume);
+    return true;
+  });
+  for (const std::string& n : ale_shellului) p_sterge_fisier(uneste(folder, n));
   p_atribute_normale(folder);
   if (!p_sterge_folder(folder)) {
     return refuza(MOTIV_STERGERE);
