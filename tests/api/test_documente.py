@@ -5,7 +5,7 @@ import sys
 import re
 import unittest
 
-from harness import ApiTest
+from harness import ApiTest, free_port
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
 
@@ -399,15 +399,52 @@ class Moving(DocTest):
         self.assertEqual(self.snapshot(), before)
         self.assertIn(long_name, o.ls("ACTE/03 Plin"))
 
-    def test_unnumbered_document_gets_a_code_and_drops_a_stale_card(self):
+    def test_only_the_same_folder_is_already_the_target(self):
+        # Every unnumbered folder has the code "", as ACTE itself has, and
+        # two folders may share a position: folders are compared, not codes.
+        o = self.o
+        o.write("ACTE/05 B/99 - z.pdf", "z")
+        o.write("ACTE/05 B/Casa/doc.pdf", "d")   # stays unnumbered: 99 is taken
+        o.write("ACTE/06 B/01 - x.pdf", "x")
+        o.mkdir("ACTE/06 A")                     # what the code 06 names
+        self.put_cards({"A:" + fnv(b"d"): {"den": "doc"}, "C:06.01": {"den": "x"}})
+        cases = [  # sub, line, moved to (None: skipped), cards after
+            ("", "ACTE/05 B/Casa/doc.pdf", "ACTE/07 - doc.pdf", {"C:07", "C:06.01"}),
+            ("", "ACTE/07 - doc.pdf", None, {"C:07", "C:06.01"}),
+            ("06", "ACTE/06 B/01 - x.pdf", "ACTE/06 A/01 - x.pdf", {"C:07", "C:06.01"}),
+            ("06", "ACTE/06 A/01 - x.pdf", None, {"C:07", "C:06.01"}),
+        ]
+        for sub, line, to, keys in cases:
+            with self.subTest(sub=sub, line=line):
+                a = o.j("/api/muta", sub=sub, cai=line)
+                want = [] if to is None else [{"din": line, "la": to}]
+                self.assertEqual(a, {"ok": True, "mutate": want, "rele": 0})
+                self.assertTrue(o.exists(to or line))
+                self.assertFalse(to is not None and o.exists(line))
+                self.assertEqual(set(self.cards()), keys)
+        self.assertEqual(self.den("C:07"), "doc")
+
+    def test_cards_follow_documents_with_and_without_a_code(self):
+        # An unnumbered document keys its card by its content: moved to a
+        # numbered place, the card takes the new code (a stale card there
+        # goes); moved back, it takes the content key again.
         o = self.o
         o.write("ACTE/03 Plin/99 - z.pdf", "z")
         o.write("ACTE/03 Plin/liber.pdf", "L")
-        self.put_cards({"A:" + fnv(b"L"): {"den": "own"}, "C:02.08": {"den": "stale"}})
-        a = o.j("/api/muta", sub="02", cai="ACTE/03 Plin/liber.pdf")
-        self.assertEqual(a["mutate"], [{"din": "ACTE/03 Plin/liber.pdf",
-                                        "la": "ACTE/02 Dest/08 - liber.pdf"}])
-        self.assertEqual(self.cards(), {"A:" + fnv(b"L"): ["own"] + [""] * 18})
+        o.write("ACTE/03 Plin/gol.pdf", "G")  # no card: the stale one goes all the same
+        own = "A:" + fnv(b"L")
+        self.put_cards({own: {"den": "own"}, "C:02.08": {"den": "stale"},
+                        "C:02.09": {"den": "stale too"}})
+        a = o.j("/api/muta", sub="02", cai="ACTE/03 Plin/liber.pdf\nACTE/03 Plin/gol.pdf")
+        self.assertEqual(a["mutate"], [
+            {"din": "ACTE/03 Plin/liber.pdf", "la": "ACTE/02 Dest/08 - liber.pdf"},
+            {"din": "ACTE/03 Plin/gol.pdf", "la": "ACTE/02 Dest/09 - gol.pdf"}])
+        self.assertEqual(self.cards(), {"C:02.08": ["own"] + [""] * 18})
+        self.assertEqual(o.j("/api/fisa", cale="ACTE/02 Dest/08 - liber.pdf")["date"]["den"], "own")
+        back = "\n".join(i["la"] + "\t" + i["din"] for i in a["mutate"])
+        self.assertEqual(o.j("/api/muta", inapoi="1", cai=back)["rele"], 0)
+        self.assertEqual(self.cards(), {own: ["own"] + [""] * 18})
+        self.assertEqual(o.j("/api/fisa", cale="ACTE/03 Plin/liber.pdf")["date"]["den"], "own")
 
 
 class Deleting(DocTest):
@@ -569,6 +606,296 @@ class Cards(DocTest):
         self.assertRefused(self.o.j("/api/fisa/salveaza", cale="masa/a.pdf", den="x"),
                            "nu pot scrie tehnic\\date.txt")
         self.assertEqual(self.cards(), {})
+
+
+class CodePieces(DocTest):
+    """A code piece that is not made of digits names no folder."""
+
+    def test_every_route_that_resolves_a_code_refuses_it(self):
+        o = self.o
+        o.write("ACTE/01 - sus.pdf", "s")        # code 01, with its card
+        o.mkdir("ACTE/00 Zero")                  # position 0, what "x" reads as
+        o.write("ACTE/05 Cinci/01 - m.pdf", "m")
+        o.mkdir("ACTE/99 Plin")
+        o.mkdir("ACTE/Casa")                     # unnumbered (position -1): 99 is taken
+        o.write("masa/d.pdf", "d")
+        self.put_cards({"C:01": {"den": "sus"}, "A:" + fnv(b"d"): {"den": "de pe masa"}})
+        routes = [  # route, other parameters, the code's parameter, reason
+            ("/api/salveaza", {"cale": "masa/d.pdf"}, "sub",
+             "folderul ales nu mai exista - reimprospatati"),
+            ("/api/muta", {"cai": "ACTE/05 Cinci/01 - m.pdf"}, "sub",
+             "folderul ales nu mai exista - reimprospateaza"),
+            ("/api/structura/genereaza", {"cai": "Nou"}, "sub",
+             "folderul ales nu mai exista - reimprospatati structura"),
+            ("/api/structura/redenumeste", {"nume": "Alt"}, "cod",
+             "folderul nu mai exista - reimprospateaza"),
+            ("/api/structura/sterge_folder", {}, "cod",
+             "folderul nu mai exista - reimprospateaza"),
+        ]
+        before = self.snapshot()
+        for cod in ("-1", "x", "5x", "+5", " 5", "05.-1", "-0", "05.1a"):
+            for route, params, name, motiv in routes:
+                with self.subTest(route=route, cod=cod):
+                    self.assertRefused(o.j(route, **dict(params, **{name: cod})), motiv)
+                    self.assertEqual(self.snapshot(), before)
+        # Digits resolve, leading zeros and all.
+        self.assertEqual(o.j("/api/salveaza", cale="masa/d.pdf", sub="005")["cod"], "05.02")
+        self.assertEqual(self.cards()["C:01"][0], "sus")
+
+
+class OneCopyNameOneOriginal(DocTest):
+    """A copy deleted outside the program, then another document of the same
+    file name brought out: the name belongs to the new copy only."""
+    COPY = "masa/aduse/05 - Contract.pdf"
+    CASA = "ACTE/01 Casa/05 - Contract.pdf"
+    AUTO = "ACTE/02 Auto/05 - Contract.pdf"
+
+    def setUp(self):
+        super().setUp()
+        o = self.o
+        o.write(self.CASA, "casa")
+        o.write(self.AUTO, "auto")
+        self.put_cards({"C:01.05": {"den": "casa"}, "C:02.05": {"den": "auto"}})
+        o.j("/api/adu", cai=self.CASA)
+        os.remove(o.path(self.COPY))
+        self.assertEqual(o.j("/api/adu", cai=self.AUTO),
+                         {"ok": True, "aduse": 1, "deja": 0, "gresite": 0})
+
+    def test_operations_through_the_copy_act_on_its_own_original(self):
+        casa = ["casa"] + [""] * 18
+        auto = ["auto"] + [""] * 18
+        cases = [  # request, answer, archive files after, cards after, trash after
+            (("/api/fisa", {"cale": self.COPY}), None,
+             [self.CASA, self.AUTO], {"C:01.05": casa, "C:02.05": auto}, []),
+            (("/api/sterge", {"cale": self.COPY, "pastrez": "0"}), {"ok": True},
+             [self.CASA], {"C:01.05": casa}, []),
+            (("/api/sterge", {"cale": self.COPY, "pastrez": "1"}), {"ok": True},
+             [self.CASA], {"C:01.05": casa, "A:" + fnv(b"auto"): auto}, ["05 - Contract.pdf"]),
+            (("/api/salveaza", {"cale": self.COPY, "sub": "01"}),
+             {"ok": True, "cod": "01.06", "suprascris": False, "mutat": True},
+             [self.CASA, "ACTE/01 Casa/06 - auto.pdf"], {"C:01.05": casa, "C:01.06": auto}, []),
+        ]
+        for i, ((route, params), answer, files, cards, trash) in enumerate(cases):
+            with self.subTest(route=route, **params):
+                if i:
+                    self.setUp()
+                o = self.o
+                self.assertEqual(self.aduse_txt(), "05 - Contract.pdf\t%s\n" % self.AUTO)
+                self.assertEqual(o.read(self.COPY), b"auto")
+                a = o.j(route, **params)
+                if answer is None:
+                    self.assertEqual(a["date"]["den"], "auto")
+                else:
+                    self.assertEqual(a, answer)
+                archive = sorted("ACTE/%s/%s" % (d, n) for d in o.ls("ACTE") for n in o.ls("ACTE/" + d))
+                self.assertEqual(archive, sorted(files))
+                self.assertEqual(self.cards(), cards)
+                self.assertEqual(self.trash(), trash)
+                self.assertEqual(o.read(self.CASA), b"casa")
+
+    def test_two_rows_of_one_name_left_by_older_versions(self):
+        # The later row is the copy on disk: the name was reused only once
+        # the earlier copy had gone.
+        o = self.o
+        o.write("tehnic/aduse.txt", "05 - Contract.pdf\t%s\n05 - Contract.pdf\t%s\n"
+                % (self.CASA, self.AUTO))
+        self.assertEqual(o.j("/api/fisa", cale=self.COPY)["date"]["den"], "auto")
+        m = o.j("/api/masa")
+        self.assertEqual([(i["cale"], i["orig"], i["den"]) for i in m["aduse"]],
+                         [(self.COPY, self.AUTO, "auto")])
+        self.assertEqual(o.j("/api/sterge", cale=self.COPY, pastrez="0"), {"ok": True})
+        self.assertTrue(o.exists(self.CASA))
+        self.assertFalse(o.exists(self.AUTO))
+        self.assertEqual(list(self.cards()), ["C:01.05"])
+        self.assertEqual(self.aduse_txt(), "")
+
+
+class NoCutNames(DocTest):
+    """A new path that does not fit in 1023 bytes is refused, never cut."""
+
+    def deep(self, length):
+        """Makes a numbered folder whose full path is `length` bytes; returns
+        its relative path and code."""
+        rel, need = "ACTE", length - len(self.o.full("ACTE"))
+        levels = -(-need // 200)
+        sizes = [need // levels] * levels
+        sizes[-1] += need - sum(sizes)
+        for n in sizes:  # each level adds a separator and "01 ddd..."
+            rel += "/01 " + "d" * (n - 4)
+        self.o.mkdir(rel)
+        self.assertEqual(len(self.o.full(rel)), length)
+        return rel, ".".join(["01"] * levels)
+
+    def test_filing_and_moving_into_a_deep_folder(self):
+        o = self.o
+        rel, cod = self.deep(990)
+        o.write("masa/scan.pdf", "s")
+        o.write("masa/lung.pdf", "l")
+        self.save_card("masa/lung.pdf", den="D" * 40)      # "01 - DDD….pdf": 1040 bytes
+        o.write("ACTE/02 Src/01 - " + "n" * 40 + ".pdf", "n")
+        o.write("ACTE/02 Src/02 - scurt.pdf", "c")
+        motiv = "calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder"
+        cases = [  # request, answer, what the deep folder holds after
+            ("/api/salveaza", {"cale": "masa/lung.pdf", "sub": cod},
+             {"ok": False, "motiv": motiv}, []),
+            ("/api/muta", {"cai": "ACTE/02 Src/01 - " + "n" * 40 + ".pdf", "sub": cod},
+             {"ok": True, "mutate": [], "rele": 1}, []),
+            ("/api/muta", {"cai": "ACTE/02 Src/01 - %s.pdf\t%s/01 - %s.pdf"
+                           % ("n" * 40, rel, "n" * 40), "inapoi": "1"},
+             {"ok": True, "mutate": [], "rele": 1}, []),
+            # What fits is filed whole.
+            ("/api/salveaza", {"cale": "masa/scan.pdf", "sub": cod},
+             {"ok": True, "cod": cod + ".01", "suprascris": False, "mutat": False},
+             ["01 - scan.pdf"]),
+            ("/api/muta", {"cai": "ACTE/02 Src/02 - scurt.pdf", "sub": cod},
+             {"ok": True, "mutate": [{"din": "ACTE/02 Src/02 - scurt.pdf",
+                                      "la": rel + "/02 - scurt.pdf"}], "rele": 0},
+             ["01 - scan.pdf", "02 - scurt.pdf"]),
+        ]
+        for route, params, answer, held in cases:
+            with self.subTest(route=route, **params):
+                before = self.snapshot()
+                self.assertEqual(o.j(route, **params), answer)
+                self.assertEqual(o.ls(rel), held)
+                if not answer["ok"] or answer.get("rele"):
+                    self.assertEqual(self.snapshot(), before)
+        self.assertEqual(self.den("A:" + fnv(b"l")), "D" * 40)
+
+
+class WholeLetters(DocTest):
+    """Byte limits on names and stored values back up to a whole letter."""
+
+    def test_filed_name_and_card_values(self):
+        o = self.o
+        s = "ș"  # two bytes
+        o.mkdir("ACTE/01 Casa")
+        o.write("masa/a.pdf", "a")
+        # den: 150 bytes of it make the name; a value holds 299 bytes.
+        self.assertEqual(self.save_card("masa/a.pdf", den="x" + s * 200, obs=s * 150),
+                         {"ok": True})
+        card = self.cards()["A:" + fnv(b"a")]
+        self.assertEqual((card[0], card[11]), ("x" + s * 149, s * 149))
+        self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.01")
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - x" + s * 74 + ".pdf"])
+        self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/01 - x" + s * 74 + ".pdf")
+                         ["date"]["obs"], s * 149)
+
+
+class CardSaveFails(DocTest):
+    """A re-key whose card save fails keeps its journal entry: the next
+    request, or the next start, puts the card under its new key."""
+
+    def block(self):
+        # The safe write goes through "date.nou": a folder there blocks it.
+        self.o.mkdir("tehnic/date.nou")
+
+    def unblock(self):
+        os.rmdir(self.o.path("tehnic/date.nou"))
+
+    def test_filing_moving_trash_and_a_year_folder(self):
+        cases = [  # request, the document after, old key, new key
+            ("/api/salveaza", {"cale": "masa/d.pdf", "sub": "01"}, "ACTE/01 Casa/02 - card.pdf",
+             "A:" + fnv(b"d"), "C:01.02"),
+            ("/api/muta", {"cai": "ACTE/01 Casa/01 - a.pdf", "sub": "02"},
+             "ACTE/02 Ani/01 - a.pdf", "C:01.01", "C:02.01"),
+            ("/api/sterge", {"cale": "ACTE/01 Casa/01 - a.pdf", "pastrez": "1"}, None,
+             "C:01.01", "A:" + fnv(b"a")),
+            ("/api/structura/redenumeste", {"cod": "02.2023", "nume": "2024"},
+             "ACTE/02 Ani/2024/01 - y.pdf", "C:02.2023.01", "C:02.2024.01"),
+        ]
+        first = True
+        for restart in (False, True):
+            for route, params, doc, old, new in cases:
+                with self.subTest(route=route, restart=restart):
+                    if not first:
+                        self.setUp()
+                    first = False
+                    o = self.o
+                    o.write("ACTE/01 Casa/01 - a.pdf", "a")
+                    o.write("ACTE/02 Ani/2023/01 - y.pdf", "y")
+                    o.write("masa/d.pdf", "d")
+                    self.put_cards({old: {"den": "card"}})
+                    self.block()
+                    self.assertTrue(o.j(route, **params)["ok"])
+                    if doc:
+                        self.assertTrue(o.exists(doc))
+                    self.assertEqual(list(self.cards()), [old])
+                    self.assertTrue(o.exists("tehnic/jurnal.txt"))
+                    # While saving fails, the journal stays.
+                    self.assertEqual(o.j("/api/versiune")["ok"], True)
+                    self.assertTrue(o.exists("tehnic/jurnal.txt"))
+                    if restart:  # stopped while saving still fails
+                        o.stop()
+                        self.unblock()
+                        o.port = free_port()
+                        o.start()
+                    else:
+                        self.unblock()
+                        o.j("/api/versiune")
+                    self.assertEqual(self.cards(), {new: ["card"] + [""] * 18})
+                    self.assertFalse(o.exists("tehnic/jurnal.txt"))
+                    if doc:
+                        self.assertEqual(o.j("/api/fisa", cale=doc)["date"]["den"], "card")
+
+
+class BoundedFingerprints(DocTest):
+    """A path the fingerprint register cannot hold is hashed, never stored."""
+
+    def test_register_does_not_grow_with_every_listing(self):
+        o = self.o
+        names = ["masa/bun.pdf"]
+        if not o.wine:  # such names cannot exist on Windows
+            names += ["masa/a\tb.pdf", "masa/c\nd.pdf", "masa/e\rf.pdf"]
+        # More than the 699 bytes a row's path holds; unnumbered beside a 99,
+        # so fingerprinted.
+        folder = "ACTE/" + "/".join("01 " + "p" * 200 for _ in range(4))
+        deep = folder + "/adanc.pdf"
+        o.write(folder + "/99 - z.pdf", "z")
+        for i, n in enumerate(names + [deep]):
+            o.write(n, "c%d" % i)
+        self.save_card(deep, den="adanc")
+        first = o.j("/api/masa")
+        rows = o.read("tehnic/amprente.txt")
+        self.assertEqual([r.split(b"\t")[0] for r in rows.splitlines()], [b"masa/bun.pdf"])
+        for _ in range(3):
+            self.assertEqual(o.j("/api/masa"), first)
+            self.assertEqual(o.read("tehnic/amprente.txt"), rows)
+        self.assertEqual(o.j("/api/fisa", cale=deep)["date"]["den"], "adanc")
+        self.assertEqual(sorted(d["cale"] for d in first["completare"]),
+                         sorted(names + [folder + "/99 - z.pdf"]))
+
+
+class ByteOrderMark(DocTest):
+    """Technical files edited by hand may start with a UTF-8 byte-order mark."""
+
+    BOM = b"\xef\xbb\xbf"
+
+    def test_registers_read_past_it(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "a")
+        o.write("masa/aduse/01 - a.pdf", "a")
+        o.write("masa/b.pdf", "b")
+        card = "\t".join(["C:01.01", "primul"] + [""] * 18) + "\n"
+        o.write("tehnic/date.txt", self.BOM + card.encode())
+        o.write("tehnic/aduse.txt", self.BOM + b"01 - a.pdf\tACTE/01 Casa/01 - a.pdf\n")
+        st = os.stat(o.path("masa/b.pdf"))
+        ticks = 116444736000000000 + st.st_mtime_ns // 100
+        o.write("tehnic/amprente.txt", self.BOM + ("masa/b.pdf\t1\t%d\t%s\n"
+                                                   % (ticks, "0" * 16)).encode())
+        self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/01 - a.pdf")["date"]["den"], "primul")
+        m = o.j("/api/masa")
+        self.assertEqual([(i["orig"], i["den"]) for i in m["aduse"]],
+                         [("ACTE/01 Casa/01 - a.pdf", "primul")])
+        # The stored fingerprint was found, so its (deliberately wrong) value
+        # keys the desk document.
+        self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/b.pdf", den="b"), {"ok": True})
+        self.assertIn("A:" + "0" * 16, self.cards())
+        # Files the program writes carry none.
+        o.j("/api/sterge", cale="masa/aduse/01 - a.pdf", pastrez="2")
+        o.write("masa/c.pdf", "c")
+        o.j("/api/masa")
+        for f in ("date.txt", "aduse.txt", "amprente.txt"):
+            self.assertFalse(o.read("tehnic/" + f).startswith(self.BOM), f)
 
 
 if __name__ == "__main__":

@@ -41,6 +41,76 @@ class StartUp(unittest.TestCase):
                 self.assertIn("nu e bun", out)
                 self.assertIn(bad, out)
 
+    def test_cabinet_paths_that_would_be_cut_or_empty_stop_and_create_nothing(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        top = os.path.join(o.tmp, "lung")
+        long_root = os.path.join(top, "c" * 200, "d" * 200, "e" * 200)  # over 511 bytes
+        # An empty cabinet would be the root of the disk (wine's too is /):
+        # whatever a faulty build makes there goes again.
+        at_root = ["/ACTE", "/masa", "/STERS", "/tehnic"]
+        if any(os.path.exists(p) for p in at_root):
+            self.skipTest("the file system's root holds a cabinet folder")
+        for p in at_root:
+            self.addCleanup(shutil.rmtree, p, True)
+        cases = [  # argument, the start of the console line
+            ("", "Folderul fisetului e gol"),
+            (o.server_path(long_root), "Calea fisetului e prea lunga (%d octeti, cel mult 511)"
+             % len(o.server_path(long_root))),
+        ]
+        for arg, line in cases:
+            with self.subTest(arg=arg[:20]):
+                rc, out = self.run_once(o, [arg, str(o.port)], timeout=20)
+                self.assertEqual(rc, 2)
+                self.assertTrue(out.startswith(line), out)
+                self.assertEqual(out.count("\n"), 1)
+        self.assertFalse(os.path.exists(top))
+        self.assertEqual([p for p in at_root if os.path.exists(p)], [])
+        # A cabinet path of 511 bytes is served.
+        root = os.path.join(o.tmp, "r" * 200, "s" * 200, "t")
+        root += "t" * (511 - len(o.server_path(root)))
+        os.makedirs(os.path.dirname(root))
+        o.root = root
+        o.start()
+        self.assertEqual(o.j("/api/versiune")["root"], o.full())
+
+    def test_port_with_leading_zeros(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        o.args = [o.server_path(o.root), "00" + str(o.port)]
+        o.start()
+        self.assertEqual(o.j("/api/iesire"), {"ok": True})
+        self.assertEqual(o.proc.wait(30), 0)
+        self.assertIn("http://127.0.0.1:%d/\n" % o.port, o.output())
+
+    def test_migration_whose_card_save_fails_runs_again_at_the_next_start(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        o.write("ACTE/05 Casa/03 - x.pdf", b"abc")
+        old = "A:e16801510db89efd\tTitlu" + "\t" * 18 + "\n"
+        o.write("tehnic/date.txt", old)
+        o.mkdir("tehnic/date.nou")  # the card save goes through it: blocked
+
+        def run():
+            o.port = free_port()
+            o.start()
+            self.assertEqual(o.j("/api/iesire"), {"ok": True})
+            self.assertEqual(o.proc.wait(30), 0)
+            return o.output().splitlines()[1:-1]  # between banner and stop line
+
+        self.assertEqual(run(), ["v16: nu pot scrie tehnic\\date.txt - fisele raman pe "
+                                 "amprenta; incerc din nou la pornirea urmatoare."])
+        self.assertEqual(o.read("tehnic/date.txt"), old.encode())
+        self.assertEqual(sorted(os.listdir(o.path("tehnic"))), ["amprente.txt", "date.nou",
+                                                              "date.txt"])
+        os.rmdir(o.path("tehnic/date.nou"))
+        self.assertEqual(run(), ["v16: 1 fise de acte trecute pe cod (copia veche: "
+                                 "tehnic\\date_inainte_de_v16.txt)"])
+        self.assertEqual(o.read("tehnic/date.txt"),
+                         ("C:05.03\tTitlu" + "\t" * 18 + "\n").encode())
+        self.assertEqual(o.read("tehnic/date_inainte_de_v16.txt"), old.encode())
+        self.assertEqual(run(), [])
+
     def test_two_arguments_make_the_cabinet_and_banner(self):
         o = Olvi()
         self.addCleanup(o.close)
@@ -347,6 +417,36 @@ class Gate(ApiTest):
         self.assertEqual(a.status, 403)
         self.assertEqual(self.o.ls("masa"), ["aduse"])
         self.assertTrue(self.o.j("/api/versiune")["ok"])  # still running
+
+    def test_default_http_port_takes_the_host_without_its_port(self):
+        probe = socket.socket()
+        try:
+            probe.bind(("127.0.0.1", 80))
+        except OSError:
+            self.skipTest("port 80 is in use or not permitted on this machine")
+        finally:
+            probe.close()
+        o = Olvi(port=80)
+        self.addCleanup(o.close)
+        cases = [  # headers, status
+            ({"Host": "127.0.0.1", "Origin": "http://127.0.0.1"}, 200),
+            ({"Host": "localhost", "Origin": "http://localhost",
+              "Sec-Fetch-Site": "same-origin"}, 200),
+            ({"Host": "127.0.0.1:80", "Origin": "http://127.0.0.1:80"}, 200),
+            ({"Host": "127.0.0.1:81"}, 403),
+            ({"Host": "127.0.0.1", "Origin": "http://127.0.0.1:81"}, 403),
+            ({"Host": "evil.example"}, 403),
+            ({"Host": "127.0.0.1", "Origin": "http://evil.example"}, 403),
+        ]
+        for h, status in cases:
+            with self.subTest(headers=h):
+                self.assertEqual(o.request("GET", "/api/versiune", headers=h).status, status)
+        page = o.request("GET", "/", headers={"Host": "127.0.0.1"})
+        self.assertEqual(page.status, 200)
+        # On any other port the host keeps its port.
+        for h in ({"Host": "127.0.0.1"}, {"Origin": "http://127.0.0.1"}):
+            with self.subTest(port=self.o.port, headers=h):
+                self.assertEqual(self.o.request("GET", "/api/versiune", headers=h).status, 403)
 
     def test_own_page_and_plain_clients_pass(self):
         p = self.o.port

@@ -356,6 +356,29 @@ class Remove(ApiTest):
         o.j("/api/structura/genereaza", cai="Nou")
         self.assertIn("06 Nou", o.ls("ACTE"))
 
+    def test_shell_files_go_with_the_folder_in_any_letter_case(self):
+        o = self.o
+        cases = [  # what the folder holds, answer
+            (["THUMBS.DB"], {"ok": True}),
+            (["Desktop.INI", "thumbs.db"], {"ok": True}),
+            (["DESKTOP.INI", "ThUmBs.Db"], {"ok": True}),
+            (["desktop.ini", "Thumbs.db"], {"ok": True}),
+            # A folder of that name is no shell file: it stays, and so does
+            # the folder around it.
+            (["Thumbs.db/"], {"ok": False, "motiv": MOTIV_STERGE}),
+        ]
+        for i, (names, answer) in enumerate(cases, 1):
+            with self.subTest(names=names):
+                folder = "ACTE/%02d F" % i
+                for n in names:
+                    if n.endswith("/"):
+                        o.mkdir(folder + "/" + n)
+                    else:
+                        o.write(folder + "/" + n)
+                self.assertEqual(self.rm("%02d" % i), answer)
+                self.assertEqual(o.exists(folder), not answer["ok"])
+        self.assertEqual(o.ls("ACTE/05 F"), ["Thumbs.db"])
+
     def test_folder_card_removed_only_for_the_code_as_received(self):
         o = self.o
         o.mkdir("ACTE/05 Casa/03 X")

@@ -139,8 +139,8 @@ class Parametri(ApiTest):
     def test_values_are_kept_on_one_line_without_separators(self):
         cases = [("a\nb", b"a b"), ("a\r\nb", b"a  b"), ("\tx\t", b"x"), ("=5", b" 5"),
                  ("a=b=c", b"a b c"), ("  y  ", b"y"), ("x" * 300, b"x" * 255),
-                 # Cut at 255 bytes, even inside a character.
-                 ("ă" * 130, ("ă" * 130).encode()[:255])]
+                 # Cut at 255 bytes, backed up to a whole letter.
+                 ("ă" * 130, ("ă" * 127).encode())]
         for value, stored in cases:
             with self.subTest(value=value[:20]):
                 self.o.get("/api/parametri/salveaza", curs=value)
@@ -155,6 +155,14 @@ class Parametri(ApiTest):
                          {"ok": True, "curs": "2", "impozit": "7", "rapid": "x=y"})
         self.o.j("/api/parametri/salveaza")
         self.assertEqual(self.file(), "curs=2\nimpozit=7\nrapid=x=y\n")
+
+    def test_byte_order_mark_of_a_hand_edited_file_is_skipped(self):
+        # Notepad starts the file with one; the program writes none.
+        self.o.write("tehnic/parametri.txt", b"\xef\xbb\xbfcurs=4.97\r\nimpozit=10\r\n")
+        want = {"ok": True, "curs": "4.97", "impozit": "10", "rapid": ""}
+        self.assertEqual(self.o.j("/api/parametri"), want)
+        self.assertEqual(self.o.j("/api/parametri/salveaza"), want)
+        self.assertEqual(self.file(), "curs=4.97\nimpozit=10\nrapid=\n")
 
     def test_save_that_cannot_write_keeps_the_old_file(self):
         self.o.write("tehnic/parametri.txt", "curs=1\nimpozit=\nrapid=\n")
@@ -262,6 +270,29 @@ class Discuri(unittest.TestCase):
             a = b  # the minute turned between the two: try once more
         self.assertEqual(b["unde"], a["unde"] + " (2)")
         self.assertTrue(b["ok"])
+
+    def test_backup_is_whole_or_says_it_is_not(self):
+        deep = "masa/" + "/".join("f" * 200 for _ in range(6))  # no path there fits
+        cases = [  # files, what the backup leaves out, answer's ok
+            ({"masa/d%04d.pdf" % i: b"d" for i in range(5001)}, set(), True),
+            ({"ACTE/01 Casa/01 - a.pdf": b"a", deep + "/b.pdf": b"b"},
+             {os.path.join(*(deep + "/b.pdf").split("/"))}, False),
+        ]
+        for files, left_out, ok in cases:
+            with self.subTest(files=len(files)):
+                o = self.server("E", files)
+                cabinet = {os.path.join(top, rel): n for top in ("ACTE", "tehnic", "masa")
+                           for rel, n in files_under(o.path(top)).items()}
+                a = o.j("/api/salvare", disc=self.letters["E"])
+                host = os.path.join(self.disks["E"], "OLVI_salvare",
+                                    os.path.basename(a["unde"].replace("\\", "/")))
+                copied = files_under(host)
+                del copied["CITESTE.txt"]
+                self.assertEqual(set(copied), set(cabinet) - left_out)
+                self.assertEqual((a["ok"], a["fisiere"]), (ok, len(copied)))
+                self.assertEqual(a.get("partial", False), not ok)
+                o.close()
+                shutil.rmtree(os.path.join(self.disks["E"], "OLVI_salvare"), True)
 
     def test_backup_refusals(self):
         o = Olvi(start=False)
@@ -418,15 +449,28 @@ class PdfUnic(ApiTest):
         self.assertEqual(self.o.ls("masa"), ["Acte.pdf", "aduse"])
 
     def test_piece_that_cannot_move_is_counted(self):
-        self.desk("a.pdf", "b.pdf")
-        # Trash names of b.pdf for the next seconds are taken, so its move fails.
+        # With the 16-byte stamp in front, b's trash name is over the 255
+        # bytes a name may hold, so its move fails.
+        b = "b" * 241 + ".pdf"
+        self.desk("a.pdf", b)
+        a = self.o.pj("/api/pdfunic", PDF, nume="u", bucati="masa/a.pdf\nmasa/" + b)
+        self.assertEqual(a, {"ok": True, "cale": "masa/u.pdf", "nemutate": 1})
+        self.assertEqual(self.o.ls("masa"), ["aduse", b, "u.pdf"])
+
+    def test_pieces_of_one_name_in_one_second_all_reach_the_trash(self):
+        # Trash names of a.pdf for the next seconds are taken: each piece
+        # takes a numbered variant instead of staying on the desk.
+        self.desk("a.pdf")
         now = time.time()
         for k in range(-1, 30):
             stamp = time.strftime("%Y%m%d-%H%M%S", time.localtime(now + k))
-            self.o.write("STERS/%s b.pdf" % stamp, b"")
-        a = self.o.pj("/api/pdfunic", PDF, nume="u", bucati="masa/a.pdf\nmasa/b.pdf")
-        self.assertEqual(a, {"ok": True, "cale": "masa/u.pdf", "nemutate": 1})
-        self.assertEqual(self.o.ls("masa"), ["aduse", "b.pdf", "u.pdf"])
+            self.o.write("STERS/%s a.pdf" % stamp, b"")
+        a = self.o.pj("/api/pdfunic", PDF, nume="u", bucati="masa/a.pdf")
+        self.assertEqual(a, {"ok": True, "cale": "masa/u.pdf", "nemutate": 0})
+        self.assertEqual(self.o.ls("masa"), ["aduse", "u.pdf"])
+        moved = [n for n in self.o.ls("STERS") if self.o.read("STERS/" + n)]
+        self.assertEqual(len(moved), 1)
+        self.assertRegex(moved[0], r"^\d{8}-\d{6} a \(2\)\.pdf$")
 
     def test_tray_of_201_uses_the_first_200(self):
         names = ["d%03d.pdf" % i for i in range(201)]
@@ -457,6 +501,28 @@ class PdfUnic(ApiTest):
                                    motiv)
                 self.assertEqual(self.o.ls("masa"), ["a.pdf", "aduse"])
                 self.assertEqual(self.o.ls("STERS"), [])
+
+
+class WholeLetterNames(ApiTest):
+    """Names cut to their byte limits keep whole letters."""
+
+    def test_single_pdf(self):
+        # Its name keeps 199 bytes. (The 259 bytes of the other uploads'
+        # names are more than a file name may hold.)
+        s = "ș"  # two bytes
+        cases = [  # name sent, name saved on the desk
+            (s * 100, s * 99 + ".pdf"),
+            ("ab" + s * 100, "ab" + s * 98 + ".pdf"),
+            ("a" + s * 100, "a" + s * 99 + ".pdf"),  # 199 bytes: no letter split
+        ]
+        for i, (nume, saved) in enumerate(cases):
+            with self.subTest(nume=nume[:3]):
+                self.o.write("masa/p%d.pdf" % i, b"p")
+                a = self.o.pj("/api/pdfunic", PDF, nume=nume, bucati="masa/p%d.pdf" % i)
+                self.assertEqual(a, {"ok": True, "cale": "masa/" + saved, "nemutate": 0})
+                self.assertEqual(self.o.get("/api/fisier", cale="masa/" + saved).body, PDF)
+                self.assertTrue(self.o.j("/api/fisa/salveaza", cale="masa/" + saved,
+                                         den="d%d" % i)["ok"])
 
 
 class Importa(ApiTest):
@@ -690,6 +756,13 @@ class Exporta(unittest.TestCase):
         self.assertEqual(self.remembered(), b"/vechi\n")
         self.assertEqual(lines(self.log), ["Unde pun copia actului?|/vechi"] * 2)
         self.assertEqual(os.listdir(self.dest), [])
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_remembered_folder_past_a_byte_order_mark(self):
+        self.o.write("tehnic/export.txt", b"\xef\xbb\xbf" + self.dest.encode() + b"\r\n")
+        self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf")
+        self.assertEqual(lines(self.log), ["Unde pun copia actului?|" + self.dest])
+        self.assertEqual(self.remembered(), self.dest.encode() + b"\n")
 
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_missing_picker_is_a_cancel(self):
