@@ -143,7 +143,9 @@ TEST_F(Sters, TreeCopyFailsRatherThanCopyUnderACutName) {
   // Source paths fit; the same names under the longer target do not.
   std::string adanc = "ACTE";
   for (int i = 0; i < 4; i++) adanc += "/" + std::string(200, char('a' + i));
-  std::string rel = adanc + "/" + std::string(140, 'z') + ".pdf";
+  // The file's full path ends 10 bytes short of the limit, wherever the
+  // temporary folder lies.
+  std::string rel = adanc + "/" + std::string(MAX_CALE - cale(adanc).size() - 15, 'z') + ".pdf";
   scrie(rel, "x");
   if (!exista(rel)) GTEST_SKIP() << "this file system refuses paths this long";
   ASSERT_LE(cale(rel).size(), MAX_CALE);
