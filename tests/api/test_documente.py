@@ -3,6 +3,7 @@ record cards, checked through the answers and the cabinet on disk."""
 import os
 import sys
 import re
+import time
 import unittest
 
 from harness import ApiTest, free_port
@@ -476,6 +477,40 @@ class Deleting(DocTest):
                                     pastrez="1"),
                            "nu am putut muta actul (e deschis in alt program?)")
         self.assertEqual(self.snapshot(), before)
+
+    def test_documents_of_one_name_in_one_second_all_reach_the_trash(self):
+        # The trash names of the next seconds are taken already: each
+        # document takes a numbered variant, and keeps its card.
+        o = self.o
+        name = "05 - Contract.pdf"
+        now = time.time()
+        for k in range(-1, 30):
+            stamp = time.strftime("%Y%m%d-%H%M%S", time.localtime(now + k))
+            o.write("STERS/%s %s" % (stamp, name), b"")
+        o.write("ACTE/02 Auto/" + name, "L")
+        o.write("masa/" + name, "M")
+        o.write("ACTE/03 Alt/" + name, "N")
+        self.put_cards({"C:01.05": {"den": "contract"}, "C:02.05": {"den": "auto"},
+                        "A:" + fnv(b"M"): {"den": "masa"}, "C:03.05": {"den": "alt"}})
+        o.j("/api/adu", cai="ACTE/03 Alt/" + name)
+        cases = [  # request, its document, the card it keeps
+            ({"cale": "ACTE/01 Casa/" + name, "pastrez": "1"}, b"K", "contract"),
+            ({"cale": "ACTE/02 Auto/" + name, "pastrez": "1"}, b"L", "auto"),
+            ({"cale": "masa/" + name, "pastrez": "1"}, b"M", "masa"),
+            ({"cale": "masa/aduse/" + name, "pastrez": "1"}, b"N", "alt"),  # its original
+        ]
+        for params, content, den in cases:
+            with self.subTest(**params):
+                self.assertEqual(o.j("/api/sterge", **params), {"ok": True})
+                self.assertEqual(self.den("A:" + fnv(content)), den)
+        moved = sorted(o.read("STERS/" + n) for n in o.ls("STERS") if o.read("STERS/" + n))
+        self.assertEqual(moved, [b"K", b"L", b"M", b"N"])
+        for n in o.ls("STERS"):
+            if o.read("STERS/" + n):
+                self.assertRegex(n, r"^\d{8}-\d{6} 05 - Contract \(\d\)\.pdf$")
+        self.assertEqual(sorted(self.cards()), sorted("A:" + fnv(c) for c in (b"K", b"L", b"M", b"N")))
+        self.assertEqual(o.ls("masa"), ["aduse"])
+        self.assertEqual(o.ls("masa/aduse"), [])
 
     def test_desk_document_to_the_trash_keeps_its_card(self):
         self.o.write("masa/s.pdf", "S")
