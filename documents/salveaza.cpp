@@ -103,19 +103,20 @@ Raspuns api_salveaza(const Cerere& c) {
   }
   if (n - 1 > MAX_POZITIE_LIBERA) return refuza("folderul are deja 99 de pozitii");
 
-  std::string nume_nou = taie(fara_numar(sursa), MAX_NUME_NOU);
+  std::string nume_nou = fara_numar(sursa);
   std::string cheie_veche;
   cheie_pentru(rel, cheie_veche, nullptr);
   if (const Fisa* f = fisa_dupa_cheie(cheie_veche); f && !f->valori[0].empty()) {
     std::string d = nume_din_den(f->valori[0]);
-    if (!d.empty()) nume_nou = taie(d + extensie(sursa), MAX_NUME_NOU);
+    if (!d.empty()) nume_nou = d + extensie(sursa);
   }
   char pozitie[24];
   std::snprintf(pozitie, sizeof pozitie, "%02d", n);
   std::string nume_fisier = std::string(pozitie) + " - " + nume_nou;
   std::string cale_noua = uneste(folder, nume_fisier);
-  // A cut path would file the document under a shortened name.
-  if (cale_noua != cale_orig && !incape(folder, nume_fisier))
+  // A cut name or path would file the document under a shortened name
+  // (without its extension, say).
+  if (cale_noua != cale_orig && (nume_nou.size() > MAX_NUME_NOU || !incape(folder, nume_fisier)))
     return refuza("calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder");
 
   std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;

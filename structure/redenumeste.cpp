@@ -1,7 +1,9 @@
 // Folder rename ("/api/structura/redenumeste"): a new display name behind
 // the folder's number prefix, so the codes below it stay; the brought-out
-// register follows the new path. A year folder given another year changes
-// its code, and its record cards follow it.
+// register follows the new path. A year folder given another year, or
+// another name (it then takes the next position), changes its code, and its
+// record cards follow it.
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/lista.h"
+#include "cabinet/nume.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -30,6 +34,9 @@ constexpr const char* MOTIV_NUME =
     "sfarsit";
 constexpr const char* MOTIV_EXISTA =
     "exista deja un folder cu numele asta acolo";
+constexpr const char* MOTIV_FARA_POZITIE =
+    "folderul de deasupra are deja 99 de pozitii: fara un an in nume, folderul "
+    "ar iesi din fiset";
 constexpr const char* MOTIV_MUTARE =
     "nu s-a putut redenumi (e deschis in Explorer sau un act din el e "
     "deschis?)";
@@ -100,7 +107,22 @@ Raspuns api_redenumeste(const Cerere& c) {
   if (!folder_din_cod_sau_refuza(refuz, cod, vechi)) return refuz;
   size_t sep = vechi.rfind(SEP);
   std::string parinte = vechi.substr(0, sep);
-  std::string nou = parinte + SEP + prefix_numar(vechi.substr(sep + 1)) + nume;
+  std::string nume_nou = prefix_numar(vechi.substr(sep + 1)) + nume;
+  // A year folder given a name that is no year would lose its position
+  // (the next listing would give it another one, and every code below it
+  // would change without its card): it takes the next position now, and
+  // the cards follow.
+  Intrare an{vechi.substr(sep + 1), 1}, dupa{nume_nou, 1};
+  if (este_an(an.nume) && numar_intrare(dupa) < 0) {
+    std::vector<Intrare> frati;
+    citeste_numerotat(parinte, frati);
+    int m = numar_maxim(frati);
+    if (m > MAX_POZITIE_LIBERA) return refuza(MOTIV_FARA_POZITIE);
+    char pozitie[16];
+    std::snprintf(pozitie, sizeof pozitie, "%02d ", m + 1);
+    nume_nou = pozitie + nume_nou;
+  }
+  std::string nou = parinte + SEP + nume_nou;
   if (nou == vechi) {
     return json("{\"ok\":true,\"neschimbat\":true}");
   }
@@ -109,15 +131,14 @@ Raspuns api_redenumeste(const Cerere& c) {
     return refuza(MOTIV_EXISTA);
   }
   std::string rel_vechi = relativa(vechi), rel_nou = relativa(nou);
-  // Only a year folder given another year changes its code; its documents
-  // would otherwise lose their cards, which the journal keeps through a
-  // crash or a failed save.
+  // Only a year folder changes its code (given another year, or a name with
+  // a position); its documents would otherwise lose their cards, which the
+  // journal keeps through a crash or a failed save.
   std::vector<std::pair<std::string, std::string>> chei;
-  if (prefix_numar(vechi.substr(sep + 1)).empty() && este_an(nume)) {
-    std::string cod_vechi = cod_din_cale(rel_vechi, true);
-    std::string cod_nou = cod_din_cale(rel_nou, true);
-    if (!cod_vechi.empty() && !cod_nou.empty()) chei = chei_dupa_cod_nou(cod_vechi, cod_nou);
-  }
+  std::string cod_vechi = cod_din_cale(rel_vechi, true);
+  std::string cod_nou = cod_din_cale(rel_nou, true);
+  if (!cod_vechi.empty() && !cod_nou.empty() && cod_vechi != cod_nou)
+    chei = chei_dupa_cod_nou(cod_vechi, cod_nou);
   jurnal_noteaza(chei, rel_nou);
   // A path cut to fit would rename the folder to a shortened name.
   if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {

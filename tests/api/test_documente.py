@@ -795,6 +795,14 @@ class NoCutNames(DocTest):
                 if not answer["ok"] or answer.get("rele"):
                     self.assertEqual(self.snapshot(), before)
         self.assertEqual(self.den("A:" + fnv(b"l")), "D" * 40)
+        # A name longer than the 299 bytes a new name holds is refused too:
+        # cut, it would lose its extension.
+        o.mkdir("ACTE/03 Scurt")
+        o.write("masa/s." + "e" * 200, "x")
+        self.save_card("masa/s." + "e" * 200, den="D" * 100)
+        before = self.snapshot()
+        self.assertRefused(o.j("/api/salveaza", cale="masa/s." + "e" * 200, sub="03"), motiv)
+        self.assertEqual(self.snapshot(), before)
 
 
 class WholeLetters(DocTest):

@@ -323,11 +323,31 @@ class Rename(ApiTest):
                          card_line("C:05.2024.04", den="vechi") +
                          card_line("C:05.20230", den="alt") +
                          card_line("F:05.2024", den="folder"))
-        # Not a year: the folder loses its number until the next listing.
+        # Not a year: the folder takes the next position at once, and the
+        # cards follow it there.
         self.assertEqual(self.ren("05.2024", "Vechi"), {"ok": True})
-        self.assertEqual(o.ls("ACTE/05 Casa"), ["Vechi"])
-        self.assertEqual(o.j("/api/structura")["arbore"][0]["c"][0]["cod"],
-                         "05.01")
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["01 Vechi"])
+        self.assertEqual(o.read("tehnic/aduse.txt").decode(),
+                         "x.pdf\tACTE/05 Casa/01 Vechi/03 - x.pdf\n")
+        t = o.j("/api/structura", acte="1")["arbore"][0]["c"][0]
+        self.assertEqual(t["cod"], "05.01")
+        self.assertEqual([(d["cod"], d["den"]) for d in t["a"]],
+                         [("05.01.03", "X"), ("05.01.04", "vechi")])
+        self.assertEqual(o.read("tehnic/date.txt").decode(),
+                         card_line("C:05.01.03", den="X") +
+                         card_line("C:05.2023.04", den="Y") +
+                         card_line("C:05.01.04", den="vechi") +
+                         card_line("C:05.20230", den="alt") +
+                         card_line("F:05.01", den="folder"))
+        # No position left for it: refused, nothing changes.
+        o.mkdir("ACTE/06 Plin/99 Ultim")
+        o.write("ACTE/06 Plin/2023/01 - z.pdf")
+        o.write("tehnic/date.txt", card_line("C:06.2023.01", den="Z"))
+        self.assertRefused(self.ren("06.2023", "Vechi"),
+                           "folderul de deasupra are deja 99 de pozitii: fara un an "
+                           "in nume, folderul ar iesi din fiset")
+        self.assertEqual(o.ls("ACTE/06 Plin"), ["2023", "99 Ultim"])
+        self.assertEqual(o.read("tehnic/date.txt").decode(), card_line("C:06.2023.01", den="Z"))
 
 
 class Remove(ApiTest):
