@@ -61,6 +61,9 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out) {
     if (e.nume.empty() || numar_intrare(e) >= 0) continue;
     char nou[300];
     std::snprintf(nou, sizeof nou, e.e_folder ? "%02d " : "%02d - ", maxim + 1);
+    // A name whose path would pass the limit stays as it is, like one whose
+    // rename fails.
+    if (!incape(folder, nou + e.nume)) continue;
     if (redenumeste(uneste(folder, e.nume), uneste(folder, nou + e.nume))) {
       maxim++;
       redenumit = true;
