@@ -795,6 +795,14 @@ class NoCutNames(DocTest):
                 if not answer["ok"] or answer.get("rele"):
                     self.assertEqual(self.snapshot(), before)
         self.assertEqual(self.den("A:" + fnv(b"l")), "D" * 40)
+        # Renumbering leaves a name whose numbered path would not fit as it
+        # is (the path is 1020 bytes, far fewer UTF-16 units).
+        name = "ș" * 57 + "x.pdf"
+        rel2, _ = self.deep(1020 - len(name) - 1)
+        o.write(rel2 + "/" + name, "u")
+        listed = [d for d in o.j("/api/masa")["completare"] if d["cale"].startswith(rel2 + "/")]
+        self.assertEqual(listed, [{"cale": rel2 + "/" + name, "nume": name, "cod": "", "den": ""}])
+        self.assertEqual(o.ls(rel2), [name])
         # A name longer than the 299 bytes a new name holds is refused too:
         # cut, it would lose its extension.
         o.mkdir("ACTE/03 Scurt")
