@@ -46,7 +46,7 @@ int aplica() {
   aduse_citeste();
   bool schimbat = false, aduse_schimbate = false;
   // In order, as the handler did: a later move may take a freed place.
-  for (const Notare& e : JURNAL) {
+  for (Notare& e : JURNAL) {
     std::string loc = cale_completa(e.rel);
     if (!se_deschide(loc) && !este_folder(loc)) continue;
     if (!e.copie.empty()) {
@@ -55,6 +55,8 @@ int aplica() {
         r->nume.clear();
         aduse_schimbate = true;
       }
+      // Done once: a later copy may take the name again.
+      e.copie.clear();
     }
     if (e.noua.empty()) continue;
     if (e.veche.empty()) {
@@ -74,13 +76,9 @@ int aplica() {
 // Replays the whole journal; forgets it once saved, else keeps it all for
 // the next request.
 void reia_tot() {
-  if (aplica()) {
-    JURNAL.clear();
-    RAMASE = 0;
-    p_sterge_fisier(cale_jurnal());
-  } else {
-    RAMASE = JURNAL.size();
-  }
+  if (aplica()) JURNAL.clear();
+  RAMASE = JURNAL.size();
+  scrie();
 }
 
 }  // namespace
@@ -106,7 +104,11 @@ void jurnal_renunta() {
 
 void jurnal_inchide(bool salvat) {
   if (!salvat) {
-    RAMASE = JURNAL.size();  // kept, as written, for the replay
+    // Kept for the replay. The handler has removed its copies already, and
+    // a later copy may take such a name again: that part is not replayed.
+    for (size_t i = RAMASE; i < JURNAL.size(); i++) JURNAL[i].copie.clear();
+    RAMASE = JURNAL.size();
+    scrie();
     return;
   }
   if (JURNAL.size() == RAMASE) return;

@@ -889,6 +889,27 @@ class CardSaveFails(DocTest):
                         self.assertEqual(o.j("/api/fisa", cale=doc)["date"]["den"], "card")
 
 
+    def test_a_copy_put_back_is_removed_once(self):
+        # While the card save fails, another document of the same file name
+        # is brought out: its copy takes the name, and the replay leaves it.
+        o = self.o
+        o.write("ACTE/01 Casa/05 - x.pdf", "casa")
+        o.write("ACTE/02 Auto/05 - x.pdf", "auto")
+        o.mkdir("ACTE/03 Alt")
+        self.put_cards({"C:01.05": {"den": "casa"}, "C:02.05": {"den": "auto"}})
+        o.j("/api/adu", cai="ACTE/01 Casa/05 - x.pdf")
+        self.block()
+        self.assertTrue(o.j("/api/salveaza", cale="masa/aduse/05 - x.pdf", sub="03")["mutat"])
+        self.assertEqual(o.ls("ACTE/03 Alt"), ["01 - casa.pdf"])
+        self.assertEqual(o.j("/api/adu", cai="ACTE/02 Auto/05 - x.pdf")["aduse"], 1)
+        self.unblock()
+        self.assertEqual(o.j("/api/fisa", cale="masa/aduse/05 - x.pdf")["date"]["den"], "auto")
+        self.assertEqual(o.read("masa/aduse/05 - x.pdf"), b"auto")
+        self.assertEqual(self.aduse_txt(), "05 - x.pdf\tACTE/02 Auto/05 - x.pdf\n")
+        self.assertEqual(set(self.cards()), {"C:03.01", "C:02.05"})
+        self.assertFalse(o.exists("tehnic/jurnal.txt"))
+
+
 class BoundedFingerprints(DocTest):
     """A path the fingerprint register cannot hold is hashed, never stored."""
 
