@@ -23,7 +23,6 @@ int main(int argc, char** argv) {
   std::string exe = p_exe();
   size_t sep = exe.rfind(SEP);
   std::string exe_dir = sep == std::string::npos ? exe : exe.substr(0, sep);
-  EXE_DIR = taie(exe_dir, CAP_EXE_DIR - 1);
   std::string root = arg.empty() ? exe_dir : arg[0];
 
   p_net_init();
@@ -41,6 +40,14 @@ int main(int argc, char** argv) {
                     " octeti, cel mult " + std::to_string(CAP_ROOT - 1) + "): " + root + "\n");
     return 2;
   }
+  // Cut, the program's folder would be another one: its page, not ours.
+  if (exe_dir.size() > CAP_EXE_DIR - 1) {
+    p_scrie_consola("Calea programului e prea lunga (" + std::to_string(exe_dir.size()) +
+                    " octeti, cel mult " + std::to_string(CAP_EXE_DIR - 1) + "): " + exe_dir +
+                    "\n");
+    return 2;
+  }
+  EXE_DIR = exe_dir;
   ROOT = root;
 
   int port = PORT_IMPLICIT;

@@ -66,6 +66,20 @@ class StartUp(unittest.TestCase):
                 self.assertEqual(out.count("\n"), 1)
         self.assertFalse(os.path.exists(top))
         self.assertEqual([p for p in at_root if os.path.exists(p)], [])
+        # The program's own folder: cut, it would serve another folder's page.
+        prog = os.path.join(o.tmp, "p" * 200, "q" * 200, "r" * 200)
+        os.makedirs(prog)
+        exe = os.path.join(prog, os.path.basename(BIN))
+        shutil.copy(BIN, exe)
+        cmd = o.command([o.server_path(o.root), str(o.port)])
+        cmd[cmd.index(BIN)] = exe
+        p = subprocess.run(cmd, env=o.env, capture_output=True, timeout=60)
+        out = p.stdout.decode("utf-8")
+        if o.wine and not out:
+            self.skipTest("wine does not start a program from a path this long")
+        self.assertEqual(p.returncode, 2)
+        self.assertTrue(out.startswith("Calea programului e prea lunga ("), out)
+        self.assertFalse(os.path.exists(o.root))
         # A cabinet path of 511 bytes is served.
         root = os.path.join(o.tmp, "r" * 200, "s" * 200, "t")
         root += "t" * (511 - len(o.server_path(root)))
