@@ -45,7 +45,9 @@ void colecteaza_acte(Buf& completare, const std::string& cale, const std::string
     if (e.nume.empty()) continue;
     std::string cod_e;
     int n = numar_intrare(e);
-    if (n >= 0) {
+    // Below ACTE an empty folder code means an unnumbered folder on the way:
+    // its entries have no code (not the codes of ACTE's own entries).
+    if (n >= 0 && (adancime == 0 || !cod.empty())) {
       char pas[24];
       std::snprintf(pas, sizeof pas, "%02d", n);
       cod_e = cod.empty() ? std::string(pas) : cod + "." + pas;

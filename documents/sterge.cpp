@@ -2,8 +2,9 @@
 // for a brought-out copy, `pastrez` also decides the original's fate.
 // To the trash: the file moves first, then its card is re-keyed from its
 // code to its content. For good: the card goes first, then the file; when
-// the file cannot be deleted its card is put back, so a refusal changes
-// nothing.
+// the cards cannot be saved nothing is deleted (the card would stay to
+// pass to the next document at that code), and when the file cannot be
+// deleted its card is put back, so a refusal changes nothing.
 #include <vector>
 
 #include "cabinet/aduse.h"
@@ -26,14 +27,20 @@ struct FiseScoase {
     if (!cheie_pentru(rel, cheie, nullptr)) return;
     if (Fisa* f = sterge_fisa(cheie, afara)) scoase.emplace_back(f, cheie);
   }
-  void scrie() {
-    if (!scoase.empty()) date_scrie();
+  // 1 when the cards are saved (or none was removed); else the removed
+  // cards are back in memory and nothing was written.
+  int scrie() {
+    if (scoase.empty() || date_scrie()) return 1;
+    for (auto& [f, cheie] : scoase) f->cheie = cheie;
+    return 0;
   }
   void pune_inapoi() {
     for (auto& [f, cheie] : scoase) f->cheie = cheie;
     scrie();
   }
 };
+
+constexpr const char* MOTIV_FISE = "nu pot scrie tehnic\\date.txt";
 
 // To the trash under its time-stamped name, re-keying a coded document's
 // card to its fingerprint. 0 when the move failed (nothing changed).
@@ -88,7 +95,7 @@ Raspuns api_sterge(const Cerere& c) {
     date_citeste();
     FiseScoase fise;
     fise.scoate(rel, {rel});
-    fise.scrie();
+    if (!fise.scrie()) return refuza(MOTIV_FISE);
     if (!p_sterge_fisier(cale)) {
       fise.pune_inapoi();
       return refuza("nu am putut sterge actul (e deschis in alt program?)");
@@ -107,7 +114,7 @@ Raspuns api_sterge(const Cerere& c) {
       FiseScoase fise;
       fise.scoate(orig, {orig, rel});
       fise.scoate(rel, {orig, rel});
-      fise.scrie();
+      if (!fise.scrie()) return refuza(MOTIV_FISE);
       if (!p_sterge_fisier(cale_orig)) {
         fise.pune_inapoi();
         return refuza("originalul e deschis in alt program");
@@ -117,7 +124,7 @@ Raspuns api_sterge(const Cerere& c) {
     date_citeste();
     FiseScoase fise;
     fise.scoate(rel, {rel});
-    fise.scrie();
+    if (!fise.scrie()) return refuza(MOTIV_FISE);
   }
 
   p_sterge_fisier(cale);  // a copy left behind is no longer listed

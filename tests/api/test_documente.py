@@ -199,6 +199,18 @@ class Desk(DocTest):
                                        "lipsa": True}])
         self.assertEqual(self.aduse_txt(), "02 - b.pdf\tACTE/01 Casa/02 - b.pdf\n")
 
+    def test_documents_below_an_unnumbered_folder_have_no_code(self):
+        # Not the codes of ACTE's own entries: "03" is ACTE/03 - top.pdf.
+        o = self.o
+        o.write("ACTE/03 - top.pdf", "t")
+        o.mkdir("ACTE/99 Plin")
+        o.write("ACTE/Casa/03 - x.pdf", "x")  # stays unnumbered: 99 is taken
+        o.write("ACTE/Casa/04 Sub/01 - y.pdf", "y")
+        m = o.j("/api/masa")
+        self.assertEqual([(d["cale"], d["cod"]) for d in m["completare"]],
+                         [("ACTE/03 - top.pdf", "03"), ("ACTE/Casa/03 - x.pdf", ""),
+                          ("ACTE/Casa/04 Sub/01 - y.pdf", "")])
+
     def test_two_files_of_one_content_share_one_card(self):
         o = self.o
         o.write("masa/x.pdf", "same")
@@ -511,6 +523,31 @@ class Deleting(DocTest):
         self.assertEqual(sorted(self.cards()), sorted("A:" + fnv(c) for c in (b"K", b"L", b"M", b"N")))
         self.assertEqual(o.ls("masa"), ["aduse"])
         self.assertEqual(o.ls("masa/aduse"), [])
+
+    def test_for_good_refused_when_the_cards_cannot_be_saved(self):
+        # Reported done, the card would stay for the next document at that
+        # code or of that content.
+        o = self.o
+        o.write("masa/d.pdf", "D")
+        o.write("ACTE/02 Auto/01 - a.pdf", "A")
+        o.write("ACTE/03 Alt/01 - b.pdf", "B")
+        self.put_cards({"C:01.05": {"den": "contract"}, "A:" + fnv(b"D"): {"den": "d"},
+                        "C:02.01": {"den": "a"}, "C:03.01": {"den": "b"}})
+        o.j("/api/adu", cai="ACTE/02 Auto/01 - a.pdf\nACTE/03 Alt/01 - b.pdf")
+        o.j("/api/sterge", cale="ACTE/03 Alt/01 - b.pdf", pastrez="1")  # orphans its copy
+        o.mkdir("tehnic/date.nou")  # the card save goes through it: blocked
+        cases = [{"cale": "ACTE/01 Casa/05 - Contract.pdf"}, {"cale": "masa/d.pdf", "pastrez": "0"},
+                 {"cale": "masa/aduse/01 - a.pdf", "pastrez": "0"},
+                 {"cale": "masa/aduse/01 - b.pdf", "pastrez": "0"}]
+        before = self.snapshot()
+        for params in cases:
+            with self.subTest(**params):
+                self.assertRefused(o.j("/api/sterge", **params), "nu pot scrie tehnic\\date.txt")
+                self.assertEqual(self.snapshot(), before)
+        os.rmdir(o.path("tehnic/date.nou"))
+        for params in cases:
+            self.assertEqual(o.j("/api/sterge", **params), {"ok": True})
+        self.assertEqual(self.cards(), {})
 
     def test_desk_document_to_the_trash_keeps_its_card(self):
         self.o.write("masa/s.pdf", "S")
