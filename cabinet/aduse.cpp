@@ -57,7 +57,9 @@ void adus_omoara(Adus& a) {
 }
 
 bool adus_incape(const std::string& nume, const std::string& orig) {
+  // A name led by U+FEFF would be read back without it (fara_bom).
   return nume.size() <= MAX_NUME_ADUS && orig.size() <= MAX_ORIG &&
+         fara_bom(nume).size() == nume.size() &&
          nume.find_first_of("\t\r\n") == std::string::npos &&
          orig.find_first_of("\r\n") == std::string::npos;
 }
@@ -68,7 +70,6 @@ void aduse_citeste() {
   INDEX_ORIG.reincarcat();
   Fisier f(p_fopen(fisier_aduse(), "rb"));
   if (!f) return;
-  sari_bom(f.get());
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
     size_t tab = linie.find('\t');

@@ -25,8 +25,8 @@ Adus* adus_cu_nume(const std::string& nume);
 Adus* adus_cu_orig(const std::string& orig);
 
 // 1 when a row of this copy name and original is written and read back
-// as it is: no tab or line break where the file's line would break, each
-// within its field.
+// as it is: no tab or line break where the file's line would break, no
+// byte-order mark leading the name, each within its field.
 bool adus_incape(const std::string& nume, const std::string& orig);
 
 void aduse_citeste();

@@ -118,7 +118,6 @@ void amprente_citeste() {
   INDEX_AMP.reincarcat();
   Fisier f(p_fopen(fisier_amprente(), "rb"));
   if (!f) return;
-  sari_bom(f.get());
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
     size_t t1 = linie.find('\t');

@@ -43,7 +43,8 @@ std::string fisier_date() { return uneste(TEHNIC, "date.txt"); }
 
 // The file's lines as citeste_linie gives them (pieces of at most `max`
 // bytes up to and including a line feed, each cut at its first CR, LF or
-// NUL), taken from the whole file read at once instead of line by line.
+// NUL and read past a byte-order mark), taken from the whole file read at
+// once instead of line by line.
 std::vector<std::string_view> linii(std::string_view text, size_t max) {
   std::vector<std::string_view> v;
   size_t i = 0;
@@ -53,7 +54,7 @@ std::vector<std::string_view> linii(std::string_view text, size_t max) {
     size_t urm = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1 : capat;
     size_t n = 0;
     while (i + n < urm && text[i + n] != '\r' && text[i + n] != '\n' && text[i + n] != 0) n++;
-    v.emplace_back(text.data() + i, n);
+    v.push_back(fara_bom(std::string_view(text.data() + i, n)));
     i = urm;
   }
   return v;
@@ -119,7 +120,7 @@ void date_citeste() {
     while ((n = std::fread(b, 1, sizeof b, fis.get())) > 0) text.append(b, n);
   }
   fis.reset();
-  std::vector<std::string_view> randuri = linii(fara_bom(text), MAX_LINIE);
+  std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
   // Room for every card at once: growing by doubling would hold the old
   // and the new array together, twice the cards' memory at the peak.
   FIS.reserve(randuri.size());

@@ -53,15 +53,10 @@ namespace {
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 }  // namespace
 
-void sari_bom(FILE* f) {
-  char b[3];
-  if (std::fread(b, 1, sizeof b, f) == sizeof b && std::string_view(b, sizeof b) == BOM) return;
-  std::fseek(f, 0, SEEK_SET);
-}
-
-std::string_view fara_bom(std::string_view text) {
-  if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
-  return text;
+std::string_view fara_bom(std::string_view linie) {
+  // All of them: one left would be the next read's mark.
+  while (linie.substr(0, BOM.size()) == BOM) linie.remove_prefix(BOM.size());
+  return linie;
 }
 
 // fgets reads exactly the bytes described (up to and including a line
@@ -75,6 +70,6 @@ int citeste_linie(FILE* f, size_t max, std::string& linie) {
   const char* p = buf.data();
   size_t n = 0;
   while (p[n] && p[n] != '\r' && p[n] != '\n') n++;
-  linie.assign(p, n);
+  linie.assign(fara_bom(std::string_view(p, n)));
   return 1;
 }

@@ -25,14 +25,12 @@ int scrie_sigur(const std::string& tinta, const std::string& continut);
 // replaced by ".nou" ("date.txt" -> "date.nou"), ".nou" added when there is
 // none.
 std::string cale_temporara(const std::string& tinta);
-// Passes over a UTF-8 byte-order mark at the start of a stream just opened
-// (Notepad writes one into a file it saves); else the stream stays at its
-// start. Technical files are written without one.
-void sari_bom(FILE* f);
-// The text without a UTF-8 byte-order mark at its start.
-std::string_view fara_bom(std::string_view text);
+// A line of a technical file without the UTF-8 byte-order marks at its start:
+// Notepad writes one at the start of a file it saves (and files joined by
+// hand carry it into a later line). The program writes none.
+std::string_view fara_bom(std::string_view linie);
 // Reads one line the way fgets does with a buffer of `max` + 1 bytes: up to
 // and including the next line feed, at most `max` bytes, so a longer line
-// comes in pieces. The result is cut at its first CR, LF or NUL.
-// 0 at the end of the file.
+// comes in pieces. The result is cut at its first CR, LF or NUL, and read
+// past a byte-order mark at its start (fara_bom). 0 at the end of the file.
 int citeste_linie(FILE* f, size_t max, std::string& linie);

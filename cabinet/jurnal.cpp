@@ -125,7 +125,6 @@ void jurnal_reia() {
   RAMASE = 0;
   Fisier f(deschide_fisier(cale_jurnal(), "rb"));
   if (!f) return;
-  sari_bom(f.get());
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE_JURNAL, linie)) {
     size_t a = linie.find('\t');

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string folder = folder_amintit(f);
   VERIFICA(folder.size() <= MAX_FOLDER_AMINTIT);
   VERIFICA(folder.find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
-  VERIFICA(in.compare(0, folder.size(), folder) == 0);
+  // The first line, read past a byte-order mark.
+  VERIFICA(fara_bom(in).compare(0, folder.size(), folder) == 0);
   VERIFICA(scrie_sigur(f, folder + "\n"));
   VERIFICA(fuzz::citeste(f) == folder + "\n");
   VERIFICA(folder_amintit(f) == folder);

@@ -24,9 +24,7 @@ std::string fisier_export() { return uneste(TEHNIC, "export.txt"); }
 std::string folder_amintit() {
   Fisier f(deschide_fisier(fisier_export(), "rb"));
   std::string linie;
-  if (!f) return "";
-  sari_bom(f.get());
-  if (!citeste_linie(f.get(), MAX_FOLDER_AMINTIT, linie)) return "";
+  if (!f || !citeste_linie(f.get(), MAX_FOLDER_AMINTIT, linie)) return "";
   return linie;
 }
 

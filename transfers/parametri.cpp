@@ -27,7 +27,6 @@ std::string fisier_parametri() { return uneste(TEHNIC, "parametri.txt"); }
 void citeste_parametri(std::string (&val)[NPARAMETRI]) {
   Fisier f(deschide_fisier(fisier_parametri(), "rb"));
   if (!f) return;
-  sari_bom(f.get());
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE_PARAMETRI, linie)) {
     size_t egal = linie.find('=');
