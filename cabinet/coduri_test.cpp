@@ -79,7 +79,8 @@ TEST_F(CaleDinCod, StepsMadeOfDigitsOnly) {
   folder("ACTE/0000");
   folder("ACTE/05 Casa/99 Plin");
   folder("ACTE/05 Casa/Nenumerotat");  // stays unnumbered: 99 is taken
-  for (const char* cod : {"-1", "05.-1", "x", "5x", "+5", " 5", "05. 2023", "-0", "05.2023a", "٥"}) {
+  for (const char* cod :
+       {"-1", "05.-1", "x", "5x", "+5", " 5", "05. 2023", "-0", "05.2023a", "٥"}) {
     std::string out;
     EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
   }

@@ -117,7 +117,8 @@ Raspuns api_salveaza(const Cerere& c) {
   // A cut name or path would file the document under a shortened name
   // (without its extension, say).
   if (cale_noua != cale_orig && (nume_nou.size() > MAX_NUME_NOU || !incape(folder, nume_fisier)))
-    return refuza("calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder");
+    return refuza(
+        "calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder");
 
   std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
   std::string cheie_noua = "C:" + cod;

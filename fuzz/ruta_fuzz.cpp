@@ -168,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       VERIFICA(std::string_view(r.tip) == TIP_JSON);
       // A refusal, or one of the fixed answers that carry another member.
-      VERIFICA(corp.rfind("{\"ok\":true", 0) == 0 || corp.rfind("{\"ok\":false,\"motiv\":\"", 0) == 0 ||
+      VERIFICA(corp.rfind("{\"ok\":true", 0) == 0 ||
+               corp.rfind("{\"ok\":false,\"motiv\":\"", 0) == 0 ||
                corp == "{\"ok\":false,\"plin\":true}" ||
                corp.rfind("{\"ok\":false,\"facute\":", 0) == 0);
       size_t i = 0;
