@@ -7,7 +7,7 @@
 #include "cabinet/fs.h"
 #include "core/stare.h"
 
-std::vector<Adus> AD;
+RegistruAduse AD;
 
 namespace {
 
@@ -17,44 +17,60 @@ constexpr size_t MAX_ORIG = 1023;      // `orig` holds 1024 bytes
 
 std::string fisier_aduse() { return uneste(TEHNIC, "aduse.txt"); }
 
-const std::string& nume_adus(const Adus& a) { return a.nume; }
-// A dead row's original is found by no lookup.
-const std::string& orig_adus(const Adus& a) {
-  static const std::string GOL;
-  return a.nume.empty() ? GOL : a.orig.str();
-}
-
-// Copy name -> first live row, and original -> first live row: what the
-// linear searches over AD find.
-IndexPrim<Adus, RegistruAduse> INDEX_NUME(AD, nume_adus);
-IndexPrim<Adus, RegistruAduse> INDEX_ORIG(AD, orig_adus);
-
-Adus* rand_ad(size_t i) { return i == INDEX_NUME.NICIUNUL ? nullptr : &AD[i]; }
-
 }  // namespace
 
-Adus* adus_cu_nume(const std::string& nume) {
-  return rand_ad(INDEX_NUME.cauta(nume));
+const std::string& RegistruAduse::orig_de(const Adus& a) {
+  static const std::string GOL;
+  return a.nume_.empty() ? GOL : a.orig_;
 }
 
-Adus* adus_cu_orig(const std::string& orig) {
+const Adus* RegistruAduse::cu_nume(std::string_view nume) {
+  size_t i = nume_.cauta(nume);
+  return i == nume_.NICIUNUL ? nullptr : &v_[i];
+}
+
+const Adus* RegistruAduse::cu_orig(std::string_view orig) {
   // An empty original is never indexed, but a live row may record one.
   if (orig.empty()) {
-    for (Adus& a : AD)
-      if (!a.nume.empty() && a.orig.empty()) return &a;
+    for (const Adus& a : v_)
+      if (!a.nume_.empty() && a.orig_.empty()) return &a;
     return nullptr;
   }
-  return rand_ad(INDEX_ORIG.cauta(orig));
+  size_t i = orig_.cauta(orig);
+  return i == orig_.NICIUNUL ? nullptr : &v_[i];
 }
 
-void adus_omoara(Adus& a) {
-  bool nume = INDEX_NUME.adevarat(), orig = INDEX_ORIG.adevarat();
-  std::string vechi = a.nume, vechi_orig = orig_adus(a);
-  a.nume.clear();
-  size_t r = static_cast<size_t>(&a - AD.data());
-  INDEX_NUME.dupa(nume, r, vechi);
-  INDEX_ORIG.dupa(orig, r, vechi_orig);
+void RegistruAduse::adauga(std::string_view nume, std::string_view orig) {
+  Adus& a = v_.emplace_back();
+  a.nume_ = std::string(nume);
+  a.orig_ = std::string(orig);
 }
+
+void RegistruAduse::omoara(const Adus& c) {
+  Adus& a = rand(c);
+  std::string vechi = std::move(a.nume_), vechi_orig = a.orig_;
+  a.nume_.clear();
+  size_t r = static_cast<size_t>(&a - v_.data());
+  nume_.schimbat(r, vechi);
+  orig_.schimbat(r, vechi.empty() ? std::string() : vechi_orig);
+}
+
+void RegistruAduse::muta_orig(const Adus& c, std::string_view orig) {
+  Adus& a = rand(c);
+  std::string vechi = orig_de(a);
+  a.orig_ = std::string(orig);
+  orig_.schimbat(static_cast<size_t>(&a - v_.data()), vechi);
+}
+
+void RegistruAduse::goleste() {
+  v_.clear();
+  nume_.reincarcat();
+  orig_.reincarcat();
+}
+
+void adus_omoara(const Adus& a) { AD.omoara(a); }
+const Adus* adus_cu_nume(const std::string& nume) { return AD.cu_nume(nume); }
+const Adus* adus_cu_orig(const std::string& orig) { return AD.cu_orig(orig); }
 
 bool adus_incape(const std::string& nume, const std::string& orig) {
   // A name led by U+FEFF would be read back without it (fara_bom).
@@ -65,34 +81,30 @@ bool adus_incape(const std::string& nume, const std::string& orig) {
 }
 
 void aduse_citeste() {
-  AD.clear();
-  INDEX_NUME.reincarcat();
-  INDEX_ORIG.reincarcat();
+  AD.goleste();
   Fisier f(p_fopen(fisier_aduse(), "rb"));
   if (!f) return;
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
     size_t tab = linie.find('\t');
     if (tab == std::string::npos) continue;
-    Adus a;
-    a.nume = taie(std::string_view(linie).substr(0, tab), MAX_NUME_ADUS);
-    a.orig = taie(std::string_view(linie).substr(tab + 1), MAX_ORIG);
-    AD.push_back(std::move(a));
+    AD.adauga(taie(std::string_view(linie).substr(0, tab), MAX_NUME_ADUS),
+              taie(std::string_view(linie).substr(tab + 1), MAX_ORIG));
   }
   // One copy name, one original. A name that a later row holds again was
   // reused after its copy had gone: the later row is the copy on disk.
   std::unordered_set<std::string> vazute;
   for (size_t i = AD.size(); i-- > 0;)
-    if (!AD[i].nume.empty() && !vazute.insert(AD[i].nume.str()).second) AD[i].nume.clear();
+    if (!AD[i].nume().empty() && !vazute.insert(AD[i].nume()).second) AD.omoara(AD[i]);
 }
 
 void aduse_scrie() {
   std::string s;
   for (const Adus& a : AD) {
-    if (a.nume.empty()) continue;
-    s += a.nume;
+    if (a.nume().empty()) continue;
+    s += a.nume();
     s += '\t';
-    s += a.orig;
+    s += a.orig();
     s += '\n';
   }
   scrie_sigur(fisier_aduse(), s);

@@ -2,27 +2,68 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/index.h"
 
-struct RegistruAduse;  // version tag of the rows' texts (cabinet/index.h)
+// One brought-out copy and its original. Both texts are indexed: they are
+// set by the register only.
+class Adus {
+ public:
+  Adus() = default;
+  Adus(const Adus&) = default;
+  Adus(Adus&&) noexcept = default;
+  Adus& operator=(const Adus&) = delete;
 
-struct Adus {
-  Camp<RegistruAduse> nume;  // copy's name inside ADUSE; empty: dead row
-  Camp<RegistruAduse> orig;  // original's relative path, "ACTE/..."
+  const std::string& nume() const { return nume_; }  // copy's name in ADUSE; empty: dead row
+  const std::string& orig() const { return orig_; }  // original's relative path, "ACTE/..."
+
+ private:
+  friend class RegistruAduse;
+  std::string nume_, orig_;
 };
 
-extern std::vector<Adus> AD;
+// The brought-out copies of one request, in file order, with the indexes
+// from a copy's name and from an original to their first live row.
+class RegistruAduse {
+ public:
+  RegistruAduse() : nume_(v_, nume_de), orig_(v_, orig_de) {}
+  RegistruAduse(const RegistruAduse&) = delete;
+  RegistruAduse& operator=(const RegistruAduse&) = delete;
 
-// Kills a row of AD (its copy is gone), keeping the lookups' indexes true
-// without a rebuild. Clearing `nume` directly is also safe, only slower for
-// the lookups that follow.
-void adus_omoara(Adus& a);
-// First live row whose copy is named `nume` ("" finds none), or nullptr.
-Adus* adus_cu_nume(const std::string& nume);
-// First live row whose original is `orig`, or nullptr.
-Adus* adus_cu_orig(const std::string& orig);
+  size_t size() const { return v_.size(); }
+  bool empty() const { return v_.empty(); }
+  const Adus& operator[](size_t i) const { return v_[i]; }
+  std::vector<Adus>::const_iterator begin() const { return v_.begin(); }
+  std::vector<Adus>::const_iterator end() const { return v_.end(); }
+
+  // First live row whose copy is named `nume` ("" finds none), or nullptr.
+  const Adus* cu_nume(std::string_view nume);
+  // First live row whose original is `orig`, or nullptr.
+  const Adus* cu_orig(std::string_view orig);
+  void adauga(std::string_view nume, std::string_view orig);
+  // The copy is gone: the row dies (and vanishes at the next save).
+  void omoara(const Adus& a);
+  // The original lies elsewhere now (a folder was renamed).
+  void muta_orig(const Adus& a, std::string_view orig);
+  void goleste();
+
+ private:
+  static const std::string& nume_de(const Adus& a) { return a.nume_; }
+  // A dead row's original is found by no lookup.
+  static const std::string& orig_de(const Adus& a);
+  Adus& rand(const Adus& a) { return v_[static_cast<size_t>(&a - v_.data())]; }
+  std::vector<Adus> v_;
+  IndexPrim<Adus> nume_, orig_;
+};
+
+extern RegistruAduse AD;
+
+// AD.omoara, AD.cu_nume and AD.cu_orig.
+void adus_omoara(const Adus& a);
+const Adus* adus_cu_nume(const std::string& nume);
+const Adus* adus_cu_orig(const std::string& orig);
 
 // 1 when a row of this copy name and original is written and read back
 // as it is: no tab or line break where the file's line would break, no

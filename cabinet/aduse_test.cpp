@@ -31,8 +31,8 @@ TEST_F(Aduse, LoadsRowsAsTheyStand) {
   };
   ASSERT_EQ(AD.size(), std::size(asteptat));
   for (size_t i = 0; i < AD.size(); i++) {
-    EXPECT_EQ(AD[i].nume, asteptat[i].nume) << i;
-    EXPECT_EQ(AD[i].orig, asteptat[i].orig) << i;
+    EXPECT_EQ(AD[i].nume(), asteptat[i].nume) << i;
+    EXPECT_EQ(AD[i].orig(), asteptat[i].orig) << i;
   }
 }
 
@@ -44,7 +44,7 @@ TEST_F(Aduse, SaveDropsDeadRowsAndKeepsOrder) {
                "c.pdf\tACTE/01 A/03 - c.pdf\n");
   aduse_citeste();
   ASSERT_EQ(AD.size(), 4u);
-  AD[1].nume.clear();
+  AD.omoara(AD[1]);
   aduse_scrie();
   EXPECT_EQ(tehnic("aduse.txt"),
             "a.pdf\tACTE/01 A/01 - a.pdf\n"
@@ -55,7 +55,7 @@ TEST_F(Aduse, SaveDropsDeadRowsAndKeepsOrder) {
 }
 
 TEST_F(Aduse, MissingFileIsEmptyAndFailedSaveKeepsTheOld) {
-  AD.push_back({"x", "y"});
+  AD.adauga("x", "y");
   aduse_citeste();
   EXPECT_TRUE(AD.empty());
   aduse_scrie();  // the first save creates the file, empty
@@ -64,7 +64,7 @@ TEST_F(Aduse, MissingFileIsEmptyAndFailedSaveKeepsTheOld) {
 
   scrie_tehnic("aduse.txt", "a.pdf\tACTE/01 A/01 - a.pdf\n");
   folder("tehnic/aduse.nou");
-  AD.clear();
+  AD.goleste();
   aduse_scrie();
   EXPECT_EQ(tehnic("aduse.txt"), "a.pdf\tACTE/01 A/01 - a.pdf\n");
 }

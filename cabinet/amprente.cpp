@@ -10,7 +10,7 @@
 #include "cabinet/fs.h"
 #include "core/stare.h"
 
-std::vector<Amp> AMP;
+RegistruAmprente AMP;
 int AMP_SCHIMBAT = 0;
 
 namespace {
@@ -21,11 +21,6 @@ constexpr size_t MAX_CALE_AMP = 699;    // `cale` holds 700 bytes
 constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
-
-const std::string& cale_amp(const Amp& a) { return a.cale; }
-
-// Relative path -> first row: what the linear search over AMP finds.
-IndexPrim<Amp, RegistruAmprente> INDEX_AMP(AMP, cale_amp);
 
 // Leading decimal number as atoll reads it; saturates instead of
 // overflowing; 0 for text that is not a number.
@@ -82,9 +77,8 @@ int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out) {
   if (rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
     return calculeaza_amprenta(cale, out);
-  size_t i = INDEX_AMP.cauta(rel);
-  if (i != INDEX_AMP.NICIUNUL) {
-    Amp& a = AMP[i];
+  if (Amp* r = AMP.cauta(rel)) {
+    Amp& a = *r;
     if (a.marime == marime && a.modificat == modificat) {
       out = a.valoare;
       return 1;
@@ -100,22 +94,14 @@ int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
   }
   std::string v;
   if (!calculeaza_amprenta(cale, v)) return 0;
-  bool era = INDEX_AMP.adevarat();
-  AMP.emplace_back();
-  Amp& a = AMP.back();
-  a.cale = taie(rel, MAX_CALE_AMP);
-  a.marime = marime;
-  a.modificat = modificat;
-  a.valoare = v;
-  INDEX_AMP.dupa(era, AMP.size() - 1, "");
+  AMP.adauga(taie(rel, MAX_CALE_AMP), marime, modificat, v);
   AMP_SCHIMBAT = 1;
   out = v;
   return 1;
 }
 
 void amprente_citeste() {
-  AMP.clear();
-  INDEX_AMP.reincarcat();
+  AMP.goleste();
   Fisier f(p_fopen(fisier_amprente(), "rb"));
   if (!f) return;
   std::string linie;
@@ -126,12 +112,10 @@ void amprente_citeste() {
     if (t2 == std::string::npos) continue;
     size_t t3 = linie.find('\t', t2 + 1);
     if (t3 == std::string::npos) continue;
-    Amp a;
-    a.cale = taie(std::string_view(linie).substr(0, t1), MAX_CALE_AMP);
-    a.marime = ca_atoll(linie.substr(t1 + 1, t2 - t1 - 1));
-    a.modificat = ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1));
-    a.valoare = taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP);
-    AMP.push_back(std::move(a));
+    AMP.adauga(taie(std::string_view(linie).substr(0, t1), MAX_CALE_AMP),
+               ca_atoll(linie.substr(t1 + 1, t2 - t1 - 1)),
+               ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1)),
+               taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP));
   }
 }
 
@@ -140,10 +124,10 @@ void amprente_scrie() {
   std::string s;
   char nr[64];
   for (const Amp& a : AMP) {
-    if (a.cale.empty()) continue;
+    if (a.cale().empty()) continue;
     std::snprintf(nr, sizeof nr, "\t%" PRId64 "\t%" PRId64 "\t", a.marime,
                   a.modificat);
-    s += a.cale;
+    s += a.cale();
     s += nr;
     s += a.valoare;
     s += '\n';

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/index.h"
@@ -11,16 +12,65 @@
 constexpr uint64_t FNV_START = 0x14650FB0739D0383ULL;
 constexpr uint64_t FNV_PRIM = 0x100000001B3ULL;
 
-struct RegistruAmprente;  // version tag of the rows' paths (cabinet/index.h)
+// One fingerprint row. Its path is set once, by the register.
+class Amp {
+ public:
+  Amp() = default;
+  Amp(const Amp&) = default;
+  Amp(Amp&&) noexcept = default;
+  Amp& operator=(const Amp&) = delete;  // the path stays the register's
 
-struct Amp {
-  Camp<RegistruAmprente> cale;  // empty: dead row
+  const std::string& cale() const { return cale_; }  // empty: dead row
   int64_t marime = 0;
   int64_t modificat = 0;
   std::string valoare;  // 16 hex digits
+
+ private:
+  friend class RegistruAmprente;
+  std::string cale_;
 };
 
-extern std::vector<Amp> AMP;
+// The fingerprint rows of one request, in file order, with the index from
+// a relative path to its first row.
+class RegistruAmprente {
+ public:
+  RegistruAmprente() : index_(v_, cale_de) {}
+  RegistruAmprente(const RegistruAmprente&) = delete;
+  RegistruAmprente& operator=(const RegistruAmprente&) = delete;
+
+  size_t size() const { return v_.size(); }
+  bool empty() const { return v_.empty(); }
+  Amp& operator[](size_t i) { return v_[i]; }
+  const Amp& operator[](size_t i) const { return v_[i]; }
+  std::vector<Amp>::const_iterator begin() const { return v_.begin(); }
+  std::vector<Amp>::const_iterator end() const { return v_.end(); }
+
+  // First row of the path, or nullptr ("" finds none).
+  Amp* cauta(std::string_view cale) {
+    size_t i = index_.cauta(cale);
+    return i == index_.NICIUNUL ? nullptr : &v_[i];
+  }
+  Amp& adauga(std::string_view cale, int64_t marime, int64_t modificat,
+              std::string valoare) {
+    Amp& a = v_.emplace_back();
+    a.cale_ = std::string(cale);
+    a.marime = marime;
+    a.modificat = modificat;
+    a.valoare = std::move(valoare);
+    return a;
+  }
+  void goleste() {
+    v_.clear();
+    index_.reincarcat();
+  }
+
+ private:
+  static const std::string& cale_de(const Amp& a) { return a.cale_; }
+  std::vector<Amp> v_;
+  IndexPrim<Amp> index_;
+};
+
+extern RegistruAmprente AMP;
 extern int AMP_SCHIMBAT;
 
 // Folds bytes into a running FNV-1a value.

@@ -69,9 +69,9 @@ TEST_F(Amprente, SameSizeAndTimeAreNotReadAgain) {
 }
 
 TEST_F(Amprente, RegisterRoundTrip) {
-  AMP.push_back({"masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd"});
-  AMP.push_back({"", 1, 2, "0000000000000000"});  // dead: not saved
-  AMP.push_back({"ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383"});
+  AMP.adauga("masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd");
+  AMP.adauga("", 1, 2, "0000000000000000");  // dead: not saved
+  AMP.adauga("ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383");
   AMP_SCHIMBAT = 1;
   amprente_scrie();
   EXPECT_EQ(AMP_SCHIMBAT, 0);
@@ -83,7 +83,7 @@ TEST_F(Amprente, RegisterRoundTrip) {
 
   amprente_citeste();
   ASSERT_EQ(AMP.size(), 2u);
-  EXPECT_EQ(AMP[1].cale, "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(AMP[1].cale(), "ACTE/05 Casa/03 - x.pdf");
   EXPECT_EQ(AMP[1].modificat, -5);
 
   // Nothing changed: nothing written.
@@ -124,7 +124,7 @@ TEST_F(Amprente, MalformedLines) {
   ASSERT_EQ(AMP.size(), std::size(asteptat));
   for (size_t i = 0; i < AMP.size(); i++) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(AMP[i].cale, asteptat[i].cale);
+    EXPECT_EQ(AMP[i].cale(), asteptat[i].cale);
     EXPECT_EQ(AMP[i].marime, asteptat[i].marime);
     EXPECT_EQ(AMP[i].modificat, asteptat[i].modificat);
     EXPECT_EQ(AMP[i].valoare, asteptat[i].valoare);
@@ -145,7 +145,7 @@ TEST_F(Amprente, MalformedLines) {
 TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   scrie_tehnic("amprente.txt", "vechi\t1\t2\t0123456789abcdef\n");
   folder("tehnic/amprente.nou");  // the temporary file cannot be made
-  AMP.push_back({"nou", 1, 2, "0123456789abcdef"});
+  AMP.adauga("nou", 1, 2, "0123456789abcdef");
   AMP_SCHIMBAT = 1;
   amprente_scrie();
   EXPECT_EQ(AMP_SCHIMBAT, 1);

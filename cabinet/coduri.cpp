@@ -113,8 +113,8 @@ int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
   cheie.clear();
   if (e_folder) *e_folder = 0;
   std::string r = rel;
-  if (Adus* a = adus_dupa_rel(rel)) {
-    if (se_deschide(cale_completa(a->orig))) r = a->orig;
+  if (const Adus* a = adus_dupa_rel(rel)) {
+    if (se_deschide(cale_completa(a->orig()))) r = a->orig();
   }
   std::string cale = cale_completa(r);
   if (este_folder(cale)) {
@@ -136,9 +136,9 @@ int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
   return 1;
 }
 
-Adus* adus_dupa_rel(const std::string& rel) {
+const Adus* adus_dupa_rel(const std::string& rel) {
   if (!incepe_cu(rel, PREFIX_ADUSE)) return nullptr;
   return adus_cu_nume(rel.substr(11));
 }
 
-Adus* adus_dupa_orig(const std::string& rel) { return adus_cu_orig(rel); }
+const Adus* adus_dupa_orig(const std::string& rel) { return adus_cu_orig(rel); }

@@ -18,6 +18,6 @@ int cale_din_cod(const std::string& cod, std::string& out);
 // fingerprint register; expects the brought-out register loaded.
 int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder);
 // Live brought-out row for "masa/aduse/<name>", or nullptr.
-Adus* adus_dupa_rel(const std::string& rel);
+const Adus* adus_dupa_rel(const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.
-Adus* adus_dupa_orig(const std::string& rel);
+const Adus* adus_dupa_orig(const std::string& rel);

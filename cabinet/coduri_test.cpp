@@ -109,8 +109,8 @@ class Chei : public Cabinet {
     scrie("ACTE/05 Casa/Scan.pdf", "");
     scrie("masa/Față.pdf", "abc");
     scrie("masa/aduse/x.pdf", "abc");
-    AD.push_back({"", "ACTE/05 Casa/Scan.pdf"});  // dead row first
-    AD.push_back({"x.pdf", "ACTE/05 Casa/03 - x.pdf"});
+    AD.adauga("", "ACTE/05 Casa/Scan.pdf");  // dead row first
+    AD.adauga("x.pdf", "ACTE/05 Casa/03 - x.pdf");
   }
 };
 
@@ -159,9 +159,9 @@ TEST_F(Chei, OrphanedCopyTakesItsOwnFingerprint) {
 }
 
 TEST_F(Chei, BroughtOutLookups) {
-  AD.push_back({"x.pdf", "ACTE/06/01 - alt.pdf"});
+  AD.adauga("x.pdf", "ACTE/06/01 - alt.pdf");
   ASSERT_NE(adus_dupa_rel("masa/aduse/x.pdf"), nullptr);
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/x.pdf")->orig, "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(adus_dupa_rel("masa/aduse/x.pdf")->orig(), "ACTE/05 Casa/03 - x.pdf");
   EXPECT_EQ(adus_dupa_rel("masa/x.pdf"), nullptr);
   EXPECT_EQ(adus_dupa_rel("masa/aduse/"), nullptr);  // dead row not matched
   EXPECT_EQ(adus_dupa_rel("masa/aduse/X.pdf"), nullptr);

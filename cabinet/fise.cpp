@@ -18,7 +18,7 @@ const char* const CAMPURI[NCAMPURI] = {
     "cu",      "obs",        "titular", "principal", "procent",
     "impozit", "constituit", "luni",    "scadenta"};
 
-std::vector<Fisa> FIS;
+RegistruFise FIS;
 
 namespace {
 
@@ -61,9 +61,9 @@ std::vector<std::string_view> linii(std::string_view text, size_t max) {
 }
 
 // A card from one line: the key up to the first tab, then the values.
-void fisa_din_linie(std::string_view linie, Fisa& f) {
+void fisa_din_linie(std::string_view linie) {
   size_t tab = linie.find('\t');
-  f.cheie = taie(linie.substr(0, tab), MAX_CHEIE);
+  Fisa& f = FIS.adauga(linie.substr(0, tab));
   std::string_view v[NCAMPURI];
   size_t n = 0;
   size_t inceput = tab;
@@ -77,26 +77,11 @@ void fisa_din_linie(std::string_view linie, Fisa& f) {
   f.valori.seteaza_toate(v, n);
 }
 
-const std::string& cheie_fisei(const Fisa& f) { return f.cheie; }
-
-// Key -> first live card: what the linear search over FIS finds.
-IndexPrim<Fisa, RegistruFise> INDEX_FISE(FIS, cheie_fisei);
-
-Fisa* fisa_vie(const std::string& cheie) {
-  size_t i = INDEX_FISE.cauta(cheie);
-  return i == INDEX_FISE.NICIUNUL ? nullptr : &FIS[i];
-}
-
 }  // namespace
 
-Fisa* fisa_dupa_cheie(const std::string& cheie) { return fisa_vie(cheie); }
+Fisa* fisa_dupa_cheie(const std::string& cheie) { return FIS.cauta(cheie); }
 
-void fisa_recheie(Fisa* f, const std::string& cheie) {
-  bool era = INDEX_FISE.adevarat();
-  std::string vechi = f->cheie;
-  f->cheie = cheie;
-  INDEX_FISE.dupa(era, static_cast<size_t>(f - FIS.data()), vechi);
-}
+void fisa_recheie(Fisa* f, const std::string& cheie) { FIS.recheie(*f, cheie); }
 
 bool are_date(const Fisa* f) {
   if (!f) return false;
@@ -109,8 +94,7 @@ bool are_date(const Fisa* f) {
 // "tip" values and "F:ACTE/..." folder keys, and saves at once when a
 // conversion changed a card, so the file is rewritten at most once.
 void date_citeste() {
-  FIS.clear();
-  INDEX_FISE.reincarcat();
+  FIS.goleste();
   Fisier fis(p_fopen(fisier_date(), "rb"));
   if (!fis) return;
   std::string text;
@@ -123,9 +107,9 @@ void date_citeste() {
   std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
   // Room for every card at once: growing by doubling would hold the old
   // and the new array together, twice the cards' memory at the peak.
-  FIS.reserve(randuri.size());
+  FIS.goleste(randuri.size());
   for (std::string_view r : randuri)
-    if (!r.empty()) fisa_din_linie(r, FIS.emplace_back());
+    if (!r.empty()) fisa_din_linie(r);
 
   bool schimbat = false;
   for (Fisa& f : FIS) {
@@ -134,10 +118,10 @@ void date_citeste() {
         f.valori[CAMP_TIP] = v.nou;
         schimbat = true;
       }
-    if (f.cheie.rfind(PREFIX_FOLDER_VECHI, 0) == 0) {
-      std::string cod = cod_din_cale(f.cheie.substr(2), true);
+    if (f.cheie().rfind(PREFIX_FOLDER_VECHI, 0) == 0) {
+      std::string cod = cod_din_cale(f.cheie().substr(2), true);
       if (!cod.empty()) {
-        f.cheie = taie("F:" + cod, MAX_CHEIE);
+        FIS.recheie(f, "F:" + cod);
         schimbat = true;
       }
     }
@@ -148,8 +132,8 @@ void date_citeste() {
 int date_scrie() {
   std::string s;
   for (const Fisa& f : FIS) {
-    if (f.cheie.empty()) continue;
-    s += f.cheie;
+    if (f.cheie().empty()) continue;
+    s += f.cheie();
     for (const std::string& v : f.valori) {
       s += '\t';
       s += v;
@@ -162,8 +146,8 @@ int date_scrie() {
 
 void fisa_muta(const std::string& veche, const std::string& noua) {
   if (veche == noua) return;
-  if (Fisa* f = fisa_vie(noua)) fisa_recheie(f, "");
-  if (Fisa* f = fisa_vie(veche)) fisa_recheie(f, taie(noua, MAX_CHEIE));
+  if (Fisa* f = FIS.cauta(noua)) fisa_recheie(f, "");
+  if (Fisa* f = FIS.cauta(veche)) fisa_recheie(f, noua);
 }
 
 int elibereaza_pregateste(const std::string& rel, const std::string& cale,
@@ -171,7 +155,7 @@ int elibereaza_pregateste(const std::string& rel, const std::string& cale,
   std::string cod = cod_din_cale(rel, false);
   if (cod.empty()) return 0;
   cheie_cod = "C:" + cod;
-  if (!fisa_vie(cheie_cod)) return 0;
+  if (!FIS.cauta(cheie_cod)) return 0;
   std::string v;
   if (!calculeaza_amprenta(cale, v)) return 0;
   cheie_amp = "A:" + v;

@@ -17,8 +17,6 @@ constexpr size_t MAX_CHEIE = 719;
 constexpr size_t MAX_VALOARE = 299;
 extern const char* const CAMPURI[NCAMPURI];
 
-struct RegistruFise;  // version tag of the cards' keys (cabinet/index.h)
-
 // The 19 values of a card, kept as one text and the end of each value in
 // it: a card costs about its line in "date.txt" instead of 19 separate
 // strings, so a cabinet's cards fit in a few times the file's size.
@@ -114,12 +112,76 @@ class Valori {
   uint32_t sf_[NCAMPURI] = {};
 };
 
-struct Fisa {
-  Camp<RegistruFise> cheie;  // empty: dead card
+// One record card. Its values may be changed in place; its key only
+// through the register (`FIS.recheie`), which keeps the key index true.
+class Fisa {
+ public:
+  Fisa() = default;
+  Fisa(const Fisa&) = default;
+  Fisa(Fisa&&) noexcept = default;
+  // A card is never assigned whole: that would change its key behind the
+  // index's back.
+  Fisa& operator=(const Fisa&) = delete;
+
+  const std::string& cheie() const { return cheie_; }  // empty: dead card
   Valori valori;
+
+ private:
+  friend class RegistruFise;
+  std::string cheie_;
 };
 
-extern std::vector<Fisa> FIS;
+// The record cards of one request: the rows of "date.txt" in file order,
+// with dead cards (empty key) until the next save, and the index from a
+// key to its first live card.
+class RegistruFise {
+ public:
+  RegistruFise() : index_(v_, cheie_de) {}
+  RegistruFise(const RegistruFise&) = delete;
+  RegistruFise& operator=(const RegistruFise&) = delete;
+
+  size_t size() const { return v_.size(); }
+  bool empty() const { return v_.empty(); }
+  Fisa& operator[](size_t i) { return v_[i]; }
+  const Fisa& operator[](size_t i) const { return v_[i]; }
+  std::vector<Fisa>::iterator begin() { return v_.begin(); }
+  std::vector<Fisa>::iterator end() { return v_.end(); }
+  std::vector<Fisa>::const_iterator begin() const { return v_.begin(); }
+  std::vector<Fisa>::const_iterator end() const { return v_.end(); }
+
+  // First live card with the key, or nullptr ("" finds none).
+  Fisa* cauta(std::string_view cheie) {
+    size_t i = index_.cauta(cheie);
+    return i == index_.NICIUNUL ? nullptr : &v_[i];
+  }
+  // A new card at the end, with the key (cut to MAX_CHEIE) and values.
+  Fisa& adauga(std::string_view cheie, const Valori& valori = Valori()) {
+    Fisa& f = v_.emplace_back();
+    f.cheie_ = std::string(cheie.substr(0, MAX_CHEIE));
+    f.valori = valori;
+    return f;
+  }
+  // Gives a card of this register a new key (cut to MAX_CHEIE); "" kills it.
+  void recheie(Fisa& f, std::string_view cheie) {
+    std::string vechi = std::move(f.cheie_);
+    f.cheie_ = std::string(cheie.substr(0, MAX_CHEIE));
+    index_.schimbat(static_cast<size_t>(&f - v_.data()), vechi);
+  }
+  // Drops every card; room for `n` (loading a file whose lines are known).
+  void goleste(size_t n = 0) {
+    v_.clear();
+    v_.shrink_to_fit();
+    v_.reserve(n);
+    index_.reincarcat();
+  }
+
+ private:
+  static const std::string& cheie_de(const Fisa& f) { return f.cheie_; }
+  std::vector<Fisa> v_;
+  IndexPrim<Fisa> index_;
+};
+
+extern RegistruFise FIS;
 
 void date_citeste();
 int date_scrie();
@@ -128,9 +190,7 @@ int elibereaza_pregateste(const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp);
 // First live card with the key, or nullptr.
 Fisa* fisa_dupa_cheie(const std::string& cheie);
-// Gives a card of FIS a new key ("" kills it), keeping the key index true
-// without a rebuild. Direct writes to `cheie` are also safe, only slower
-// for the lookups that follow them.
+// FIS.recheie for a card of FIS.
 void fisa_recheie(Fisa* f, const std::string& cheie);
 // A card with at least one non-empty field.
 bool are_date(const Fisa* f);

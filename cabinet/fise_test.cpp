@@ -38,15 +38,15 @@ TEST_F(Fise, LoadsAndSavesLines) {
                    "\t" + std::string(400, 'v') + "\n");
   date_citeste();
   ASSERT_EQ(FIS.size(), 5u);
-  EXPECT_EQ(FIS[0].cheie, "C:05.03");
+  EXPECT_EQ(FIS[0].cheie(), "C:05.03");
   EXPECT_FALSE(are_date(&FIS[0]));
   EXPECT_EQ(FIS[1].valori[0], "v1");
   EXPECT_EQ(FIS[1].valori[18], "v19");
-  EXPECT_EQ(FIS[2].cheie, "");
+  EXPECT_EQ(FIS[2].cheie(), "");
   EXPECT_EQ(FIS[2].valori[0], "mort");
   EXPECT_EQ(FIS[3].valori[0], "Față");
   EXPECT_EQ(FIS[3].valori[2], "Școala");
-  EXPECT_EQ(FIS[4].cheie, std::string(MAX_CHEIE, 'k'));
+  EXPECT_EQ(FIS[4].cheie(), std::string(MAX_CHEIE, 'k'));
   EXPECT_EQ(FIS[4].valori[0], std::string(MAX_VALOARE, 'v'));
 
   ASSERT_EQ(date_scrie(), 1);
@@ -68,8 +68,8 @@ TEST_F(Fise, OverlongLineLoadsInPieces) {
   scrie_tehnic("date.txt", "C:1\t" + std::string(8187, 'a') + "rest\tb\n");
   date_citeste();
   ASSERT_EQ(FIS.size(), 2u);
-  EXPECT_EQ(FIS[0].cheie, "C:1");
-  EXPECT_EQ(FIS[1].cheie, "rest");
+  EXPECT_EQ(FIS[0].cheie(), "C:1");
+  EXPECT_EQ(FIS[1].cheie(), "rest");
   EXPECT_EQ(FIS[1].valori[0], "b");
 }
 
@@ -99,7 +99,7 @@ TEST_F(Fise, ConvertsOldDataOnceAndSaves) {
   date_citeste();
   ASSERT_EQ(FIS.size(), std::size(cazuri));
   for (size_t i = 0; i < FIS.size(); i++) {
-    EXPECT_EQ(FIS[i].cheie, cazuri[i].cheie_noua);
+    EXPECT_EQ(FIS[i].cheie(), cazuri[i].cheie_noua);
     EXPECT_EQ(FIS[i].valori[1], cazuri[i].tip_nou);
   }
   EXPECT_EQ(citeste(date()), convertit);
@@ -119,7 +119,7 @@ TEST_F(Fise, NothingToConvertMeansNoWrite) {
   EXPECT_EQ(ora(date()), inainte);
   // Missing file: an empty store, and no file made.
   std::filesystem::remove(test_cabinet::P(date()));
-  FIS.push_back({"C:x", {}});
+  FIS.adauga("C:x", {});
   date_citeste();
   EXPECT_TRUE(FIS.empty());
   EXPECT_FALSE(exista("tehnic/date.txt"));
@@ -156,25 +156,25 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
   };
   for (const Caz& c : cazuri) {
     SCOPED_TRACE(c.caz);
-    FIS.clear();
-    for (const auto& [k, den] : c.inainte) FIS.push_back({k, {den}});
+    FIS.goleste();
+    for (const auto& [k, den] : c.inainte) FIS.adauga(k, {den});
     fisa_muta(c.veche, c.noua);
     std::vector<std::pair<std::string, std::string>> vii;
     for (const Fisa& f : FIS)
-      if (!f.cheie.empty()) vii.push_back({f.cheie, f.valori[0]});
+      if (!f.cheie().empty()) vii.push_back({f.cheie(), f.valori[0]});
     EXPECT_EQ(vii, c.dupa);
   }
   // Through the file: one line for the survivor.
-  FIS.clear();
-  FIS.push_back({"C:05.03", {"A"}});
-  FIS.push_back({"C:05.07", {"B"}});
+  FIS.goleste();
+  FIS.adauga("C:05.03", {"A"});
+  FIS.adauga("C:05.07", {"B"});
   fisa_muta("C:05.03", "C:05.07");
   ASSERT_EQ(date_scrie(), 1);
   EXPECT_EQ(citeste(date()), linie("C:05.07", {"A"}));
 }
 
 TEST_F(Fise, FailedSaveLeavesTheOldFile) {
-  FIS.push_back({"C:01", {"nou"}});
+  FIS.adauga("C:01", {"nou"});
   // The final move fails: "date.txt" is a folder; "date.nou" stays.
   folder("tehnic/date.txt");
   EXPECT_EQ(date_scrie(), 0);
@@ -191,8 +191,8 @@ TEST_F(Fise, FailedSaveLeavesTheOldFile) {
 TEST_F(Fise, PreparesTheHandOverToTheFingerprint) {
   std::string cale_doc = scrie("ACTE/05 Casa/03 - x.pdf", "abc");
   scrie("ACTE/05 Casa/fara.pdf", "abc");
-  FIS.push_back({"C:05.03", {"den"}});
-  FIS.push_back({"C:05.04", {"den"}});
+  FIS.adauga("C:05.03", {"den"});
+  FIS.adauga("C:05.04", {"den"});
   std::string kc, ka;
   EXPECT_EQ(elibereaza_pregateste("ACTE/05 Casa/03 - x.pdf", cale_doc, kc, ka),
             1);
@@ -210,9 +210,9 @@ TEST_F(Fise, PreparesTheHandOverToTheFingerprint) {
 }
 
 TEST_F(Fise, LookupSkipsDeadCards) {
-  FIS.push_back({"", {"mort"}});
-  FIS.push_back({"C:01", {}});
-  FIS.push_back({"C:01", {"al doilea"}});
+  FIS.adauga("", {"mort"});
+  FIS.adauga("C:01", {});
+  FIS.adauga("C:01", {"al doilea"});
   EXPECT_EQ(fisa_dupa_cheie(""), nullptr);
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[1]);
   EXPECT_FALSE(are_date(fisa_dupa_cheie("C:01")));

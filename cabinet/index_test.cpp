@@ -19,7 +19,7 @@ class Index : public Cabinet {
   static const Fisa* prima_fisa(const std::string& cheie) {
     if (cheie.empty()) return nullptr;
     for (const Fisa& f : FIS)
-      if (f.cheie == cheie) return &f;
+      if (f.cheie() == cheie) return &f;
     return nullptr;
   }
   static void la_fel_ca_liniar(const std::vector<std::string>& chei) {
@@ -35,9 +35,9 @@ TEST_F(Index, FirstOfDuplicateKeysWinsAndTheNextTakesOverWhenItDies) {
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
   fisa_recheie(&FIS[0], "");
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[2]);
-  FIS[2].cheie.clear();  // a kill the index is not told about
+  FIS.recheie(FIS[2], "");
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[3]);
-  FIS[0].cheie = "C:01";  // and a re-key to an earlier row
+  FIS.recheie(FIS[0], "C:01");  // a re-key to an earlier row
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
 }
 
@@ -57,14 +57,13 @@ TEST_F(Index, AppendsAreFoundAfterEarlierRowsOnly) {
   scrie_tehnic("date.txt", linie("C:01", {"a"}));
   date_citeste();
   EXPECT_EQ(fisa_dupa_cheie("C:09"), nullptr);
-  FIS.reserve(FIS.size() + 4);  // appends into spare capacity change no row
-  Fisa n;
-  n.cheie = "C:09";
-  FIS.push_back(n);
-  FIS.push_back(n);
+  FIS.adauga("C:09");
+  FIS.adauga("C:09");
   EXPECT_EQ(fisa_dupa_cheie("C:09"), &FIS[1]);
-  FIS.emplace_back().cheie = "C:01";
+  FIS.adauga("C:01");
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
+  FIS.recheie(FIS[0], "");  // the append takes over once the first dies
+  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[3]);
 }
 
 TEST_F(Index, ReloadSeesTheNewFile) {
@@ -74,15 +73,14 @@ TEST_F(Index, ReloadSeesTheNewFile) {
   scrie_tehnic("date.txt", linie("C:02", {"b"}) + linie("C:01", {"c"}));
   date_citeste();
   EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[1]);
-  FIS.clear();  // as tests and handlers may do
-  FIS.emplace_back().cheie = "C:05";
+  FIS.goleste();
+  FIS.adauga("C:05");
   EXPECT_EQ(fisa_dupa_cheie("C:01"), nullptr);
   EXPECT_EQ(fisa_dupa_cheie("C:05"), &FIS[0]);
 }
 
-// Random kills, re-keys (announced and not), appends and reloads over a
-// few keys with many duplicates, checked against the linear rule after
-// every step, also through the stretches where the index rebuilds.
+// Random kills, re-keys, appends, moves and reloads over a few keys with
+// many duplicates, checked against the linear rule after every step.
 TEST_F(Index, RandomChangesAlwaysAgreeWithTheLinearSearch) {
   std::mt19937 rnd(5);
   std::vector<std::string> chei;
@@ -99,10 +97,8 @@ TEST_F(Index, RandomChangesAlwaysAgreeWithTheLinearSearch) {
         if (!FIS.empty()) fisa_recheie(&FIS[r], k);
         break;
       case 1:
-        if (!FIS.empty()) FIS[r].cheie = k;
-        break;
       case 2:
-        FIS.emplace_back().cheie = k;
+        FIS.adauga(k);
         break;
       case 3:
         fisa_muta(chei[rnd() % chei.size()], chei[rnd() % chei.size()]);
@@ -132,10 +128,10 @@ TEST_F(Index, FingerprintRowsKeepTheirFirstRowThroughAppends) {
     EXPECT_EQ(v, "e16801510db89efd");
   }
   EXPECT_EQ(AMP.size(), 4u);
-  AMP[0].cale.clear();  // the first row dies: the second one serves
+  // A reload keeps the first row of a path, as the file has it.
+  amprente_citeste();
   ASSERT_TRUE(amprenta("masa/f0", cale_completa("masa/f0"), 3, 7, v));
-  EXPECT_EQ(v, "0000000000000002");
-  EXPECT_EQ(AMP.size(), 4u);
+  EXPECT_EQ(v, "0000000000000001");
 }
 
 TEST_F(Index, BroughtOutLookupsSkipDeadRowsAndFollowRenamedOriginals) {
@@ -149,10 +145,10 @@ TEST_F(Index, BroughtOutLookupsSkipDeadRowsAndFollowRenamedOriginals) {
   adus_omoara(AD[0]);
   EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), &AD[1]);
   EXPECT_EQ(adus_dupa_rel("masa/aduse/a.pdf"), nullptr);
-  AD[1].orig = "ACTE/02 Y/01 - a.pdf";  // a folder rename rewrites it in place
+  AD.muta_orig(AD[1], "ACTE/02 Y/01 - a.pdf");  // a folder rename
   EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), nullptr);
   EXPECT_EQ(adus_dupa_orig("ACTE/02 Y/01 - a.pdf"), &AD[1]);
-  AD[1].nume.clear();
+  AD.omoara(AD[1]);
   EXPECT_EQ(adus_dupa_orig("ACTE/02 Y/01 - a.pdf"), nullptr);
   EXPECT_EQ(adus_dupa_rel("masa/aduse/"), nullptr);
 }

@@ -51,8 +51,8 @@ int aplica() {
     if (!se_deschide(loc) && !este_folder(loc)) continue;
     if (!e.copie.empty()) {
       p_sterge_fisier(uneste(ADUSE, e.copie));
-      if (Adus* r = adus_dupa_rel("masa/aduse/" + e.copie)) {
-        r->nume.clear();
+      if (const Adus* r = adus_dupa_rel("masa/aduse/" + e.copie)) {
+        AD.omoara(*r);
         aduse_schimbate = true;
       }
       // Done once: a later copy may take the name again.
@@ -61,7 +61,7 @@ int aplica() {
     if (e.noua.empty()) continue;
     if (e.veche.empty()) {
       if (Fisa* x = fisa_dupa_cheie(e.noua)) {
-        x->cheie.clear();
+        FIS.recheie(*x, "");
         schimbat = true;
       }
     } else if (fisa_dupa_cheie(e.veche)) {

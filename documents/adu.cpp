@@ -35,8 +35,8 @@ Raspuns api_adu(const Cerere& c) {
   // A row whose copy is gone (deleted outside the program) would still hold
   // its name, and a new copy under that name would have two originals:
   // such rows go first, as the desk listing drops them.
-  for (Adus& a : AD)
-    if (!a.nume.empty() && !se_deschide(uneste(ADUSE, a.nume))) adus_omoara(a);
+  for (const Adus& a : AD)
+    if (!a.nume().empty() && !se_deschide(uneste(ADUSE, a.nume()))) adus_omoara(a);
   int aduse = 0, deja = 0, gresite = 0;
   for (const std::string& linie : linii_cai(cai)) {
     if (!incepe_cu(linie, "ACTE/") || !cale_relativa_buna(linie)) {
@@ -58,7 +58,7 @@ Raspuns api_adu(const Cerere& c) {
       gresite++;
       continue;
     }
-    AD.push_back({nume, linie});
+    AD.adauga(nume, linie);
     aduse++;
   }
   aduse_scrie();

@@ -38,7 +38,7 @@ namespace {
 bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& afara) {
   bool gasit = false;
   for (size_t i = 0; i < AMP.size() && !gasit; i++) {
-    std::string rel = AMP[i].cale;  // copy: amprenta may update the row
+    std::string rel = AMP[i].cale();  // copy: amprenta may update the row
     if (rel.empty() || AMP[i].valoare != amp) continue;
     if (std::find(afara.begin(), afara.end(), rel) != afara.end()) continue;
     std::string cale = cale_completa(rel);
@@ -57,6 +57,6 @@ Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afar
   Fisa* f = fisa_dupa_cheie(cheie);
   if (!f) return nullptr;
   if (incepe_cu(cheie, "A:") && amprenta_folosita(cheie.substr(2), afara)) return nullptr;
-  f->cheie.clear();
+  FIS.recheie(*f, "");
   return f;
 }

@@ -49,8 +49,7 @@ Raspuns api_fisa_salveaza(const Cerere& c) {
   std::string cheie;
   Raspuns refuz;
   if (!cheie_sau_refuza(refuz, c.q, cheie)) return refuz;
-  Fisa nou;
-  nou.cheie = taie(cheie, MAX_CHEIE);
+  Valori nou;
   bool gol = true;
   for (int i = 0; i < NCAMPURI; i++) {
     std::string v = param(c.q, CAMPURI[i], CAP_VALOARE);
@@ -58,14 +57,15 @@ Raspuns api_fisa_salveaza(const Cerere& c) {
       if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     tai_spatii(v);
     if (!v.empty()) gol = false;
-    nou.valori[i] = v;
+    nou[i] = v;
   }
-  Fisa* f = fisa_dupa_cheie(nou.cheie);
+  std::string k = taie(cheie, MAX_CHEIE);
+  Fisa* f = fisa_dupa_cheie(k);
   if (f)
-    *f = nou;
+    f->valori = nou;
   else
-    f = &FIS.emplace_back(nou);
-  if (gol) f->cheie.clear();  // an empty form deletes the card
+    f = &FIS.adauga(k, nou);
+  if (gol) FIS.recheie(*f, "");  // an empty form deletes the card
   if (!date_scrie()) return refuza("nu pot scrie tehnic\\date.txt");
   return json("{\"ok\":true}");
 }

@@ -98,10 +98,10 @@ Raspuns api_masa(const Cerere&) {
 
   bool aduse_schimbat = false;
   int prim_aduse = 1;
-  for (Adus& a : AD) {
-    if (a.nume.empty()) continue;
-    std::string rel = "masa/aduse/" + a.nume;
-    if (!se_deschide(uneste(ADUSE, a.nume))) {
+  for (const Adus& a : AD) {
+    if (a.nume().empty()) continue;
+    std::string rel = "masa/aduse/" + a.nume();
+    if (!se_deschide(uneste(ADUSE, a.nume()))) {
       adus_omoara(a);
       aduse_schimbat = true;
       continue;
@@ -112,11 +112,11 @@ Raspuns api_masa(const Cerere&) {
       f = fisa_dupa_cheie(cheie);
       if (!are_date(f)) f = nullptr;
     }
-    act_json(aduse, prim_aduse, rel, a.nume, cod_din_cale(a.orig, false), f);
+    act_json(aduse, prim_aduse, rel, a.nume(), cod_din_cale(a.orig(), false), f);
     aduse.pop_back();  // reopen the object for the two members of a copy
     b_add(aduse, ",\"orig\":");
-    b_json(aduse, a.orig);
-    b_add(aduse, se_deschide(cale_completa(a.orig)) ? ",\"lipsa\":false}" : ",\"lipsa\":true}");
+    b_json(aduse, a.orig());
+    b_add(aduse, se_deschide(cale_completa(a.orig())) ? ",\"lipsa\":false}" : ",\"lipsa\":true}");
   }
   if (aduse_schimbat) aduse_scrie();
   amprente_scrie();

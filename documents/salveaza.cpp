@@ -77,19 +77,19 @@ Raspuns api_salveaza(const Cerere& c) {
 
   aduse_citeste();
   date_citeste();
-  Adus* rand = adus_dupa_rel(rel);
+  const Adus* rand = adus_dupa_rel(rel);
 
   // Outcome: desk filing, or putting the original back (in place or not).
   bool inapoi = false, in_loc = false;
   std::string cale_orig, sursa = ultima_componenta(rel);
   int n = m + 1;
   if (rand) {
-    cale_orig = cale_completa(rand->orig);
+    cale_orig = cale_completa(rand->orig());
     if (se_deschide(cale_orig)) {
       inapoi = true;
-      sursa = ultima_componenta(rand->orig);
-      size_t bara = rand->orig.rfind('/');
-      std::string folder_orig = rand->orig.substr(0, bara == std::string::npos ? 0 : bara);
+      sursa = ultima_componenta(rand->orig());
+      size_t bara = rand->orig().rfind('/');
+      std::string folder_orig = rand->orig().substr(0, bara == std::string::npos ? 0 : bara);
       Intrare e;
       e.nume = sursa;
       int k = numar_intrare(e);
@@ -126,7 +126,7 @@ Raspuns api_salveaza(const Cerere& c) {
   bool repune = inapoi && cale_orig != cale_noua;
   if (rekey || repune)
     jurnal_noteaza(rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
-                   repune ? rand->nume : "");
+                   repune ? rand->nume() : "");
   if (inapoi) {
     if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
       jurnal_inchide();
@@ -139,7 +139,7 @@ Raspuns api_salveaza(const Cerere& c) {
   }
 
   if (rand) {
-    rand->nume.clear();
+    AD.omoara(*rand);
     aduse_scrie();
   }
   bool salvat = true;

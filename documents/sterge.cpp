@@ -35,7 +35,7 @@ struct FiseScoase {
     return 0;
   }
   void pune_inapoi() {
-    for (auto& [f, cheie] : scoase) f->cheie = cheie;
+    for (auto& [f, cheie] : scoase) FIS.recheie(*f, cheie);
     scrie();
   }
 };
@@ -83,7 +83,7 @@ Raspuns api_sterge(const Cerere& c) {
   if (!se_deschide(cale)) return refuza("actul nu mai exista");
 
   aduse_citeste();
-  Adus* rand = adus_dupa_rel(rel);
+  const Adus* rand = adus_dupa_rel(rel);
 
   if (!rand) {
     if (pastrez == '2') return refuza("actul nu e adus din arhiva");
@@ -103,7 +103,7 @@ Raspuns api_sterge(const Cerere& c) {
     return json("{\"ok\":true}");
   }
 
-  std::string orig = rand->orig;
+  std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
   if (se_deschide(cale_orig)) {
     if (pastrez == '1') {
@@ -128,7 +128,7 @@ Raspuns api_sterge(const Cerere& c) {
   }
 
   p_sterge_fisier(cale);  // a copy left behind is no longer listed
-  rand->nume.clear();
+  AD.omoara(*rand);
   aduse_scrie();
   return json("{\"ok\":true}");
 }

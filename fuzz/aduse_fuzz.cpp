@@ -12,25 +12,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string f = fuzz::tehnic("aduse.txt");
   fuzz::scrie(f, std::string(reinterpret_cast<const char*>(data), size));
   aduse_citeste();
-  for (const Adus& a : AD) VERIFICA(a.nume.size() <= 299 && a.orig.size() <= 1023);
+  for (const Adus& a : AD) VERIFICA(a.nume().size() <= 299 && a.orig().size() <= 1023);
   // Lookups over whatever was loaded.
   for (const Adus& a : AD) {
-    if (a.nume.empty()) continue;
-    Adus* r = adus_dupa_rel("masa/aduse/" + a.nume);
-    VERIFICA(r && r->nume == a.nume);
-    Adus* o = adus_dupa_orig(a.orig);
-    VERIFICA(o && o->orig == a.orig);
+    if (a.nume().empty()) continue;
+    const Adus* r = adus_dupa_rel("masa/aduse/" + a.nume());
+    VERIFICA(r && r->nume() == a.nume());
+    const Adus* o = adus_dupa_orig(a.orig());
+    VERIFICA(o && o->orig() == a.orig());
   }
   aduse_scrie();
   std::string unu = fuzz::citeste(f);
   std::vector<Adus> vii;
   for (const Adus& a : AD)
-    if (!a.nume.empty()) vii.push_back(a);
+    if (!a.nume().empty()) vii.push_back(a);
 
   aduse_citeste();
   VERIFICA(AD.size() == vii.size());
   for (size_t i = 0; i < vii.size(); i++)
-    VERIFICA(AD[i].nume == vii[i].nume && AD[i].orig == vii[i].orig);
+    VERIFICA(AD[i].nume() == vii[i].nume() && AD[i].orig() == vii[i].orig());
   aduse_scrie();
   VERIFICA(fuzz::citeste(f) == unu);
   return 0;

@@ -12,19 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::scrie(f, std::string(reinterpret_cast<const char*>(data), size));
   date_citeste();
   for (const Fisa& c : FIS) {
-    VERIFICA(c.cheie.size() <= MAX_CHEIE);
+    VERIFICA(c.cheie().size() <= MAX_CHEIE);
     for (const std::string& v : c.valori) VERIFICA(v.size() <= MAX_VALOARE);
   }
   VERIFICA(date_scrie());
   std::string unu = fuzz::citeste(f);
   std::vector<Fisa> vii;
   for (const Fisa& c : FIS)
-    if (!c.cheie.empty()) vii.push_back(c);
+    if (!c.cheie().empty()) vii.push_back(c);
 
   date_citeste();
   VERIFICA(FIS.size() == vii.size());
   for (size_t i = 0; i < vii.size(); i++) {
-    VERIFICA(FIS[i].cheie == vii[i].cheie);
+    VERIFICA(FIS[i].cheie() == vii[i].cheie());
     for (int k = 0; k < NCAMPURI; k++) VERIFICA(FIS[i].valori[k] == vii[i].valori[k]);
   }
   VERIFICA(date_scrie());

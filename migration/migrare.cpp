@@ -54,9 +54,8 @@ void mig_folder(const std::string& cale, const std::string& rel,
     std::string cheie_cod = "C:" + cod_e;
     const Fisa* sursa = fisa_dupa_cheie(cheie_amp);
     if (!are_date(sursa) || fisa_dupa_cheie(cheie_cod)) continue;
-    Fisa noua = *sursa;  // copied before the append may move the cards
-    noua.cheie = taie(cheie_cod, MAX_CHEIE);
-    FIS.push_back(std::move(noua));
+    Valori valori = sursa->valori;  // copied before the append may move the cards
+    FIS.adauga(cheie_cod, valori);
     MIG_N++;
     MIG_FOLOSITE.push_back(cheie_amp);
   }
@@ -91,7 +90,7 @@ void migreaza_v16() {
   MIG_FOLOSITE.clear();
   mig_folder(ACTE, "ACTE", "", 0);
   for (const std::string& cheie : MIG_FOLOSITE)
-    if (Fisa* f = fisa_dupa_cheie(cheie)) f->cheie.clear();
+    if (Fisa* f = fisa_dupa_cheie(cheie)) FIS.recheie(*f, "");
   MIG_FOLOSITE.clear();
   amprente_scrie();
   if (MIG_N > 0 && !date_scrie()) {

@@ -61,10 +61,10 @@ std::string relativa(const std::string& cale) {
 void aduse_dupa_redenumire(const std::string& vechi, const std::string& nou) {
   aduse_citeste();
   bool schimbat = false;
-  for (Adus& a : AD) {
-    if (a.nume.empty() || a.orig.compare(0, vechi.size() + 1, vechi + "/") != 0)
+  for (const Adus& a : AD) {
+    if (a.nume().empty() || a.orig().compare(0, vechi.size() + 1, vechi + "/") != 0)
       continue;
-    a.orig = taie(nou + a.orig.substr(vechi.size()), MAX_ORIG);
+    AD.muta_orig(a, taie(nou + a.orig().substr(vechi.size()), MAX_ORIG));
     schimbat = true;
   }
   if (schimbat) aduse_scrie();
@@ -79,7 +79,7 @@ std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(const std::st
   date_citeste();
   std::vector<std::pair<std::string, std::string>> chei;
   for (const Fisa& f : FIS) {
-    const std::string& k = f.cheie;
+    const std::string& k = f.cheie();
     bool cod_jos = k.size() >= 2 + vechi.size() &&
                    (k.compare(0, 2, "C:") == 0 || k.compare(0, 2, "F:") == 0) &&
                    k.compare(2, vechi.size(), vechi) == 0 &&

@@ -44,7 +44,7 @@ Raspuns api_sterge_folder(const Cerere& c) {
   // The key is formed from the code as received, not its resolved form.
   date_citeste();
   if (Fisa* f = fisa_dupa_cheie("F:" + cod)) {
-    f->cheie.clear();
+    FIS.recheie(*f, "");
     date_scrie();
   }
   return json("{\"ok\":true}");

@@ -96,13 +96,11 @@ void da_fisa_mai_departe(const std::string& cale_noua, const std::vector<std::st
     if (!cheie_pentru(rel, cheie, nullptr)) continue;
     const Fisa* f = fisa_dupa_cheie(cheie);
     if (!are_date(f)) continue;
-    Fisa copie = *f;
-    copie.cheie = cheie_noua;
-    if (Fisa* t = fisa_dupa_cheie(cheie_noua)) {
-      *t = copie;
-    } else {
-      FIS.push_back(copie);
-    }
+    Valori valori = f->valori;  // copied before the append may move the cards
+    if (Fisa* t = fisa_dupa_cheie(cheie_noua))
+      t->valori = valori;
+    else
+      FIS.adauga(cheie_noua, valori);
     date_scrie();
     return;
   }

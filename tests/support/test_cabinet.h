@@ -55,17 +55,17 @@ class Cabinet : public ::testing::Test {
     fixeaza_cai();
     for (const std::string* f : {&ACTE, &MASA, &STERS, &TEHNIC, &ADUSE})
       fs::create_directories(P(*f));
-    AMP.clear();
-    AD.clear();
-    FIS.clear();
+    AMP.goleste();
+    AD.goleste();
+    FIS.goleste();
     AMP_SCHIMBAT = 0;
   }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(dir_, ec);
-    AMP.clear();
-    AD.clear();
-    FIS.clear();
+    AMP.goleste();
+    AD.goleste();
+    FIS.goleste();
     AMP_SCHIMBAT = 0;
   }
 
