@@ -31,7 +31,7 @@ struct FiseScoase {
   // cards are back in memory and nothing was written.
   int scrie() {
     if (scoase.empty() || date_scrie()) return 1;
-    for (auto& [f, cheie] : scoase) f->cheie = cheie;
+    for (auto& [f, cheie] : scoase) FIS.recheie(*f, cheie);
     return 0;
   }
   void pune_inapoi() {
