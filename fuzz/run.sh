@@ -64,6 +64,9 @@ FLAGS=(-std=c++20 -O2 -g -fno-omit-frame-pointer -I"$SRC"
 # guides the search), and without it for the register targets, whose
 # byte-by-byte line reading it slows threefold.
 RAPIDE=" date amprente aduse parametri export "
+# The newest header: an object older than it is built again.
+ANTET_NOU=$(find "$SRC" -path "$SRC/build" -prune -o -path '*/node_modules' -prune -o \
+            -name '*.h' -printf '%T@ %p\n' | sort -n | tail -1 | cut -d' ' -f2-)
 VARIANTE=(plin rapid)
 [[ " ${TINTE[*]} " == *" ruta "* ]] && VARIANTE+=(toate)
 for v in "${VARIANTE[@]}"; do
@@ -75,7 +78,7 @@ for v in "${VARIANTE[@]}"; do
   obiecte=()
   for s in "${surse[@]}"; do
     o=$BUILD/obj-$v/$(echo "$s" | tr / _).o
-    if [ ! -f "$o" ] || [ "$SRC/$s" -nt "$o" ]; then
+    if [ ! -f "$o" ] || [ "$ANTET_NOU" -nt "$o" ] || [ "$SRC/$s" -nt "$o" ]; then
       "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer-no-link "${extra[@]}" -w -c "$SRC/$s" -o "$o"
     fi
     obiecte+=("$o")
