@@ -65,5 +65,5 @@ Raspuns api_adu(const Cerere& c) {
   char r[96];
   std::snprintf(r, sizeof r, "{\"ok\":true,\"aduse\":%d,\"deja\":%d,\"gresite\":%d}", aduse, deja,
                 gresite);
-  return json(r);
+  return json(std::move(r));
 }

@@ -39,7 +39,7 @@ Raspuns api_fisa(const Cerere& c) {
   Buf r = "{\"ok\":true,\"folder\":false,\"date\":";
   fisa_json(r, fisa_dupa_cheie(cheie));
   b_add(r, ",\"mostenit\":null,\"de_la\":\"\"}");
-  return json(r);
+  return json(std::move(r));
 }
 
 // /api/fisa/salveaza?cale=...&den=...: replaces the document's card with

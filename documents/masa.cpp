@@ -128,5 +128,5 @@ Raspuns api_masa(const Cerere&) {
   b_add(r, "],\"aduse\":[");
   b_add(r, aduse);
   b_add(r, "]}");
-  return json(r);
+  return json(std::move(r));
 }

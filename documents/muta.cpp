@@ -138,5 +138,5 @@ Raspuns api_muta(const Cerere& c) {
   char coada[48];
   std::snprintf(coada, sizeof coada, "],\"rele\":%d}", rele);
   b_add(r, coada);
-  return json(r);
+  return json(std::move(r));
 }

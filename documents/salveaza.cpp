@@ -154,5 +154,5 @@ Raspuns api_salveaza(const Cerere& c) {
   b_json(r, cod);
   b_add(r, in_loc ? ",\"suprascris\":true" : ",\"suprascris\":false");
   b_add(r, inapoi && !in_loc ? ",\"mutat\":true}" : ",\"mutat\":false}");
-  return json(r);
+  return json(std::move(r));
 }

@@ -152,5 +152,5 @@ Raspuns api_structura(const Cerere& c) {
   bucati.push_back(std::move(b));
   amprente_scrie();
   ARB_ACTE = 0;
-  return json_bucati(bucati);
+  return json_bucati(std::move(bucati));
 }

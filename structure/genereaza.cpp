@@ -104,7 +104,7 @@ Raspuns api_genereaza(const Cerere& c) {
   char cap[64];
   if (genereaza(baza, cai, facute, oprit)) {
     std::snprintf(cap, sizeof cap, "{\"ok\":true,\"facute\":%d}", facute);
-    return json(cap);
+    return json(std::move(cap));
   }
   std::snprintf(cap, sizeof cap,
                 "{\"ok\":false,\"facute\":%d,\"motiv\":", facute);
@@ -113,5 +113,5 @@ Raspuns api_genereaza(const Cerere& c) {
   b_add(b, ",\"nume\":");
   b_json(b, oprit);
   b_add(b, "}");
-  return json(b);
+  return json(std::move(b));
 }

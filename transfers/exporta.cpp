@@ -67,7 +67,7 @@ Raspuns api_exporta(const Cerere& c) {
   Buf b = "{\"ok\":true,\"unde\":";
   b_json(b, tinta);
   b_add(b, "}");
-  return json(b);
+  return json(std::move(b));
 }
 
 Raspuns api_deschide(const Cerere& c) {

@@ -146,7 +146,7 @@ Raspuns api_pdfunic(const Cerere& c) {
   Buf b = "{\"ok\":true,\"cale\":";
   b_json(b, "masa/" + nou);
   b_add(b, ",\"nemutate\":" + std::to_string(nemutate) + "}");
-  return json(b);
+  return json(std::move(b));
 }
 
 Raspuns api_importa(const Cerere& c) {
@@ -166,7 +166,7 @@ Raspuns api_importa(const Cerere& c) {
   Buf b = "{\"ok\":true,\"nume\":";
   b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
   b_add(b, "}");
-  return json(b);
+  return json(std::move(b));
 }
 
 Raspuns api_pdflista(const Cerere& c) {

@@ -74,5 +74,5 @@ Raspuns api_parametri(const Cerere& c, int salveaza) {
     b_json(b, val[i]);
   }
   b_add(b, "}");
-  return json(b);
+  return json(std::move(b));
 }

@@ -106,7 +106,7 @@ Raspuns api_discuri(const Cerere&) {
     b_add(b, t);
   }
   b_add(b, "]}");
-  return json(b);
+  return json(std::move(b));
 }
 
 Raspuns api_salvare(const Cerere& c) {
@@ -150,5 +150,5 @@ Raspuns api_salvare(const Cerere& c) {
                   : "{\"ok\":true,\"unde\":";
   b_json(b, folder);
   b_add(b, numaratoare_json(fisiere, octeti));
-  return json(b);
+  return json(std::move(b));
 }

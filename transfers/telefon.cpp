@@ -45,5 +45,5 @@ Raspuns api_telefon(const Cerere& c) {
   b_add(b, ",\"nume\":");
   b_json(b, nume);
   b_add(b, exista ? ",\"exista\":true}" : ",\"exista\":false}");
-  return json(b);
+  return json(std::move(b));
 }
