@@ -123,11 +123,23 @@ async function motor(): Promise<typeof Motor | null> {
   return st.motor;
 }
 
+// Indexing gives the page back this often, so it answers while the texts
+// of a large cabinet go in.
+const FELIE_MS = 25;
+
 // Loads the stored texts once, then lists the cabinet.
 export async function porneste(): Promise<void> {
   try {
     const r = await get<{ texte: { amprenta: string; fel: string; text: string }[] }>('/api/texte');
-    for (const t of r.texte) TEXTE.pune(t.amprenta, t.text, t.fel);
+    const texte = r.texte;
+    for (let i = 0; i < texte.length; ) {
+      const pana = performance.now() + FELIE_MS;
+      for (; i < texte.length && performance.now() < pana; i++) {
+        TEXTE.pune(texte[i].amprenta, texte[i].text, texte[i].fel);
+        texte[i] = null!; // its string can go
+      }
+      if (i < texte.length) await new Promise((ok) => setTimeout(ok, 0));
+    }
     st.texte = true;
   } catch (e) {
     st.eroare = e instanceof Error ? e.message : String(e);

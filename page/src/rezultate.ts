@@ -61,7 +61,7 @@ export function deseneazaRezultate(): boolean {
   const gasite = cauta(q);
   const stare = stareText();
   antet.replaceChildren(
-    h('span', { 'data-t': 'numar-gasite' }, gasite.length ? `${nrActe(gasite.length)} găsite` : 'Niciun act nu se potrivește.'),
+    h('span', { 'data-t': 'numar-gasite' }, gasite.length === 1 ? '1 act găsit' : gasite.length ? `${nrActe(gasite.length)} găsite` : 'Niciun act nu se potrivește.'),
   );
   if (stare) antet.append(h('div', { class: 'slab', 'data-t': 'stare-text' }, stare));
   lista.setItems(gasite);

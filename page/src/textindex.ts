@@ -36,6 +36,8 @@ function tabele(): void {
 }
 
 const decoder = new TextDecoder('utf-16le');
+const utf8e = new TextEncoder();
+const utf8d = new TextDecoder();
 
 // The text without diacritics and in lower case, unit for unit.
 export function pliaza(s: string): string {
@@ -99,7 +101,9 @@ const PREFIX = 0.7;
 
 export class IndexText {
   private ids = new Map<string, number>(); // fingerprint -> text number
-  private texte: string[] = [];
+  // The texts as UTF-8: Romanian letters would make each a string of two
+  // bytes a unit, twice the size; a text is decoded only to be shown.
+  private texte: Uint8Array[] = [];
   private feluri: string[] = [];
   private lung: number[] = []; // words in each text
   private totalCuvinte = 0;
@@ -119,7 +123,7 @@ export class IndexText {
 
   text(amp: string): string | undefined {
     const i = this.ids.get(amp);
-    return i === undefined ? undefined : this.texte[i];
+    return i === undefined ? undefined : utf8d.decode(this.texte[i]);
   }
 
   fel(amp: string): string | undefined {
@@ -137,12 +141,12 @@ export class IndexText {
     tabele();
     const vechi = this.ids.get(amp);
     if (vechi !== undefined) {
-      if (this.texte[vechi] === text) return;
+      if (this.feluri[vechi] === fel && utf8d.decode(this.texte[vechi]) === text) return;
       this.totalCuvinte -= this.lung[vechi];
       this.vii--;
     }
     const id = this.texte.length;
-    this.texte.push(text);
+    this.texte.push(utf8e.encode(text));
     this.feluri.push(fel);
     this.ids.set(amp, id);
     const numar = new Map<string, number>();
