@@ -35,6 +35,7 @@ const st = {
   listare: null as Promise<void> | null,
   inca: false, // listing again once the one in flight ends
   necunoscute: 0, // documents whose fingerprint the cabinet has not computed yet
+  esuat: '', // the content whose reading failed last; failing again, it is given up
 };
 
 // Set by main.ts: what to redraw when texts arrive (the search results).
@@ -237,9 +238,17 @@ async function citesteUnul(m: typeof Motor, a: DeCitit): Promise<'gata' | 'sari'
   try {
     r = await m.citeste(bytes, extensie(a.cale));
   } catch (e) {
-    st.eroare = e instanceof Error ? e.message : String(e);
-    return 'stop';
+    // The engine failed. Once, reading stops with the reason (its files,
+    // the memory); the same document failing again is the document's
+    // fault: it is kept as unreadable and reading goes on.
+    if (st.esuat !== a.amp) {
+      st.esuat = a.amp;
+      st.eroare = e instanceof Error ? e.message : String(e);
+      return 'stop';
+    }
+    r = { fel: 'eroare', text: '', pagini: 0 };
   }
+  st.esuat = '';
   const corp = taie(curata(r.text));
   const text = new TextDecoder().decode(corp);
   try {
