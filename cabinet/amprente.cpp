@@ -100,6 +100,14 @@ int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
   return 1;
 }
 
+int amprenta_stiuta(const std::string& rel, int64_t marime, int64_t modificat,
+                    std::string& out) {
+  const Amp* a = AMP.cauta(rel);
+  if (!a || a->marime != marime || a->modificat != modificat) return 0;
+  out = a->valoare;
+  return 1;
+}
+
 void amprente_citeste() {
   AMP.goleste();
   Fisier f(p_fopen(fisier_amprente(), "rb"));

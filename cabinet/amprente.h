@@ -79,5 +79,9 @@ std::string amprenta_hex(uint64_t h);
 int calculeaza_amprenta(const std::string& cale, std::string& out);
 int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out);
+// The stored fingerprint of `rel` when its row has this size and time;
+// never reads the file. 0 when there is no such row.
+int amprenta_stiuta(const std::string& rel, int64_t marime, int64_t modificat,
+                    std::string& out);
 void amprente_citeste();
 void amprente_scrie();

@@ -30,11 +30,8 @@ std::string rel_din_acte(const std::string& cale) {
 
 std::string cod_folder(const std::string& cale) { return cod_din_cale(rel_din_acte(cale), true); }
 
-namespace {
-
-// Another document outside `afara` whose current content has the
-// fingerprint `amp`. Re-checks each candidate row against the file, so a
-// stale row of a changed or vanished file does not count.
+// Re-checks each candidate row against the file, so a stale row of a
+// changed or vanished file does not count.
 bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& afara) {
   bool gasit = false;
   for (size_t i = 0; i < AMP.size() && !gasit; i++) {
@@ -50,8 +47,6 @@ bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& a
   amprente_scrie();
   return gasit;
 }
-
-}  // namespace
 
 Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afara) {
   Fisa* f = fisa_dupa_cheie(cheie);

@@ -46,6 +46,10 @@ std::string rel_din_acte(const std::string& cale);
 // their numbers, so "3" and "03" name one folder; keys need this form.
 std::string cod_folder(const std::string& cale);
 
+// Another readable document outside `afara` whose current content has the
+// fingerprint `amp`. Expects the fingerprint register loaded; saves it.
+bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& afara);
+
 // Kills the first live card with the key unless it is a fingerprint key
 // that another readable document (outside `afara`) still has: two files of
 // one content share one card, and deleting one must not strip the other.

@@ -4,7 +4,8 @@
 // code to its content. For good: the card goes first, then the file; when
 // the cards cannot be saved nothing is deleted (the card would stay to
 // pass to the next document at that code), and when the file cannot be
-// deleted its card is put back, so a refusal changes nothing.
+// deleted its card is put back, so a refusal changes nothing. The
+// document's text goes after its file, with the last file of that content.
 #include <vector>
 
 #include "cabinet/aduse.h"
@@ -16,6 +17,7 @@
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
+#include "documents/texte.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ Raspuns api_sterge(const Cerere& c) {
         return refuza("nu am putut muta actul (e deschis in alt program?)");
       return json("{\"ok\":true}");
     }
+    std::string amp = amprenta_actului(rel, cale);
     date_citeste();
     FiseScoase fise;
     fise.scoate(rel, {rel});
@@ -100,16 +103,19 @@ Raspuns api_sterge(const Cerere& c) {
       fise.pune_inapoi();
       return refuza("nu am putut sterge actul (e deschis in alt program?)");
     }
+    uita_textul(amp, {rel});
     return json("{\"ok\":true}");
   }
 
   std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
+  std::string amp_sters;  // content deleted for good with this request
   if (se_deschide(cale_orig)) {
     if (pastrez == '1') {
       if (!in_sters(orig, cale_orig))
         return refuza("originalul e deschis in alt program");
     } else if (pastrez == '0') {
+      std::string amp = amprenta_actului(orig, cale_orig);
       date_citeste();
       FiseScoase fise;
       fise.scoate(orig, {orig, rel});
@@ -119,8 +125,10 @@ Raspuns api_sterge(const Cerere& c) {
         fise.pune_inapoi();
         return refuza("originalul e deschis in alt program");
       }
+      amp_sters = amp;
     }
   } else if (pastrez == '0') {
+    amp_sters = amprenta_actului(rel, cale);
     date_citeste();
     FiseScoase fise;
     fise.scoate(rel, {rel});
@@ -130,5 +138,6 @@ Raspuns api_sterge(const Cerere& c) {
   p_sterge_fisier(cale);  // a copy left behind is no longer listed
   AD.omoara(*rand);
   aduse_scrie();
+  uita_textul(amp_sters, {orig, rel});
   return json("{\"ok\":true}");
 }

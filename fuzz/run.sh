@@ -31,7 +31,7 @@ while getopts "t:n:b:j" o; do
 done
 shift $((OPTIND - 1))
 
-TOATE=(cerere param cale nume cod date amprente aduse parametri export ruta)
+TOATE=(cerere param cale nume cod date amprente aduse parametri export texte ruta)
 TINTE=("${@:-${TOATE[@]}}")
 
 CXX=${CXX:-}
@@ -63,7 +63,7 @@ FLAGS=(-std=c++20 -O2 -g -fno-omit-frame-pointer -I"$SRC"
 # Two builds of the sources: with comparison tracing (parsers, where it
 # guides the search), and without it for the register targets, whose
 # byte-by-byte line reading it slows threefold.
-RAPIDE=" date amprente aduse parametri export "
+RAPIDE=" date amprente aduse parametri export texte "
 # The newest header: an object older than it is built again.
 ANTET_NOU=$(find "$SRC" -path "$SRC/build" -prune -o -path '*/node_modules' -prune -o \
             -name '*.h' -printf '%T@ %p\n' | sort -n | tail -1 | cut -d' ' -f2-)
@@ -98,7 +98,7 @@ done
 # Longest inputs: a whole request head; long register lines.
 declare -A MAXLEN=([cerere]=33000 [param]=24000 [cale]=2048 [nume]=4096 [cod]=2048
                    [date]=9000 [amprente]=4096 [aduse]=4096 [parametri]=4096
-                   [export]=4096 [ruta]=4096)
+                   [export]=4096 [texte]=4096 [ruta]=4096)
 # Workers per target under -j.
 declare -A LUCRATORI=([date]=6 [aduse]=2 [parametri]=2 [nume]=2)
 export TMPDIR=${TMPDIR:-/dev/shm}

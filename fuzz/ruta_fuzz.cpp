@@ -24,8 +24,9 @@ const char* const GET[] = {
     "/api/structura/redenumeste", "/api/structura/sterge_folder",
     "/api/parametri",      "/api/parametri/salveaza", "/api/fisier",
     "/api/versiune",       "/api/telefon",            "/api/nimic",
+    "/api/texte",          "/api/texte/acte",         "/ocr/motor.mjs",
 };
-const char* const POST[] = {"/api/importa", "/api/pdfunic", "/api/nimic"};
+const char* const POST[] = {"/api/importa", "/api/pdfunic", "/api/nimic", "/api/texte/salveaza"};
 
 // A JSON value at `i` (advanced past it); false when it is not one.
 bool valoare(std::string_view s, size_t& i, int adancime);

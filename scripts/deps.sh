@@ -18,6 +18,14 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq $missing >/dev/null
 fi
+# The Romanian OCR data that the page's text reading ships (page/build-ocr.mjs);
+# the language files alone, without Tesseract's own program.
+if ! dpkg -s tesseract-ocr-ron >/dev/null 2>&1; then
+  SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends tesseract-ocr-ron >/dev/null
+fi
 if [ -f page/package-lock.json ] && [ ! -d page/node_modules ]; then
   (cd page && npm ci --no-audit --no-fund --loglevel=error)
 fi

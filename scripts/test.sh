@@ -17,6 +17,12 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" -E '^rel[.]' || statu
 # regression shows before it lands (fuzz/run.sh makes the long runs).
 bash fuzz/run.sh -t "${OLVI_FUZZ_SECUNDE:-30}" || status=1
 if [ -f page/package.json ]; then
-  (cd page && OLVI_BIN="$PWD/../build/linux/olvi" OLVI_SCREENSHOTS="$PWD/../build/linux/screenshots" npm test) || status=1
+  # olvi.exe under wine too, for the tests that say so (the prefix is the
+  # one ctest made).
+  win=()
+  if [ -f build/win/olvi.exe ] && [ -d build/linux/wineprefix ]; then
+    win=(OLVI_WIN_BIN="$PWD/build/win/olvi.exe" WINEPREFIX="$PWD/build/linux/wineprefix")
+  fi
+  (cd page && env "${win[@]}" OLVI_BIN="$PWD/../build/linux/olvi" OLVI_SCREENSHOTS="$PWD/../build/linux/screenshots" npm test) || status=1
 fi
 exit $status

@@ -6,6 +6,7 @@
 #include "core/stare.h"
 #include "desktop/fereastra.h"
 #include "documents/documente.h"
+#include "documents/texte.h"
 #include "structure/structura.h"
 #include "transfers/transferuri.h"
 
@@ -60,12 +61,15 @@ const Ruta TABEL_GET[] = {
     {"/api/adu", api_adu},
     {"/api/fisier", api_fisier},
     {"/api/versiune", versiune},
+    {"/api/texte", api_texte},
+    {"/api/texte/acte", api_texte_acte},
 };
 
 const Ruta TABEL_POST[] = {
     {"/api/pdfunic", api_pdfunic},
     {"/api/importa", api_importa},
     {"/api/pdflista", api_pdflista},
+    {"/api/texte/salveaza", api_texte_salveaza},
 };
 
 }  // namespace
@@ -76,6 +80,7 @@ Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
   if (cale == "/" || cale == "/olvi.html") return pagina();
   for (const Ruta& r : TABEL_GET)
     if (cale == r.cale) return r.h(c);
+  if (cale.rfind(RUTA_OCR, 0) == 0) return api_ocr(cale.substr(std::string(RUTA_OCR).size()));
   return nu_exista();
 }
 

@@ -10,7 +10,7 @@ const el = {
   app: document.getElementById('app')!,
   centru: h('section', { class: 'centru', 'aria-label': 'Lucru' }),
   tavaNr: h('span', { class: 'nr' }),
-  cauta: h('input', { type: 'search', placeholder: 'Caută în toate fișele…', 'aria-label': 'Caută', 'data-t': 'cauta' }) as HTMLInputElement,
+  cauta: h('input', { type: 'search', placeholder: 'Caută în fișe și în textul actelor…', 'aria-label': 'Caută', 'data-t': 'cauta' }) as HTMLInputElement,
   meniu: new Map<Vedere, HTMLButtonElement>(),
 };
 

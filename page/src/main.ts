@@ -11,6 +11,7 @@ import { vedereSalvare } from './backup';
 import { vedereParametri, citesteParametrii } from './parameters';
 import { vedereFolder } from './folder';
 import { importa, pregatesteTragere } from './import';
+import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
 
 const vederi: Record<Vedere, () => Node[]> = {
   masa: vedereMasa,
@@ -26,6 +27,11 @@ vede.randuriArbore = reimprospateazaRanduri;
 vede.bara = deseneazaBara;
 vede.centru = () => deseneazaCentru(vederi[S.vedere]());
 vede.panou = deseneazaPanou;
+vede.incarcat = () => void listeazaTextele();
+// New text changes what a search finds.
+dupaText.cheama = () => {
+  if (S.cautare.trim()) vede.arbore();
+};
 vede.tot = () => {
   vede.arbore();
   vede.centru();
@@ -39,6 +45,7 @@ async function porneste(): Promise<void> {
   pregatesteTastatura();
   await citesteParametrii();
   await incarca();
+  await pornesteCitirea();
 }
 
 void porneste();

@@ -1,22 +1,61 @@
-// Search over what the page holds: every word of the query, without
-// diacritics and case, in a document's code, name, folder and card fields.
+// Search over what the page holds: every word of the query (letters and
+// digits apart, so "B123ABC" is three words), without diacritics and case,
+// either anywhere in a document's code, name, folder and card fields, or
+// at the start of a word of its text (textindex.ts).
+// Results are ranked: a word on the card weighs most, then how often and
+// how rarely the text has it; ties keep the tree's order.
 
 import { CAMPURI } from './fields';
-import { fold } from './ui';
-import type { DocArb } from './state';
+import { AMPRENTE, TEXTE, cuvinteIntrebare, pliaza } from './textindex';
+import type { Act, DocArb } from './state';
 
-let index: { d: DocArb; t: string }[] = [];
+interface Intrare {
+  d: Act | DocArb;
+  t: string; // the folded card text
+}
+
+let index: Intrare[] = [];
 
 export function golesteIndexul(): void {
   index = [];
 }
 
-export function indexeaza(d: DocArb): void {
-  index.push({ d, t: fold([d.cod, d.nume, d.folder?.nume ?? '', ...CAMPURI.map((c) => d.f[c])].join(' ')) });
+// Archive documents come with their cards; desk documents with their name.
+export function indexeaza(d: Act | DocArb): void {
+  const c = 'f' in d ? [(d as DocArb).folder?.nume ?? '', ...CAMPURI.map((k) => (d as DocArb).f[k])] : [];
+  index.push({ d, t: pliaza([d.cod, d.nume, d.den, ...c].join(' ')) });
 }
 
-// The documents that hold every word of `q`, in tree order.
-export function cauta(q: string): DocArb[] {
-  const cuvinte = fold(q.trim()).split(/\s+/).filter(Boolean);
-  return index.filter((x) => cuvinte.every((w) => x.t.includes(w))).map((x) => x.d);
+export interface Gasit {
+  d: Act | DocArb;
+  scor: number;
+  inText: boolean; // some word was found in the document's text
+}
+
+// What one query word on the card weighs against its text's score (a
+// rare word's BM25 score in a short text is about 5 to 10).
+const PE_FISA = 12;
+
+// The documents that hold every word of `q`, best first.
+export function cauta(q: string): Gasit[] {
+  const cuvinte = cuvinteIntrebare(q);
+  if (!cuvinte.length) return [];
+  const scoruri = cuvinte.map((w) => TEXTE.scor(w));
+  const out: Gasit[] = [];
+  for (const x of index) {
+    const id = TEXTE.id(AMPRENTE.get(x.d.cale) ?? '');
+    let scor = 0;
+    let inText = false;
+    let toate = true;
+    for (let i = 0; i < cuvinte.length && toate; i++) {
+      const s = id >= 0 && scoruri[i] ? scoruri[i]![id] : 0;
+      const peFisa = x.t.includes(cuvinte[i]);
+      if (s > 0) inText = true;
+      if (!peFisa && !(s > 0)) toate = false;
+      scor += (peFisa ? PE_FISA : 0) + s;
+    }
+    if (toate) out.push({ d: x.d, scor, inText });
+  }
+  // A stable sort keeps the tree's order among equals.
+  return out.sort((a, b) => b.scor - a.scor);
 }

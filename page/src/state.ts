@@ -69,6 +69,7 @@ export const vede = {
   bara: () => {},
   centru: () => {},
   panou: () => {},
+  incarcat: () => {}, // after every load of the cabinet
 };
 
 export function arata(v: Vedere): void {
@@ -155,6 +156,8 @@ export async function incarca(): Promise<void> {
     S.acte.clear();
     golesteIndexul();
     indexeaza(S.arbore);
+    // Desk documents are found by their name and their text.
+    for (const a of [...S.masa.completare, ...S.masa.noi]) if (dePeMasa(a.cale)) indexeazaCautarea(a);
   } catch (e) {
     eroare(e, 'Nu pot citi cabinetul');
   }
@@ -164,4 +167,5 @@ export async function incarca(): Promise<void> {
   for (const c of [...S.bifate]) if (!S.acte.has(c)) S.bifate.delete(c);
   if (S.act && !gasesteAct(S.act)) S.act = null;
   vede.tot();
+  vede.incarcat();
 }

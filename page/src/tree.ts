@@ -1,11 +1,13 @@
 // The archive tree on the left: folders with their counts, documents with
-// their ticks and tags, the search results in its place, the picked target
-// folder and the bar of what is ticked.
+// their ticks and tags, the search results in its place (rezultate.ts),
+// the picked target folder, the bar of what is ticked and the line of the
+// text reading.
 
 import { h } from './ui';
 import { VList } from './vlist';
 import { S, DocArb, Nod, deschideAct, numeAfisat, vede } from './state';
-import { cauta } from './search';
+import { construiesteRezultate, deseneazaRezultate, reimprospateazaRezultate } from './rezultate';
+import { linieCitire } from './citire';
 import { termenApropiat } from './deadlines';
 import { adu, anuleazaMutarea, muta } from './actions';
 
@@ -19,11 +21,6 @@ const bara = h('div', { class: 'bara-bifate' });
 const tinta = h('div', { class: 'tinta' });
 
 function randuriArbore(): RandArb[] {
-  if (S.cautare.trim()) {
-    const gasite = cauta(S.cautare);
-    if (!gasite.length) return [{ fel: 'gol', text: 'Nicio fișă nu se potrivește.', adanc: 0 }];
-    return gasite.map((d) => ({ fel: 'act' as const, d, adanc: 0 }));
-  }
   const out: RandArb[] = [];
   const umbla = (noduri: Nod[], adanc: number) => {
     for (const n of noduri) {
@@ -124,7 +121,9 @@ export function alegeFolder(n: Nod | null): void {
 }
 
 export function deseneazaArbore(): void {
-  arbore.setItems(randuriArbore());
+  const cauta = deseneazaRezultate();
+  arbore.el.hidden = cauta;
+  if (!cauta) arbore.setItems(randuriArbore());
   tinta.replaceChildren(
     S.folder
       ? h('span', {}, 'Folder ales: ', h('strong', { 'data-t': 'folder-ales' }, `${S.folder.cod} ${S.folder.nume}`))
@@ -135,6 +134,7 @@ export function deseneazaArbore(): void {
 
 export function reimprospateazaRanduri(): void {
   arbore.refresh();
+  reimprospateazaRezultate();
 }
 
 export function deseneazaBara(): void {
@@ -172,5 +172,7 @@ export function construiesteArbore(): HTMLElement {
     tinta,
     bara,
     arbore.el,
+    construiesteRezultate(),
+    linieCitire(),
   );
 }

@@ -183,7 +183,7 @@ test('batch move and its undo; card follows; delete to the trash; folder removal
 
   // Search across every card finds the identity card by a word of its title.
   await page.fill('[data-t=cauta]', 'popescu');
-  assert.equal(await page.locator('[data-t=act-arbore]').count(), 1);
+  assert.equal(await page.locator('[data-t=rezultat]').count(), 1);
   await page.fill('[data-t=cauta]', '');
 
   await folderRow('01').locator('.nume').click();

@@ -12,6 +12,8 @@ import { chromium } from 'playwright-core';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 export const PAGE = path.join(HERE, '..', 'dist', 'olvi.html');
+// The text-reading engine's folder that the page build makes.
+export const OCR = path.join(HERE, '..', 'dist', 'ocr');
 export const OUT = process.env.OLVI_SCREENSHOTS || path.join(HERE, 'out');
 
 function which(prog) {
@@ -55,7 +57,9 @@ export function tmpdir(tag) {
 
 // Starts a server on a new cabinet. `setup(root)` may fill the cabinet first;
 // `extraEnv` overrides the stub settings (e.g. a picker for OLVI_ALEGE).
-export async function startServer(tag, setup, extraEnv = {}) {
+// Options: `ocr: false` leaves the engine folder out from beside the
+// program; `wine` names olvi.exe, started under wine (WINE, else "wine").
+export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine = '' } = {}) {
   if (!fs.existsSync(PAGE)) throw new Error('dist/olvi.html missing: run npm run build');
   const work = tmpdir(tag);
   const root = path.join(work, 'cabinet');
@@ -79,17 +83,24 @@ export async function startServer(tag, setup, extraEnv = {}) {
     ...extraEnv,
   };
   const port = await freePort();
-  const bin = serverBinary();
+  const bin = wine || serverBinary();
   let child;
   if (bin) {
-    // A private copy beside the freshly built page, which the server serves
-    // from its own folder.
+    // A private copy beside the freshly built page (and the engine's
+    // folder), which the server serves from its own folder.
     const dir = path.join(work, 'bin');
     fs.mkdirSync(dir);
-    fs.copyFileSync(bin, path.join(dir, 'olvi'));
-    fs.chmodSync(path.join(dir, 'olvi'), 0o755);
+    const exe = path.join(dir, wine ? 'olvi.exe' : 'olvi');
+    fs.copyFileSync(bin, exe);
+    fs.chmodSync(exe, 0o755);
     fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
-    child = spawn(path.join(dir, 'olvi'), [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    if (ocr && fs.existsSync(path.join(OCR, 'motor.mjs'))) fs.symlinkSync(OCR, path.join(dir, 'ocr'), 'dir');
+    child = wine
+      ? spawn(process.env.WINE || 'wine', [exe, `Z:${root.replaceAll('/', '\\')}`, String(port)], {
+          env: { WINEDEBUG: '-all', ...env },
+          stdio: ['ignore', 'pipe', 'pipe'],
+        })
+      : spawn(exe, [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   } else {
     child = spawn(process.execPath, [path.join(HERE, 'mock-server.mjs'), root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   }
@@ -104,7 +115,7 @@ export async function startServer(tag, setup, extraEnv = {}) {
     } catch {
       /* not up yet */
     }
-    if (child.exitCode !== null || i > 100) throw new Error(`server did not start:\n${output}`);
+    if (child.exitCode !== null || i > (wine ? 600 : 100)) throw new Error(`server did not start:\n${output}`);
     await new Promise((r) => setTimeout(r, 100));
   }
   return {

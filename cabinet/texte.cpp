@@ -1,0 +1,168 @@
+// The text register (see texte.h): the parts' names, loading and saving a
+// part, the row operations, and cleaning a text for storage.
+#include "cabinet/texte.h"
+
+#include <bitset>
+#include <cstdio>
+
+#include "cabinet/fs.h"
+#include "core/stare.h"
+
+const char* const FELURI_TEXT[6] = {"strat", "ocr", "mixt", "txt", "gol", "eroare"};
+
+std::vector<Text> TEXTE;
+
+namespace {
+
+// A row is its key, its kind and the longest text, with two tabs; longer
+// lines of a hand-edited part come in pieces, which fail the key test.
+constexpr size_t MAX_LINIE_TEXT = 16 + 1 + 8 + 1 + MAX_TEXT;
+
+std::bitset<NPARTI_TEXTE> INCARCATE;  // parts whose rows are in TEXTE
+std::bitset<NPARTI_TEXTE> SCHIMBATE;  // loaded parts changed since
+
+int hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+int parte(std::string_view amp) { return hex(amp[0]) * 16 + hex(amp[1]); }
+
+std::string nume_parte(int p) {
+  char s[8];
+  std::snprintf(s, sizeof s, "%02x.txt", p);
+  return s;
+}
+
+// Appends the rows of part `p` to `out`, first row of a key winning.
+void incarca_parte(int p, std::vector<Text>& out) {
+  Fisier f(p_fopen(uneste(folder_texte(), nume_parte(p)), "rb"));
+  if (!f) return;
+  size_t inceput = out.size();
+  std::string linie;
+  while (citeste_linie(f.get(), MAX_LINIE_TEXT, linie)) {
+    size_t t1 = linie.find('\t');
+    if (t1 == std::string::npos) continue;
+    size_t t2 = linie.find('\t', t1 + 1);
+    if (t2 == std::string::npos) continue;
+    std::string_view l(linie);
+    std::string_view amp = l.substr(0, t1), fel = l.substr(t1 + 1, t2 - t1 - 1);
+    if (!amprenta_buna(amp) || parte(amp) != p || !fel_text_bun(fel)) continue;
+    bool dublu = false;
+    for (size_t i = inceput; i < out.size() && !dublu; i++) dublu = out[i].amprenta == amp;
+    if (dublu) continue;
+    out.push_back(Text{std::string(amp), std::string(fel), std::string(l.substr(t2 + 1))});
+  }
+}
+
+}  // namespace
+
+bool fel_text_bun(std::string_view fel) {
+  for (const char* f : FELURI_TEXT)
+    if (fel == f) return true;
+  return false;
+}
+
+bool amprenta_buna(std::string_view amp) {
+  if (amp.size() != 16) return false;
+  for (char c : amp)
+    if (hex(c) < 0) return false;
+  return true;
+}
+
+std::string folder_texte() { return uneste(TEHNIC, "texte"); }
+
+std::string fisier_parte_texte(std::string_view amp) {
+  return uneste(folder_texte(), nume_parte(amprenta_buna(amp) ? parte(amp) : 0));
+}
+
+void texte_goleste() {
+  TEXTE.clear();
+  INCARCATE.reset();
+  SCHIMBATE.reset();
+}
+
+void texte_citeste_parte(std::string_view amp) {
+  if (!amprenta_buna(amp)) return;
+  int p = parte(amp);
+  if (INCARCATE[p]) return;
+  INCARCATE[p] = true;
+  incarca_parte(p, TEXTE);
+}
+
+void texte_fiecare_parte(void (*fiecare)(const std::vector<Text>& randuri, void* ctx),
+                         void* ctx) {
+  texte_goleste();
+  std::vector<Text> randuri;
+  for (int p = 0; p < NPARTI_TEXTE; p++) {
+    randuri.clear();
+    incarca_parte(p, randuri);
+    if (!randuri.empty()) fiecare(randuri, ctx);
+  }
+}
+
+Text* text_dupa_amprenta(std::string_view amp) {
+  if (!amprenta_buna(amp)) return nullptr;
+  texte_citeste_parte(amp);
+  for (Text& t : TEXTE)
+    if (t.amprenta == amp) return &t;
+  return nullptr;
+}
+
+void text_pune(const std::string& amp, const std::string& fel, std::string_view text) {
+  if (!amprenta_buna(amp)) return;
+  Text* t = text_dupa_amprenta(amp);
+  if (!t) {
+    TEXTE.push_back(Text{amp, "", ""});
+    t = &TEXTE.back();
+  }
+  t->fel = fel;
+  t->text = text_curat(text);
+  SCHIMBATE[parte(amp)] = true;
+}
+
+int text_uita(std::string_view amp) {
+  Text* t = text_dupa_amprenta(amp);
+  if (!t) return 0;
+  SCHIMBATE[parte(amp)] = true;
+  t->amprenta.clear();
+  return 1;
+}
+
+int texte_scrie() {
+  if (SCHIMBATE.none()) return 1;
+  fa_folder(folder_texte());
+  int bun = 1;
+  for (int p = 0; p < NPARTI_TEXTE; p++) {
+    if (!SCHIMBATE[p] || !INCARCATE[p]) continue;
+    std::string s;
+    for (const Text& t : TEXTE) {
+      if (t.amprenta.empty() || parte(t.amprenta) != p) continue;
+      s += t.amprenta;
+      s += '\t';
+      s += t.fel;
+      s += '\t';
+      s += t.text;
+      s += '\n';
+    }
+    if (scrie_sigur(uneste(folder_texte(), nume_parte(p)), s))
+      SCHIMBATE[p] = false;
+    else
+      bun = 0;
+  }
+  return bun;
+}
+
+std::string text_curat(std::string_view text) {
+  size_t n = text.size();
+  if (n > MAX_TEXT) {
+    n = MAX_TEXT;
+    // Back off continuation bytes (10xxxxxx) so no letter is split.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
+  }
+  std::string s(text.substr(0, n));
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return s;
+}

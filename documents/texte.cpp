@@ -1,0 +1,167 @@
+// The documents' text: the listing of documents with their fingerprints
+// (what the page still has to read), the stored texts, saving one text,
+// and the text's removal with a document deleted for good.
+#include "documents/texte.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cabinet/amprente.h"
+#include "cabinet/fs.h"
+#include "cabinet/lista.h"
+#include "cabinet/texte.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "documents/documente.h"
+
+namespace {
+
+constexpr size_t CAP_AMPRENTA = 32;  // `amprenta`: 16 hex digits
+constexpr size_t CAP_FEL = 16;       // `fel`: one of FELURI_TEXT
+
+using Ceas = std::chrono::steady_clock;
+
+struct Listare {
+  Buf& acte;
+  Ceas::time_point pana;
+  bool complet = true;
+  int prim = 1;
+};
+
+void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale,
+                     const Intrare& e) {
+  std::string amp;
+  bool stiuta = amprenta_stiuta(rel, e.marime, e.modificat, amp);
+  if (!stiuta && Ceas::now() < l.pana) stiuta = amprenta(rel, cale, e.marime, e.modificat, amp);
+  if (!stiuta) {
+    // Unreadable now, or left for the next listing.
+    amp.clear();
+    l.complet = false;
+  }
+  if (!l.prim) b_add(l.acte, ",");
+  l.prim = 0;
+  b_add(l.acte, "{\"cale\":");
+  b_json(l.acte, rel);
+  b_add(l.acte, ",\"amprenta\":");
+  b_json(l.acte, amp);
+  b_add(l.acte, "}");
+}
+
+void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, int adancime) {
+  std::vector<Intrare> lista;
+  citeste_numerotat(cale, lista);
+  for (const Intrare& e : lista) {
+    if (e.nume.empty()) continue;  // a name too long to address
+    std::string cale_e = uneste(cale, e.nume);
+    std::string rel_e = rel + "/" + e.nume;
+    if (e.e_folder) {
+      if (adancime < MAX_ADANCIME) umbla_arhiva(l, cale_e, rel_e, adancime + 1);
+      continue;
+    }
+    act_cu_amprenta(l, rel_e, cale_e, e);
+  }
+}
+
+// One piece of the answer per part, so the texts are never copied into
+// one growing string.
+struct BucatiTexte {
+  std::vector<std::string> bucati;
+  bool prim = true;
+};
+
+void texte_json(const std::vector<Text>& randuri, void* ctx) {
+  auto& o = *static_cast<BucatiTexte*>(ctx);
+  Buf b;
+  for (const Text& t : randuri) {
+    b_add(b, o.prim ? "{\"amprenta\":" : ",{\"amprenta\":");
+    o.prim = false;
+    b_json(b, t.amprenta);
+    b_add(b, ",\"fel\":");
+    b_json(b, t.fel);
+    b_add(b, ",\"text\":");
+    b_json(b, t.text);
+    b_add(b, "}");
+  }
+  o.bucati.push_back(std::move(b));
+}
+
+}  // namespace
+
+bool acte_cu_amprente(Buf& acte, std::chrono::milliseconds limita) {
+  amprente_citeste();
+  Listare l{acte, Ceas::now() + limita};
+  // The desk itself, as its listing shows it; brought-out copies share
+  // their original's content and are not listed.
+  std::vector<Intrare> masa;
+  lista_intrari(MASA, masa, CAP_LISTA);
+  sorteaza(masa);
+  for (const Intrare& e : masa) {
+    if (e.e_folder || e.nume.empty()) continue;
+    act_cu_amprenta(l, "masa/" + e.nume, uneste(MASA, e.nume), e);
+  }
+  umbla_arhiva(l, ACTE, "ACTE", 0);
+  amprente_scrie();
+  return l.complet;
+}
+
+std::string amprenta_actului(const std::string& rel, const std::string& cale) {
+  int64_t marime = 0, modificat = 0;
+  std::string amp;
+  amprente_citeste();
+  if (este_folder(cale) || !p_info(cale, &marime, &modificat) ||
+      !amprenta(rel, cale, marime, modificat, amp))
+    amp.clear();
+  amprente_scrie();
+  return amp;
+}
+
+void uita_textul(const std::string& amp, const std::vector<std::string>& afara) {
+  if (amp.empty()) return;
+  amprente_citeste();
+  if (amprenta_folosita(amp, afara)) return;
+  texte_goleste();
+  if (text_uita(amp)) texte_scrie();
+}
+
+Raspuns api_texte(const Cerere&) {
+  BucatiTexte b;
+  b.bucati.push_back("{\"ok\":true,\"texte\":[");
+  texte_fiecare_parte(texte_json, &b);
+  b.bucati.push_back("]}");
+  return json_bucati(std::move(b.bucati));
+}
+
+Raspuns api_texte_acte(const Cerere&) {
+  Buf acte;
+  bool complet = acte_cu_amprente(acte, LIMITA_AMPRENTE);
+  Buf r = "{\"ok\":true,\"acte\":[";
+  b_add(r, acte);
+  b_add(r, complet ? "],\"complet\":true}" : "],\"complet\":false}");
+  return json(std::move(r));
+}
+
+// The text is the body; the fingerprint the page had for the document
+// must still be its content's, so a text never lands on a file that
+// changed while it was being read.
+Raspuns api_texte_salveaza(const Cerere& c) {
+  std::string rel = param(c.q, "cale", CAP_CALE);
+  if (!cale_relativa_buna(rel) || rel == "ACTE" ||
+      !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
+    return refuza("cale nepermisa");
+  std::string fel = param(c.q, "fel", CAP_FEL);
+  if (!fel_text_bun(fel)) return refuza("fel de citire necunoscut");
+  std::string amp = amprenta_actului(rel, cale_completa(rel));
+  if (amp.empty()) return refuza("actul nu mai exista");
+  if (amp != param(c.q, "amprenta", CAP_AMPRENTA)) return refuza("actul s-a schimbat intre timp");
+  if (c.corp.empty() || !c.corp_intreg) return refuza("textul nu a ajuns intreg la olvi.exe");
+
+  // A few bytes past the limit, so the cut can tell where a letter ends.
+  std::string text(std::min(c.lung, MAX_TEXT + 4), '\0');
+  Fisier f(p_fopen(c.corp, "rb"));
+  if (!f) return refuza("textul nu a ajuns intreg la olvi.exe");
+  text.resize(std::fread(text.data(), 1, text.size(), f.get()));
+  texte_goleste();
+  text_pune(amp, fel, text);
+  if (!texte_scrie()) return refuza("nu pot scrie textul in tehnic");
+  return json("{\"ok\":true}");
+}

@@ -1,0 +1,266 @@
+// Reading the documents' text in the background while the page is open.
+// The engine comes from the folder "ocr" beside the program; without it
+// the page works as before and search covers the cards and the texts read
+// earlier. Documents are read one at a time, desk documents first, and
+// each text is saved into the cabinet as soon as it is read, so stopping
+// (the pause button, closing the window, a crash) loses nothing but the
+// document in hand. A quiet line says how far it got.
+
+import { Refused, fetchBytes, get, post } from './api';
+import { h } from './ui';
+import { AMPRENTE, TEXTE, curata } from './textindex';
+import type * as Motor from './ocr/motor';
+
+const RUTA_MOTOR = '/ocr/motor.mjs';
+const CHEIE_OPRIT = 'olvi.citire.oprita';
+// The register keeps this many bytes of a text (cabinet/texte.h).
+const MAX_TEXT = 512 * 1024;
+// While the cabinet's listing has fingerprints still to compute, it is
+// asked again after this long.
+const PAUZA_LISTARE_MS = 1000;
+
+interface DeCitit {
+  cale: string;
+  amp: string;
+}
+
+const st = {
+  motor: undefined as typeof Motor | null | undefined, // null: the folder is missing
+  texte: false, // the stored texts are loaded
+  coada: [] as DeCitit[],
+  citite: 0,
+  oprita: localStorage.getItem(CHEIE_OPRIT) === '1',
+  lucreaza: false,
+  eroare: '',
+  listare: null as Promise<void> | null,
+  inca: false, // listing again once the one in flight ends
+  necunoscute: 0, // documents whose fingerprint the cabinet has not computed yet
+  esuat: '', // the content whose reading failed last; failing again, it is given up
+};
+
+// Set by main.ts: what to redraw when texts arrive (the search results).
+export const dupaText = { cheama: () => {} };
+
+const linie = h('div', { class: 'citire', 'data-t': 'citire', role: 'status', 'aria-live': 'polite' });
+
+export function linieCitire(): HTMLElement {
+  return linie;
+}
+
+function extensie(cale: string): string {
+  const n = cale.split('/').pop() || '';
+  const p = n.lastIndexOf('.');
+  return p < 0 ? '' : n.slice(p + 1).toLowerCase();
+}
+
+// Until the engine is loaded, the types it reads are known here too.
+const SE_CITESC = ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp'];
+
+// "1 act", "2 acte", "20 de acte", "101 acte": Romanian puts "de" before
+// the plural from 20 on, unless the last two digits are 01 to 19.
+export function nrActe(n: number): string {
+  if (n === 1) return '1 act';
+  const r = n % 100;
+  return `${n.toLocaleString('ro-RO')} ${n >= 20 && (r === 0 || r >= 20) ? 'de ' : ''}acte`;
+}
+
+// What the search says of the text: "" when every document's text is
+// there, else why some are missing.
+export function stareText(): string {
+  const lipsa = st.coada.length + st.necunoscute;
+  if (!st.texte) return 'Textul actelor lipsește: caut doar în fișe.';
+  if (!lipsa) return '';
+  if (st.motor === null)
+    return 'Textul actelor necitite lipsește (folderul ocr nu e lângă olvi.exe): caut în fișe și în textul citit deja.';
+  return `Încă necitite: ${nrActe(lipsa)}; caut în fișe și în textul citit deja.`;
+}
+
+function deseneaza(): void {
+  const total = st.citite + st.coada.length;
+  const parti: (Node | string)[] = [];
+  if (st.motor === null && st.coada.length) {
+    const n = st.coada.length;
+    parti.push(`${n === 1 ? 'Textul unui act' : `Textul a ${nrActe(n)}`} nu se poate citi: lipsește folderul ocr de lângă olvi.exe.`);
+  } else if (st.eroare) {
+    parti.push(`Citirea textului s-a oprit: ${st.eroare}. `, buton('Reîncearcă', () => continua()));
+  } else if (st.coada.length && st.oprita && st.lucreaza) {
+    // The document in hand is finished and saved first.
+    parti.push(`Citesc textul: ${st.citite} din ${total}; mă opresc după actul acesta.`);
+  } else if (st.coada.length && st.oprita) {
+    parti.push(`Citirea textului e oprită: ${st.citite} din ${total}. `, buton('Continuă', () => continua()));
+  } else if (st.coada.length) {
+    parti.push(`Citesc textul: ${st.citite} din ${total} `, buton('Pauză', () => opreste()));
+  }
+  linie.replaceChildren(...parti);
+  linie.hidden = !parti.length;
+}
+
+function buton(text: string, f: () => void): HTMLElement {
+  return h('button', { class: 'mic', 'data-t': 'citire-buton', onclick: f }, text);
+}
+
+export function opreste(): void {
+  st.oprita = true;
+  localStorage.setItem(CHEIE_OPRIT, '1');
+  deseneaza();
+}
+
+export function continua(): void {
+  st.oprita = false;
+  st.eroare = '';
+  localStorage.removeItem(CHEIE_OPRIT);
+  deseneaza();
+  void bucla();
+}
+
+async function motor(): Promise<typeof Motor | null> {
+  if (st.motor === undefined) {
+    try {
+      st.motor = (await import(/* @vite-ignore */ RUTA_MOTOR)) as typeof Motor;
+    } catch {
+      st.motor = null;
+    }
+  }
+  return st.motor;
+}
+
+// Indexing gives the page back this often, so it answers while the texts
+// of a large cabinet go in.
+const FELIE_MS = 25;
+
+// Loads the stored texts once, then lists the cabinet.
+export async function porneste(): Promise<void> {
+  try {
+    const r = await get<{ texte: { amprenta: string; fel: string; text: string }[] }>('/api/texte');
+    const texte = r.texte;
+    for (let i = 0; i < texte.length; ) {
+      const pana = performance.now() + FELIE_MS;
+      for (; i < texte.length && performance.now() < pana; i++) {
+        TEXTE.pune(texte[i].amprenta, texte[i].text, texte[i].fel);
+        texte[i] = null!; // its string can go
+      }
+      if (i < texte.length) await new Promise((ok) => setTimeout(ok, 0));
+    }
+    st.texte = true;
+  } catch (e) {
+    st.eroare = e instanceof Error ? e.message : String(e);
+  }
+  dupaText.cheama();
+  await reimprospateaza();
+}
+
+// After the cabinet was loaded again: which documents there are, with
+// their fingerprints, and what is still to read.
+export async function reimprospateaza(): Promise<void> {
+  if (!st.texte) return;
+  if (st.listare) {
+    st.inca = true;
+    return;
+  }
+  st.listare = (async () => {
+    try {
+      const r = await get<{ acte: { cale: string; amprenta: string }[]; complet: boolean }>('/api/texte/acte');
+      AMPRENTE.clear();
+      const coada: DeCitit[] = [];
+      const puse = new Set<string>();
+      st.necunoscute = 0;
+      for (const a of r.acte) {
+        if (!a.amprenta) {
+          st.necunoscute++;
+          continue;
+        }
+        AMPRENTE.set(a.cale, a.amprenta);
+        if (TEXTE.are(a.amprenta) || puse.has(a.amprenta) || !SE_CITESC.includes(extensie(a.cale))) continue;
+        puse.add(a.amprenta);
+        coada.push({ cale: a.cale, amp: a.amprenta });
+      }
+      st.coada = coada;
+      if (!r.complet) setTimeout(() => void reimprospateaza(), PAUZA_LISTARE_MS);
+    } catch {
+      // The next load of the cabinet lists again.
+    }
+  })();
+  await st.listare;
+  st.listare = null;
+  dupaText.cheama();
+  deseneaza();
+  if (st.inca) {
+    st.inca = false;
+    return reimprospateaza();
+  }
+  void bucla();
+}
+
+// The text cut where the register cuts it, so the page holds what the
+// cabinet holds.
+function taie(text: string): Uint8Array {
+  const b = new TextEncoder().encode(text);
+  if (b.length <= MAX_TEXT) return b;
+  let n = MAX_TEXT;
+  while (n > 0 && (b[n] & 0xc0) === 0x80) n--;
+  return b.subarray(0, n);
+}
+
+async function bucla(): Promise<void> {
+  if (st.lucreaza || st.oprita || st.eroare || !st.coada.length) return;
+  st.lucreaza = true;
+  try {
+    const m = await motor();
+    deseneaza();
+    if (!m) return;
+    while (!st.oprita && st.coada.length) {
+      const a = st.coada[0];
+      if (!TEXTE.are(a.amp)) {
+        const gata = await citesteUnul(m, a);
+        if (gata === 'stop') break;
+      }
+      if (st.coada[0] === a) st.coada.shift();
+      deseneaza();
+    }
+    if (!st.coada.length) await m.opreste();
+  } finally {
+    st.lucreaza = false;
+    deseneaza();
+  }
+}
+
+// Reads and saves one document; 'stop' when reading must stop (the engine
+// or the program failed), 'sari' when the document is left for the next
+// listing (it moved or changed meanwhile).
+async function citesteUnul(m: typeof Motor, a: DeCitit): Promise<'gata' | 'sari' | 'stop'> {
+  let bytes: Uint8Array;
+  try {
+    bytes = await fetchBytes(a.cale);
+  } catch {
+    return 'sari';
+  }
+  let r: Motor.Citit;
+  try {
+    r = await m.citeste(bytes, extensie(a.cale));
+  } catch (e) {
+    // The engine failed. Once, reading stops with the reason (its files,
+    // the memory); the same document failing again is the document's
+    // fault: it is kept as unreadable and reading goes on.
+    if (st.esuat !== a.amp) {
+      st.esuat = a.amp;
+      st.eroare = e instanceof Error ? e.message : String(e);
+      return 'stop';
+    }
+    r = { fel: 'eroare', text: '', pagini: 0 };
+  }
+  st.esuat = '';
+  const corp = taie(curata(r.text));
+  const text = new TextDecoder().decode(corp);
+  try {
+    await post('/api/texte/salveaza', { cale: a.cale, amprenta: a.amp, fel: r.fel }, corp);
+  } catch (e) {
+    const motiv = e instanceof Refused ? e.message : String(e);
+    if (motiv === 'actul nu mai exista' || motiv === 'actul s-a schimbat intre timp') return 'sari';
+    st.eroare = motiv;
+    return 'stop';
+  }
+  TEXTE.pune(a.amp, text, r.fel);
+  st.citite++;
+  dupaText.cheama();
+  return 'gata';
+}

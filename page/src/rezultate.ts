@@ -1,0 +1,73 @@
+// The search results, drawn in the tree's place while the search box holds
+// something: best first, each with its code and name and, when the words
+// were found in its text, the passage around them with the words marked.
+// A click opens the document in the panel, where it shows.
+
+import { h } from './ui';
+import { VList } from './vlist';
+import { S, deschideAct, numeAfisat } from './state';
+import { cauta, Gasit } from './search';
+import { AMPRENTE, TEXTE, cuvinteIntrebare, fragment } from './textindex';
+import { nrActe, stareText } from './citire';
+
+const INALTIME = 56; // the name, then two lines of the passage
+
+let lista: VList<Gasit>;
+let cuvinte: string[] = [];
+const antet = h('div', { class: 'rez-antet', 'data-t': 'rezultate-antet' });
+const el = h('div', { class: 'rezultate', hidden: true });
+
+function rand(g: Gasit): HTMLElement {
+  const d = g.d;
+  const text = g.inText ? TEXTE.text(AMPRENTE.get(d.cale) ?? '') : undefined;
+  const bucati = text ? fragment(text, cuvinte) : null;
+  return h(
+    'div',
+    {
+      class: `rand gasit${S.act === d.cale ? ' ales' : ''}`,
+      'data-cale': d.cale,
+      'data-t': 'rezultat',
+      title: d.cale,
+      onclick: () => deschideAct(d.cale),
+    },
+    h(
+      'div',
+      { class: 'rez-sus' },
+      h('span', { class: 'cod' }, d.cod || (d.cale.startsWith('masa/') ? 'masă' : '')),
+      h('span', { class: 'nume' }, numeAfisat(d)),
+    ),
+    h(
+      'div',
+      { class: 'rez-text', 'data-t': 'fragment' },
+      bucati
+        ? bucati.map((b) => (b.potrivit ? h('mark', {}, b.t) : b.t))
+        : h('span', { class: 'slab' }, 'folder' in d && d.folder ? `în fișă · ${d.folder.cod} ${d.folder.nume}` : 'în fișă'),
+    ),
+  );
+}
+
+export function construiesteRezultate(): HTMLElement {
+  lista = new VList<Gasit>(INALTIME, rand, 'lista-rezultate');
+  el.append(antet, lista.el);
+  return el;
+}
+
+// Shows or hides the results; runs the search when it shows them.
+export function deseneazaRezultate(): boolean {
+  const q = S.cautare.trim();
+  el.hidden = !q;
+  if (!q) return false;
+  cuvinte = cuvinteIntrebare(q);
+  const gasite = cauta(q);
+  const stare = stareText();
+  antet.replaceChildren(
+    h('span', { 'data-t': 'numar-gasite' }, gasite.length === 1 ? '1 act găsit' : gasite.length ? `${nrActe(gasite.length)} găsite` : 'Niciun act nu se potrivește.'),
+  );
+  if (stare) antet.append(h('div', { class: 'slab', 'data-t': 'stare-text' }, stare));
+  lista.setItems(gasite);
+  return true;
+}
+
+export function reimprospateazaRezultate(): void {
+  if (!el.hidden) lista.refresh();
+}
