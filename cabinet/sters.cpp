@@ -31,7 +31,7 @@ std::string nume_in_sters(const std::string& nume) {
   return cale;
 }
 
-int muta_in_sters(const std::string& cale, const std::string& nume) {
+Stare muta_in_sters(const std::string& cale, const std::string& nume) {
   return redenumeste(cale, nume_in_sters(nume));
 }
 

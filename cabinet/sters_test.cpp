@@ -62,9 +62,9 @@ TEST_F(Sters, SameNameInTheSameSecondTakesANumberedVariant) {
   std::string a = scrie("masa/x.pdf", "unu");
   std::string b = scrie("ACTE/05 Casa/x.pdf", "doi");
   std::string c = scrie("ACTE/06 Alt/x.pdf", "trei");
-  EXPECT_EQ(muta_in_sters(a, "x.pdf"), 1);
-  EXPECT_EQ(muta_in_sters(b, "x.pdf"), 1);
-  EXPECT_EQ(muta_in_sters(c, "x.pdf"), 1);
+  EXPECT_TRUE(muta_in_sters(a, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(b, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(c, "x.pdf"));
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x.pdf")), "unu");
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (2).pdf")), "doi");
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (3).pdf")), "trei");

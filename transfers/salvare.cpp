@@ -80,7 +80,7 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
                   "  2. copiaza folderele ACTE, tehnic si masa de aici in folderul OLVI\r\n"
                   "     (inlocuind ce e acolo);\r\n"
                   "  3. porneste OLVI.\r\n";
-  std::fwrite(t.data(), 1, t.size(), f.get());
+  p_scrie(f.get(), t.data(), t.size());
 }
 
 }  // namespace
