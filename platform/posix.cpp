@@ -14,14 +14,15 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -417,27 +418,24 @@ constexpr int ASTEPTARE_COPIE_MS = 1000;
 constexpr int PAS_COPIE_MS = 50;
 }  // namespace
 
-// A lock file per port in the user's runtime folder (else the temporary
-// folder, under the user's number): the kernel releases the lock when the
+// A Unix socket in the abstract namespace, named after the user and the
+// port: no file to leave behind, and the kernel lets the name go when the
 // process ends, however it ends.
 Stare p_singura_copie(int port) {
-  std::string folder = p_env("XDG_RUNTIME_DIR");
-  std::string nume = "olvi-" + std::to_string(port) + ".lock";
-  if (folder.empty()) {
-    folder = p_temp();
-    nume = "olvi-" + std::to_string(getuid()) + "-" + nume;
-  } else {
-    folder += '/';
-  }
-  int fd = open((folder + nume).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Stare{fel_errno(errno), errno};
+  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return Stare{fel_errno(errno), errno};
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::string nume = "olvi-" + std::to_string(getuid()) + "-" + std::to_string(port);
+  std::memcpy(a.sun_path + 1, nume.data(), nume.size());
+  socklen_t lung = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + nume.size());
   for (int t = 0;; t += PAS_COPIE_MS) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};  // kept open until the end
-    if (errno != EWOULDBLOCK || t >= ASTEPTARE_COPIE_MS) break;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), lung) == 0) return {};  // kept to the end
+    if (errno != EADDRINUSE || t >= ASTEPTARE_COPIE_MS) break;
     usleep(PAS_COPIE_MS * 1000);
   }
-  Stare e{errno == EWOULDBLOCK ? Fel::EXISTA : fel_errno(errno), errno};
-  ::close(fd);
+  Stare e{errno == EADDRINUSE ? Fel::EXISTA : fel_errno(errno), errno};
+  ::close(s);
   return e;
 }
 
