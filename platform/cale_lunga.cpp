@@ -87,6 +87,12 @@ std::string uneste(std::string radacina, const std::vector<std::string>& nume) {
 
 }  // namespace
 
+int legatura_de_folder(uint32_t atribute, uint32_t eticheta) {
+  constexpr uint32_t FOLDER = 0x10, REPARSE = 0x400;  // FILE_ATTRIBUTE_*
+  constexpr uint32_t SUROGAT = 0x20000000;             // the tag's name-surrogate bit
+  return (atribute & FOLDER) && (atribute & REPARSE) && (eticheta & SUROGAT) ? 1 : 0;
+}
+
 int nume_dispozitiv(std::string_view nume) {
   // The device is the part before the first dot (or a stream's colon),
   // trailing spaces dropped.
@@ -130,7 +136,8 @@ std::string cale_extinsa(const std::string& cale, const std::string& curent) {
       return "";
     std::string_view server, share;
     size_t capat = unc(p, server, share);
-    if (server.empty() || share.empty()) return "";
+    if (server.empty() || share.empty() || nume_dispozitiv(server) || nume_dispozitiv(share))
+      return "";
     if (!nume_rezolvate(p.substr(capat), nume)) return "";
     std::string rad = std::string(PREFIX_UNC) + std::string(server) + "\\" + std::string(share) + "\\";
     return uneste(rad, nume);

@@ -3,8 +3,16 @@
 // and the device names Windows reserves. Used by platform/windows.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// 1 for a listed entry that links to a folder elsewhere (a symbolic link,
+// a junction, a mount point: the reparse tags Windows calls name
+// surrogates), given its attributes and its reparse tag. Cloud
+// placeholders (OneDrive files on demand) and deduplicated files are
+// reparse points too, but stand for themselves.
+int legatura_de_folder(uint32_t atribute, uint32_t eticheta);
 
 // 1 when `nume` (one name, no separators) names a device on Windows: CON,
 // PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9 and LPT0-9 (also with the

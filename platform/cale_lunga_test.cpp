@@ -26,6 +26,7 @@ TEST(CaleLunga, PathsTakeThePrefixAndNameWhatWindowsWouldName) {
       {"//nas/acte", "", "\\\\?\\UNC\\nas\\acte\\"},
       {"\\\\nas\\acte\\..\\..\\x", "", "\\\\?\\UNC\\nas\\acte\\x"},
       {"\\\\nas", "", ""},
+      {"\\\\nas\\COM1\\x", "", ""},
       {"\\\\nas\\", "", ""},
       // Relative paths, against the current folder.
       {"cabinet\\ACTE", "C:\\Users\\Ana", "\\\\?\\C:\\Users\\Ana\\cabinet\\ACTE"},
@@ -93,6 +94,24 @@ TEST(CaleLunga, WhichPathsNeedTheCurrentFolder) {
   EXPECT_TRUE(cale_nevoie_de_curent("\\acte"));
   EXPECT_TRUE(cale_nevoie_de_curent("C:acte"));
   EXPECT_TRUE(cale_nevoie_de_curent("C:"));
+}
+
+TEST(CaleLunga, LinksToFoldersAreNameSurrogates) {
+  constexpr uint32_t FOLDER = 0x10, FISIER = 0x20, REPARSE = 0x400;
+  struct {
+    uint32_t atribute, eticheta;
+    int legatura;
+  } const cazuri[] = {
+      {FOLDER | REPARSE, 0xA0000003, 1},  // junction, mount point
+      {FOLDER | REPARSE, 0xA000000C, 1},  // symbolic link
+      {FOLDER | REPARSE, 0xA000001D, 1},  // WSL symbolic link
+      {FOLDER | REPARSE, 0x9000001A, 0},  // OneDrive placeholder folder
+      {FISIER | REPARSE, 0xA000000C, 0},  // a link to a file is opened as the file
+      {FISIER | REPARSE, 0x80000013, 0},  // deduplicated file
+      {FOLDER, 0xA000000C, 0},            // no reparse point: the tag means nothing
+  };
+  for (const auto& c : cazuri)
+    EXPECT_EQ(legatura_de_folder(c.atribute, c.eticheta), c.legatura) << std::hex << c.eticheta;
 }
 
 }  // namespace

@@ -164,8 +164,10 @@ std::string folder_curent() {
 // The \\?\ wide form of a program path (platform/cale_lunga.h), so that no
 // call is held to 260 characters. PREA_LUNG past the cabinet's own limit;
 // INTERZIS for a device name, which is never opened, listed or copied.
-Stare cale_w(const std::string& cale, std::wstring& out) {
+Stare cale_w(const std::string& cale_data, std::wstring& out) {
   out.clear();
+  // The system reads a path up to its first zero byte, as POSIX does.
+  std::string cale = cale_data.substr(0, cale_data.find('\0'));
   if (cale.empty()) return Stare{Fel::LIPSA, ERROR_PATH_NOT_FOUND};
   if (wide(cale).size() > MAX_UNITATI_CALE) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
   std::string e = cale_extinsa(cale, cale_nevoie_de_curent(cale) ? folder_curent() : "");
@@ -418,15 +420,6 @@ Stare o_info(const std::string& path, int64_t* marime, int64_t* modificat) {
   return Stare{};
 }
 
-// Symbolic links, junctions and mount points to folders are name
-// surrogates; cloud placeholders (OneDrive files on demand) and
-// deduplicated files are not, and are listed as what they stand for.
-bool legatura_folder(const WIN32_FIND_DATAW& d) {
-  return (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-         (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-         IsReparseTagNameSurrogate(d.dwReserved0);
-}
-
 Stare o_listeaza(const std::string& folder,
                  const std::function<bool(const IntrareOS&)>& fiecare) {
   std::wstring tipar;
@@ -442,7 +435,7 @@ Stare o_listeaza(const std::string& folder,
   }
   do {
     if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
-    if (legatura_folder(d)) continue;
+    if (legatura_de_folder(d.dwFileAttributes, d.dwReserved0)) continue;
     IntrareOS o;
     o.nume = utf8_in(d.cFileName, OCTETI_NUME);
     o.folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -875,7 +868,8 @@ std::string p_temp() {
   return utf8_in(b, OCTETI_TEMP);
 }
 
-Stare p_deschide(const std::string& cale) {
+Stare p_deschide(const std::string& cale_data) {
+  std::string cale = cale_data.substr(0, cale_data.find('\0'));
   if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
   // "x.pdf:y.exe" names a stream of x.pdf, which the shell would run.
   size_t nume = cale.find_last_of("\\/");
