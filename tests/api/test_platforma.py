@@ -8,12 +8,13 @@ files, device names); the fault plan stands in for what it cannot show
 import os
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import time
 import unittest
 
-from harness import ApiTest, Olvi
+from harness import BIN, ApiTest, Olvi
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
@@ -195,6 +196,64 @@ class CaiLungi(ApiTest):
         self.assertEqual(m["rele"], 0)
         self.assertEqual(o.ls(other), ["01 - scan.pdf"])
         self.assertEqual(o.read(other + "/01 - scan.pdf"), b"S")
+
+
+def pe_resources(path):
+    """{(type, id): bytes} of a PE file's resources, first language each."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections = struct.unpack_from("<H", data, pe + 6)[0]
+    opt = pe + 24
+    size_opt = struct.unpack_from("<H", data, pe + 20)[0]
+    rva = struct.unpack_from("<I", data, opt + 112 + 2 * 8)[0]  # the resource directory
+    table = opt + size_opt
+
+    def offset(r):
+        for i in range(sections):
+            s = table + 40 * i
+            vsize, vaddr, rsize, raw = struct.unpack_from("<IIII", data, s + 8)
+            if vaddr <= r < vaddr + max(vsize, rsize):
+                return raw + r - vaddr
+        raise ValueError("rva %x" % r)
+
+    base = offset(rva)
+
+    def entries(at):
+        named, ids = struct.unpack_from("<HH", data, at + 12)
+        for i in range(named + ids):
+            ident, target = struct.unpack_from("<II", data, at + 16 + 8 * i)
+            yield ident, target
+
+    out = {}
+    for kind, t in entries(base):
+        for ident, n in entries(base + (t & 0x7FFFFFFF)):
+            _, leaf = next(entries(base + (n & 0x7FFFFFFF)))
+            r, size = struct.unpack_from("<II", data, base + leaf)
+            out[(kind, ident)] = data[offset(r):offset(r) + size]
+    return out
+
+
+@unittest.skipIf(not WINE, "the resources are olvi.exe's")
+class Resurse(unittest.TestCase):
+    def test_manifest_icon_and_version_are_the_programs(self):
+        res = pe_resources(BIN)
+        manifest = res[(24, 1)].decode("utf-8")
+        for want in ("<longPathAware", ">true</longPathAware>", ">UTF-8</activeCodePage>",
+                     '<requestedExecutionLevel level="asInvoker"',
+                     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):
+            self.assertIn(want, manifest)
+        self.assertIn((14, 1), res)  # the icon group
+        icons = [v for (k, _), v in res.items() if k == 3]
+        self.assertEqual(len(icons), 7)
+        self.assertTrue(all(i.startswith(b"\x89PNG") for i in icons))
+        o = Olvi()
+        self.addCleanup(o.close)
+        v = o.j("/api/versiune")["versiune"]
+        version = res[(16, 1)]
+        self.assertEqual(struct.unpack_from("<HH", version, 0x30), (0, v))  # FILEVERSION v.0
+        for want in ("ProductName", "OLVI", "FileVersion", "%d.0.0.0" % v):
+            self.assertIn(want.encode("utf-16-le"), version)
 
 
 if __name__ == "__main__":
