@@ -70,3 +70,29 @@ TEST_F(Primitive, SafeWriteReplacesWholeOrNotAtAll) {
   EXPECT_FALSE(scrie_sigur(dosar, "nou"));
   EXPECT_EQ(este_folder(dosar), 1);
 }
+
+// Every step of the safe write can fail (full disk, a flush the disk
+// refuses, a replacement another program blocks); the register keeps its
+// old content and the failure's kind comes back.
+TEST_F(Primitive, SafeWriteKeepsTheOldFileWhenAnyStepFails) {
+  std::string t = uneste(TEHNIC, "date.txt");
+  ASSERT_TRUE(scrie_sigur(t, "vechi\n"));
+  struct {
+    const char* plan;
+    Fel fel;
+  } const cazuri[] = {
+      {"deschide:1+:plin", Fel::PLIN},
+      {"scrie:1:plin", Fel::PLIN},
+      {"sync:1:alta", Fel::ALTA},
+      {"inlocuieste:1+:ocupat", Fel::OCUPAT},
+  };
+  for (const auto& c : cazuri) {
+    std::vector<Defect> plan;
+    std::string eroare;
+    ASSERT_TRUE(p_citeste_defecte(c.plan, plan, eroare));
+    p_defecte(plan);
+    EXPECT_EQ(scrie_sigur(t, "nou\n").fel, c.fel) << c.plan;
+    p_defecte({});
+    EXPECT_EQ(citeste(t), "vechi\n") << c.plan;
+  }
+}

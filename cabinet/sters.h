@@ -15,5 +15,8 @@ extern std::time_t (*CEAS)();
 // ("... x (2).pdf").
 std::string nume_in_sters(const std::string& nume);
 Stare muta_in_sters(const std::string& cale, const std::string& nume);
+// `prima`, when given, gets the kind of the first failure (PREA_LUNG for a
+// name that does not fit, ALTA for a folder that cannot be read), so that a
+// caller can tell a full disk from a locked file.
 int copiaza_arbore(const std::string& din, const std::string& in,
-                   int& fisiere, int64_t& octeti);
+                   int& fisiere, int64_t& octeti, Stare* prima = nullptr);

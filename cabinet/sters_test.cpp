@@ -119,6 +119,26 @@ TEST_F(Sters, TreeCopyOfAnEmptyFolder) {
   EXPECT_EQ(fisiere, 3);
 }
 
+// A copy refused on the way (a full disk) leaves out that file only, and
+// the first failure's kind comes back for the caller's reason.
+TEST_F(Sters, TreeCopyGoesOnPastAFailedCopyAndTellsItsKind) {
+  scrie("sursa/a.pdf", "1");
+  scrie("sursa/b.pdf", "22");
+  scrie("sursa/c.pdf", "333");
+  std::vector<Defect> plan;
+  std::string eroare;
+  ASSERT_TRUE(p_citeste_defecte("copiaza:2:plin", plan, eroare));
+  p_defecte(plan);
+  int fisiere = 0;
+  int64_t octeti = 0;
+  Stare prima;
+  EXPECT_EQ(copiaza_arbore(cale("sursa"), cale("tinta"), fisiere, octeti, &prima), 0);
+  p_defecte({});
+  EXPECT_EQ(prima.fel, Fel::PLIN);
+  EXPECT_EQ(fisiere, 2);
+  EXPECT_EQ(Cabinet::nume_din(cale("tinta")).size(), 2u);
+}
+
 TEST_F(Sters, TreeCopySkipsNamesThatDoNotFit) {
   if (!test_cabinet::windows())
     GTEST_SKIP() << "every Linux name fits in 255 bytes of UTF-8";

@@ -138,10 +138,14 @@ Raspuns api_salvare(const Cerere& c) {
   int fisiere = 0;
   int64_t octeti = 0;
   bool partial = false;
+  // The first failure's kind (a full disk, a locked file, a path too long);
+  // the answer keeps its one reason text.
+  Stare prima;
   for (const char* nume : FOLDERE_SALVATE) {
     std::string din = uneste(ROOT, nume);
     if (!este_folder(din)) continue;
-    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti)) partial = true;
+    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti, partial ? nullptr : &prima))
+      partial = true;
   }
   scrie_citeste(folder, stamp);
 
