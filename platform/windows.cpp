@@ -877,6 +877,11 @@ Stare p_deschide(const std::string& cale_data) {
   bool adresa = cale.find("://") != std::string::npos;
   if (!adresa && cale.find(':', nume) != std::string::npos)
     return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
+  // A device name ("COM1.pdf") would be opened as the device.
+  std::wstring w;
+  if (!adresa) {
+    if (Stare s = cale_w(cale, w); !s) return s;
+  }
   return shell_open(pentru_shell(cale).c_str(), nullptr, SW_SHOWNORMAL, true);
 }
 
