@@ -1,6 +1,8 @@
 // Test fixture: a temporary cabinet, the OLVI server on a free loopback port
 // (the real binary from OLVI_BIN; the mock only when it is not set), and
-// headless Chromium driven by playwright-core.
+// headless Chromium driven by playwright-core. With OLVI_WINE (the wine
+// command) OLVI_BIN is olvi.exe, started under wine with the cabinet as its
+// Z:\ path; `srv.wine` tells the tests.
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
+const WINE = process.env.OLVI_WINE || '';
 export const PAGE = path.join(HERE, '..', 'dist', 'olvi.html');
 export const OUT = process.env.OLVI_SCREENSHOTS || path.join(HERE, 'out');
 
@@ -86,10 +89,14 @@ export async function startServer(tag, setup, extraEnv = {}) {
     // from its own folder.
     const dir = path.join(work, 'bin');
     fs.mkdirSync(dir);
-    fs.copyFileSync(bin, path.join(dir, 'olvi'));
-    fs.chmodSync(path.join(dir, 'olvi'), 0o755);
+    const exe = path.join(dir, WINE ? 'olvi.exe' : 'olvi');
+    fs.copyFileSync(bin, exe);
+    fs.chmodSync(exe, 0o755);
     fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
-    child = spawn(path.join(dir, 'olvi'), [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const args = [WINE ? 'Z:' + root.replaceAll('/', '\\') : root, String(port)];
+    child = WINE
+      ? spawn(WINE, [exe, ...args], { env, stdio: ['ignore', 'pipe', 'pipe'] })
+      : spawn(exe, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
   } else {
     child = spawn(process.execPath, [path.join(HERE, 'mock-server.mjs'), root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   }
@@ -114,6 +121,7 @@ export async function startServer(tag, setup, extraEnv = {}) {
     stick,
     tmp,
     real: !!bin,
+    wine: !!(bin && WINE),
     child,
     opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
     async stop() {
