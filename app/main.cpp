@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   if (unic.fel != Fel::EXISTA) asculta = Socket(asculta_sau_asteapta(port));
   if (asculta.get() == SOCK_NUL) {
     // Without a lock to ask, a taken port is taken to be another copy.
-    if (unic.fel == Fel::EXISTA || !unic) return deja_pornita(port);
+    if (!unic) return deja_pornita(port);
     char t[256];
     std::snprintf(t, sizeof t,
                   "Portul %d nu poate fi folosit: il tine alt program sau sistemul l-a "

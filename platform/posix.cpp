@@ -22,8 +22,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -160,8 +160,10 @@ Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
   struct stat st;
   // Folders open on Linux but not on Windows, and opening a FIFO or a
   // device would block or misbehave: only regular files are files here.
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return Stare{S_ISDIR(st.st_mode) ? Fel::ALTA : Fel::INTERZIS, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return Stare{Fel::ALTA, EISDIR};
+    return Stare{Fel::INTERZIS, EINVAL};
+  }
   // "e": close on exec, so that programs started later do not hold it.
   std::string m = std::string(mode) + "e";
   *f = std::fopen(path.c_str(), m.c_str());
