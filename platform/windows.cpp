@@ -431,7 +431,12 @@ Stare o_listeaza(const std::string& folder,
   if (c.get() == INVALID_HANDLE_VALUE) {
     // An empty drive root has not even "." to list.
     DWORD e = GetLastError();
-    return e == ERROR_FILE_NOT_FOUND ? Stare{} : eroare(e);
+    if (e == ERROR_FILE_NOT_FOUND) {
+      std::wstring f = tipar.substr(0, tipar.size() - 1);
+      DWORD a = GetFileAttributesW(f.c_str());
+      if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return Stare{};
+    }
+    return eroare(e);
   }
   do {
     if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
