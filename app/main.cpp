@@ -1,7 +1,9 @@
 // Start-up: paths, the cabinet's folders, the single-instance check, the
 // banner, the migration, the page's window, then the connection loop.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cabinet/fs.h"
@@ -14,8 +16,33 @@
 
 namespace {
 constexpr int BACKLOG = 16;
+// A refused bind is tried again for a few seconds: the port may be between
+// two owners (a program letting it go, connections of an earlier run
+// winding down). 12 tries 250 ms apart.
+constexpr int INCERCARI_PORT = 12;
+constexpr int PAUZA_PORT_MS = 250;
 
 bool fara_fereastra() { return !p_env("OLVI_FARA_FEREASTRA").empty(); }
+
+sock_t asculta_sau_asteapta(int port) {
+  Stare refuz;
+  for (int i = 1;; i++) {
+    sock_t s = p_asculta(port, BACKLOG, &refuz);
+    if (s != SOCK_NUL) return s;
+    if (i == INCERCARI_PORT || (refuz.fel != Fel::OCUPAT && refuz.fel != Fel::INTERZIS))
+      return SOCK_NUL;
+    std::this_thread::sleep_for(std::chrono::milliseconds(PAUZA_PORT_MS));
+  }
+}
+
+// Another copy serves this port: ask for its window and end.
+int deja_pornita(int port) {
+  char t[128];
+  std::snprintf(t, sizeof t, "OLVI este deja pornita (portul %d e ocupat).\n", port);
+  p_scrie_consola(t);
+  if (!fara_fereastra()) deschide_masa(port, 1);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +83,12 @@ int main(int argc, char** argv) {
                     "\" nu e bun: scrie un numar intreg intre 1 si 65535.\n");
     return 2;
   }
+  // Faults a test plans for this run, before the first file call.
+  std::string defecte;
+  if (!p_defecte_din_mediu(defecte)) {
+    p_scrie_consola("OLVI_DEFECTE nu e bun: " + defecte + "\n");
+    return 2;
+  }
 
   fixeaza_cai();
   for (const std::string* f : {&ROOT, &ACTE, &MASA, &STERS, &TEHNIC, &ADUSE}) fa_folder(*f);
@@ -64,13 +97,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  Socket asculta(p_asculta(port, BACKLOG));
+  Stare unic = p_singura_copie(port);
+  Socket asculta;
+  if (unic.fel != Fel::EXISTA) asculta = Socket(asculta_sau_asteapta(port));
   if (asculta.get() == SOCK_NUL) {
-    char t[128];
-    std::snprintf(t, sizeof t, "OLVI este deja pornita (portul %d e ocupat).\n", port);
+    // Without a lock to ask, a taken port is taken to be another copy.
+    if (!unic) return deja_pornita(port);
+    char t[256];
+    std::snprintf(t, sizeof t,
+                  "Portul %d nu poate fi folosit: il tine alt program sau sistemul l-a "
+                  "rezervat. Porneste OLVI cu alt port (al doilea argument, de exemplu %d).\n",
+                  port, port < 65535 ? port + 1 : port - 1);
     p_scrie_consola(t);
-    if (!fara_fereastra()) deschide_masa(port, 1);
-    return 0;
+    p_lasa_de_citit();
+    return 3;
   }
   char t[1024];
   std::snprintf(t, sizeof t, "OLVI versiunea %d - fisetul: %s - http://127.0.0.1:%d/\n",

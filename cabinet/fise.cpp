@@ -141,7 +141,7 @@ int date_scrie() {
     s += '\n';
   }
   // scrie_sigur writes "date.nou" beside "date.txt" and moves it over.
-  return scrie_sigur(fisier_date(), s);
+  return scrie_sigur(fisier_date(), s) ? 1 : 0;
 }
 
 void fisa_muta(const std::string& veche, const std::string& noua) {

@@ -8,10 +8,10 @@
 
 int este_folder(const std::string& cale) { return p_este_folder(cale); }
 
-int fa_folder(const std::string& cale) { return p_fa_folder(cale); }
+Stare fa_folder(const std::string& cale) { return p_fa_folder(cale); }
 
-FILE* deschide_fisier(const std::string& cale, const char* mod) {
-  return p_fopen(cale, mod);
+FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare) {
+  return p_fopen(cale, mod, stare);
 }
 
 int se_deschide(const std::string& cale) {
@@ -19,11 +19,11 @@ int se_deschide(const std::string& cale) {
   return f != nullptr;
 }
 
-int redenumeste(const std::string& din, const std::string& in) {
+Stare redenumeste(const std::string& din, const std::string& in) {
   return p_muta(din, in);
 }
 
-int copiaza(const std::string& din, const std::string& in) {
+Stare copiaza(const std::string& din, const std::string& in) {
   return p_copiaza(din, in);
 }
 
@@ -37,15 +37,15 @@ std::string cale_temporara(const std::string& tinta) {
 
 // A write or flush that fails leaves a partial temporary file; moving it
 // over the register would lose the register, so it is not moved.
-int scrie_sigur(const std::string& tinta, const std::string& continut) {
+Stare scrie_sigur(const std::string& tinta, const std::string& continut) {
   std::string tmp = cale_temporara(tinta);
-  FILE* f = p_fopen(tmp, "wb");
-  if (!f) return 0;
-  bool bun =
-      std::fwrite(continut.data(), 1, continut.size(), f) == continut.size();
-  if (bun && !p_sync(f)) bun = false;
-  if (std::fclose(f) != 0) bun = false;
-  if (!bun) return 0;
+  Stare s;
+  FILE* f = p_fopen(tmp, "wb", &s);
+  if (!f) return s;
+  s = p_scrie(f, continut.data(), continut.size());
+  if (s) s = p_sync(f);
+  if (std::fclose(f) != 0 && s) s = Stare{Fel::ALTA, 0};
+  if (!s) return s;
   return p_inlocuieste(tmp, tinta);
 }
 

@@ -8,18 +8,21 @@
 
 #include "platform/platform.h"
 
+// The platform's calls under the cabinet's names; the Stare results carry
+// the reason of a failure (platform/platform.h).
 int este_folder(const std::string& cale);
-int fa_folder(const std::string& cale);
-FILE* deschide_fisier(const std::string& cale, const char* mod);
+Stare fa_folder(const std::string& cale);
+FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare = nullptr);
 // Existence test used throughout: the path opens for reading (folders don't).
 int se_deschide(const std::string& cale);
-int redenumeste(const std::string& din, const std::string& in);
-int copiaza(const std::string& din, const std::string& in);
+Stare redenumeste(const std::string& din, const std::string& in);
+Stare copiaza(const std::string& din, const std::string& in);
 // Writes `continut` to a temporary file beside `tinta` (in the same folder),
 // flushes it to disk and moves it over `tinta` in one replacing move.
-// 0 when the temporary file cannot be made or the move fails; the old file
-// then stays whole.
-int scrie_sigur(const std::string& tinta, const std::string& continut);
+// Fails (with the failing step's reason) when the temporary file cannot be
+// made, written or flushed, or the move fails; the old file then stays
+// whole.
+Stare scrie_sigur(const std::string& tinta, const std::string& continut);
 
 // The temporary file scrie_sigur writes for `tinta`: the name's extension
 // replaced by ".nou" ("date.txt" -> "date.nou"), ".nou" added when there is

@@ -26,7 +26,7 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
   if (citit) *citit = false;
   // A pattern that does not fit would enumerate some other folder.
   if (folder.size() + 2 > MAX_MODEL) return 0;
-  int ok = p_listeaza(folder, [&](const IntrareOS& o) {
+  Stare ok = p_listeaza(folder, [&](const IntrareOS& o) {
     if (o.ascuns || o.sistem) return true;
     if (out.size() >= cap) return false;
     std::string nume = o.nume.size() > MAX_NUME_LISTAT ? std::string() : o.nume;
@@ -41,7 +41,7 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
     out.push_back(std::move(e));
     return true;
   });
-  if (citit) *citit = ok != 0;
+  if (citit) *citit = static_cast<bool>(ok);
   return out.size();
 }
 

@@ -31,7 +31,7 @@ std::string nume_in_sters(const std::string& nume) {
   return cale;
 }
 
-int muta_in_sters(const std::string& cale, const std::string& nume) {
+Stare muta_in_sters(const std::string& cale, const std::string& nume) {
   return redenumeste(cale, nume_in_sters(nume));
 }
 
@@ -41,29 +41,38 @@ int muta_in_sters(const std::string& cale, const std::string& nume) {
 // copied; 0 when anything was not (a folder that cannot be read, a name or
 // a path the system refuses, a copy that fails).
 int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
-                   int64_t& octeti) {
-  if (!fa_folder(in)) return 0;
+                   int64_t& octeti, Stare* prima) {
+  int rez = 1;
+  auto esec = [&](Stare s) {
+    if (rez && prima) *prima = s;
+    rez = 0;
+  };
+  if (Stare s = fa_folder(in); !s) {
+    esec(s);
+    return 0;
+  }
   std::vector<Intrare> lista;
   bool citit = false;
   lista_intrari(din, lista, CAP_LISTA_COPIE, &citit);
-  int rez = citit ? 1 : 0;
+  if (!citit) esec(Stare{Fel::ALTA, 0});
   for (const Intrare& e : lista) {
     // An entry whose name did not fit cannot be addressed: joined, it would
     // name the source folder itself and a folder would recurse forever.
     if (e.nume.empty()) {
-      rez = 0;
+      esec(Stare{Fel::PREA_LUNG, 0});
       continue;
     }
     // Paths are never cut, so one too long for the system fails its copy.
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
     if (e.e_folder) {
-      if (!copiaza_arbore(s, t, fisiere, octeti)) rez = 0;
-    } else if (copiaza(s, t)) {
+      Stare sub;
+      if (!copiaza_arbore(s, t, fisiere, octeti, &sub)) esec(sub);
+    } else if (Stare c = copiaza(s, t)) {
       fisiere++;
       octeti += e.marime;
     } else {
-      rez = 0;
+      esec(c);
     }
   }
   return rez;

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/platform.h"
+
 // Clock of the trash names; tests replace it.
 extern std::time_t (*CEAS)();
 
@@ -12,6 +14,9 @@ extern std::time_t (*CEAS)();
 // when the trash already holds that name, its first free numbered variant
 // ("... x (2).pdf").
 std::string nume_in_sters(const std::string& nume);
-int muta_in_sters(const std::string& cale, const std::string& nume);
+Stare muta_in_sters(const std::string& cale, const std::string& nume);
+// `prima`, when given, gets the kind of the first failure (PREA_LUNG for a
+// name that does not fit, ALTA for a folder that cannot be read), so that a
+// caller can tell a full disk from a locked file.
 int copiaza_arbore(const std::string& din, const std::string& in,
-                   int& fisiere, int64_t& octeti);
+                   int& fisiere, int64_t& octeti, Stare* prima = nullptr);

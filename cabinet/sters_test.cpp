@@ -62,9 +62,9 @@ TEST_F(Sters, SameNameInTheSameSecondTakesANumberedVariant) {
   std::string a = scrie("masa/x.pdf", "unu");
   std::string b = scrie("ACTE/05 Casa/x.pdf", "doi");
   std::string c = scrie("ACTE/06 Alt/x.pdf", "trei");
-  EXPECT_EQ(muta_in_sters(a, "x.pdf"), 1);
-  EXPECT_EQ(muta_in_sters(b, "x.pdf"), 1);
-  EXPECT_EQ(muta_in_sters(c, "x.pdf"), 1);
+  EXPECT_TRUE(muta_in_sters(a, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(b, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(c, "x.pdf"));
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x.pdf")), "unu");
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (2).pdf")), "doi");
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (3).pdf")), "trei");
@@ -117,6 +117,26 @@ TEST_F(Sters, TreeCopyOfAnEmptyFolder) {
   EXPECT_EQ(copiaza_arbore(cale("sursa"), cale("nu/exista"), fisiere, octeti),
             0);
   EXPECT_EQ(fisiere, 3);
+}
+
+// A copy refused on the way (a full disk) leaves out that file only, and
+// the first failure's kind comes back for the caller's reason.
+TEST_F(Sters, TreeCopyGoesOnPastAFailedCopyAndTellsItsKind) {
+  scrie("sursa/a.pdf", "1");
+  scrie("sursa/b.pdf", "22");
+  scrie("sursa/c.pdf", "333");
+  std::vector<Defect> plan;
+  std::string eroare;
+  ASSERT_TRUE(p_citeste_defecte("copiaza:2:plin", plan, eroare));
+  p_defecte(plan);
+  int fisiere = 0;
+  int64_t octeti = 0;
+  Stare prima;
+  EXPECT_EQ(copiaza_arbore(cale("sursa"), cale("tinta"), fisiere, octeti, &prima), 0);
+  p_defecte({});
+  EXPECT_EQ(prima.fel, Fel::PLIN);
+  EXPECT_EQ(fisiere, 2);
+  EXPECT_EQ(Cabinet::nume_din(cale("tinta")).size(), 2u);
 }
 
 TEST_F(Sters, TreeCopySkipsNamesThatDoNotFit) {

@@ -45,8 +45,8 @@ struct FiseScoase {
 constexpr const char* MOTIV_FISE = "nu pot scrie tehnic\\date.txt";
 
 // To the trash under its time-stamped name, re-keying a coded document's
-// card to its fingerprint. 0 when the move failed (nothing changed).
-int in_sters(const std::string& rel, const std::string& cale) {
+// card to its fingerprint. Fails with the move's kind (nothing changed).
+Stare in_sters(const std::string& rel, const std::string& cale) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
   if (incepe_cu(rel, "ACTE/")) {
@@ -55,9 +55,9 @@ int in_sters(const std::string& rel, const std::string& cale) {
   }
   std::string tinta = nume_in_sters(ultima_componenta(rel));
   if (pregatit) jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1));
-  if (!redenumeste(cale, tinta)) {
+  if (Stare s = redenumeste(cale, tinta); !s) {
     jurnal_inchide();
-    return 0;
+    return s;
   }
   bool salvat = true;
   if (pregatit) {
@@ -66,7 +66,7 @@ int in_sters(const std::string& rel, const std::string& cale) {
   }
   // A failed save keeps the journal: the next request re-keys the card.
   jurnal_inchide(salvat);
-  return 1;
+  return Stare{};
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ while getopts "t:n:b:j" o; do
 done
 shift $((OPTIND - 1))
 
-TOATE=(cerere param cale nume cod date amprente aduse parametri export texte ruta)
+TOATE=(cerere param cale nume cod date amprente aduse parametri export texte ruta extinsa)
 TINTE=("${@:-${TOATE[@]}}")
 
 CXX=${CXX:-}
@@ -44,14 +44,15 @@ fi
 
 # The product sources the targets reach: the platform file, the server's
 # pure parts, core, the cabinet, and the parameters handler.
-SURSE=(platform/posix.cpp server/cerere.cpp transfers/parametri.cpp)
+SURSE=(platform/posix.cpp platform/tabel.cpp platform/comun.cpp platform/cale_lunga.cpp
+       server/cerere.cpp transfers/parametri.cpp)
 for f in "$SRC"/core/*.cpp "$SRC"/cabinet/*.cpp; do
   case $f in *_test.cpp) ;; *) SURSE+=("${f#$SRC/}") ;; esac
 done
 
 # The request-to-answer target reaches every handler: all the sources but
 # the app's main.
-SURSE_TOATE=(platform/posix.cpp)
+SURSE_TOATE=(platform/posix.cpp platform/tabel.cpp platform/comun.cpp platform/cale_lunga.cpp)
 for d in core cabinet documents structure transfers migration desktop server; do
   for f in "$SRC"/$d/*.cpp; do
     case $f in *_test.cpp) ;; *) SURSE_TOATE+=("${f#$SRC/}") ;; esac
@@ -98,7 +99,7 @@ done
 # Longest inputs: a whole request head; long register lines.
 declare -A MAXLEN=([cerere]=33000 [param]=24000 [cale]=2048 [nume]=4096 [cod]=2048
                    [date]=9000 [amprente]=4096 [aduse]=4096 [parametri]=4096
-                   [export]=4096 [texte]=4096 [ruta]=4096)
+                   [export]=4096 [texte]=4096 [ruta]=4096 [extinsa]=2048)
 # Workers per target under -j.
 declare -A LUCRATORI=([date]=6 [aduse]=2 [parametri]=2 [nume]=2)
 export TMPDIR=${TMPDIR:-/dev/shm}

@@ -1,14 +1,23 @@
 // The operating-system seam. Everything that touches the OS goes through
 // these free functions; platform/posix.cpp and platform/windows.cpp
-// implement them and CMake compiles exactly one of the two.
+// implement them and CMake compiles exactly one of the two, beside the
+// common files (the call table and its fault injection, path conversion,
+// time budgets) that both share.
 //
 // Contracts shared by both implementations:
 //  - every path is UTF-8; a path whose UTF-16 form needs more than 1023
-//    units fails every file operation (so both systems behave alike);
-//  - results are 1 for success and 0 for failure unless said otherwise;
+//    units fails every file operation with PREA_LUNG (so both systems
+//    behave alike);
+//  - file calls return a Stare: true on success, else a kind and the
+//    system's code; other results are 1 for success and 0 for failure
+//    unless said otherwise;
 //  - times are Windows file times: 100 ns ticks since 1601-01-01 UTC.
+//
+// Order: results, files, the call table and fault injection, sockets,
+// process and console, disks, shell and desktop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -20,32 +29,68 @@
 // Folder separator of full paths: '\\' on Windows, '/' elsewhere.
 extern const char SEP;
 
+// ---- results ---------------------------------------------------------------
+
+// What went wrong, in words both systems share. Handlers choose their
+// reason texts from it; the Windows retry policy retries OCUPAT and INTERZIS.
+enum class Fel : uint8_t {
+  BINE,       // success
+  LIPSA,      // missing: no such file, folder or drive
+  EXISTA,     // the target already exists (or another copy already runs)
+  OCUPAT,     // busy: another program holds the file or the port
+  INTERZIS,   // denied: no right, read-only, or a name the system reserves
+  PREA_LUNG,  // the path or a name is too long
+  PLIN,       // the disk (or the user's quota) is full
+  ALTA,       // anything else
+};
+
+// The result of a platform call. `cod` is the system's own number (errno,
+// GetLastError or the Winsock error) for the log-minded, 0 when the
+// failure was decided by the program itself or injected.
+struct Stare {
+  Fel fel = Fel::BINE;
+  int cod = 0;
+  explicit operator bool() const { return fel == Fel::BINE; }
+};
+
+// The kind's name as OLVI_DEFECTE writes it ("bine", "lipsa", "exista",
+// "ocupat", "interzis", "prea_lung", "plin", "alta").
+const char* p_nume_fel(Fel f);
+
 // ---- files ---------------------------------------------------------------
 
 // 1 when the path exists and is a folder.
 int p_este_folder(const std::string& path);
-// Makes one folder level; an existing entry of that name counts as success.
-int p_fa_folder(const std::string& path);
-// Opens a stream ("rb", "wb", "ab"); nullptr on failure. A folder cannot be
-// opened this way.
-FILE* p_fopen(const std::string& path, const char* mode);
+// Makes one folder level; an existing entry of that name (of any kind)
+// counts as success. LIPSA when the parent is missing.
+Stare p_fa_folder(const std::string& path);
+// Opens a stream ("rb", "wb", "ab"); nullptr on failure, with the reason in
+// `stare` when given. Only disk files open: a folder, a device or (on
+// Windows) a reserved device name such as "COM1.pdf" fails. The stream's
+// handle is not inherited by programs the shell starts.
+FILE* p_fopen(const std::string& path, const char* mode, Stare* stare = nullptr);
+// Writes all `n` bytes to a stream opened with p_fopen; PLIN on a full disk.
+Stare p_scrie(FILE* f, const void* date, size_t n);
 // Flushes a stream written with p_fopen all the way to the disk.
-int p_sync(FILE* f);
-// Renames or moves a file or folder; never replaces an existing entry.
-// A change of letter case only (same entry) succeeds.
-int p_muta(const std::string& from, const std::string& to);
-// Copies a file; never overwrites; the copy keeps the source's last-write
-// time, as the Windows copy call does.
-int p_copiaza(const std::string& from, const std::string& to);
-// Replaces `target` by `tmp` in one move (the old target vanishes atomically).
-int p_inlocuieste(const std::string& tmp, const std::string& target);
-int p_sterge_fisier(const std::string& path);
+Stare p_sync(FILE* f);
+// Renames or moves a file or folder; never replaces an existing entry
+// (EXISTA). A change of letter case only (same entry) succeeds.
+Stare p_muta(const std::string& from, const std::string& to);
+// Copies a file; never overwrites (EXISTA); the copy keeps the source's
+// last-write time, as the Windows copy call does, but not a read-only
+// attribute. A failed copy leaves no partial target.
+Stare p_copiaza(const std::string& from, const std::string& to);
+// Replaces `target` by `tmp` in one move (the old target vanishes
+// atomically), clearing a read-only attribute of the target first.
+Stare p_inlocuieste(const std::string& tmp, const std::string& target);
+// Deletes a file (never a folder), read-only or not.
+Stare p_sterge_fisier(const std::string& path);
 // Removes an empty folder.
-int p_sterge_folder(const std::string& path);
+Stare p_sterge_folder(const std::string& path);
 // Clears read-only and similar attributes (Windows); nothing elsewhere.
-void p_atribute_normale(const std::string& path);
+Stare p_atribute_normale(const std::string& path);
 // Size and last-write time of a file or folder.
-int p_info(const std::string& path, int64_t* marime, int64_t* modificat);
+Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat);
 
 struct IntrareOS {
   std::string nume;     // UTF-8; empty when the name cannot be converted
@@ -56,18 +101,93 @@ struct IntrareOS {
   int64_t modificat = 0;
 };
 // Enumerates a folder ("." and ".." left out) in the system's order; the
-// callback returns false to stop. 0 when the folder cannot be opened.
-int p_listeaza(const std::string& folder,
-               const std::function<bool(const IntrareOS&)>& fiecare);
+// callback returns false to stop. Links to folders (symbolic links,
+// junctions, mount points) are left out, so that nothing that walks a
+// listing can loop or leave the tree; cloud placeholders (OneDrive files
+// on demand) are listed like the files they stand for. Fails when the
+// folder cannot be opened.
+Stare p_listeaza(const std::string& folder,
+                 const std::function<bool(const IntrareOS&)>& fiecare);
 
-// ---- sockets -------------------------------------------------------------
+// ---- the call table and fault injection ------------------------------------
 
 using sock_t = intptr_t;
 constexpr sock_t SOCK_NUL = -1;
 
+// Every fallible file call above, and the listener's bind, goes through
+// this table: one attempt each, straight to the system. A test swaps in a
+// table of its own (keeping the system's for the calls it does not fake),
+// as SQLite's test file systems do. On Windows the public calls retry the
+// table's busy and denied failures (see windows.cpp), so a fake sees every
+// attempt.
+struct TabelOS {
+  Stare (*fa_folder)(const std::string& path);
+  Stare (*deschide)(const std::string& path, const char* mode, FILE** f);
+  Stare (*scrie)(FILE* f, const void* date, size_t n);
+  Stare (*sync)(FILE* f);
+  Stare (*muta)(const std::string& from, const std::string& to);
+  Stare (*copiaza)(const std::string& from, const std::string& to);
+  Stare (*inlocuieste)(const std::string& tmp, const std::string& target);
+  Stare (*sterge_fisier)(const std::string& path);
+  Stare (*sterge_folder)(const std::string& path);
+  Stare (*info)(const std::string& path, int64_t* marime, int64_t* modificat);
+  Stare (*listeaza)(const std::string& folder,
+                    const std::function<bool(const IntrareOS&)>& fiecare);
+  Stare (*asculta)(int port, int backlog, sock_t* s);
+};
+// The system's own table.
+const TabelOS& p_tabel_sistem();
+// The table in use.
+const TabelOS& p_tabel();
+// Puts `t` in use (nullptr: the system's again); returns the one it
+// replaces. Not for use while other threads make file calls.
+const TabelOS* p_pune_tabel(const TabelOS* t);
+
+// The calls a fault can be planned for, by their OLVI_DEFECTE names.
+enum class Apel : uint8_t {
+  FA_FOLDER,      // "fa_folder"
+  DESCHIDE,       // "deschide": p_fopen
+  SCRIE,          // "scrie"
+  SYNC,           // "sync"
+  MUTA,           // "muta"
+  COPIAZA,        // "copiaza"
+  INLOCUIESTE,    // "inlocuieste"
+  STERGE_FISIER,  // "sterge"
+  STERGE_FOLDER,  // "sterge_folder"
+  INFO,           // "info"
+  LISTEAZA,       // "listeaza"
+  ASCULTA,        // "asculta": the listener's bind
+  NUMAR_APELURI
+};
+// Calls number `de_la` to `pana_la` (1-based, counted per call since the
+// plan was set; pana_la 0: every later one) of `apel` fail with `fel`.
+struct Defect {
+  Apel apel = Apel::DESCHIDE;
+  int de_la = 1;
+  int pana_la = 1;
+  Fel fel = Fel::ALTA;
+};
+// Reads a plan written as OLVI_DEFECTE takes it: items separated by "," or
+// ";", each "call:N:kind" (the Nth call), "call:N-M:kind" (the Nth to the
+// Mth) or "call:N+:kind" (the Nth and every later one), for example
+// "muta:2:ocupat,scrie:1+:plin". 0 and `eroare` set on a malformed plan.
+int p_citeste_defecte(const std::string& text, std::vector<Defect>& plan,
+                      std::string& eroare);
+// Puts the fault table in use over the system's, with fresh counters; an
+// empty plan puts the system's table back.
+void p_defecte(const std::vector<Defect>& plan);
+// Sets the plan from OLVI_DEFECTE, once, at start-up. 0 and `eroare` set
+// when the variable is malformed (nothing is then injected).
+int p_defecte_din_mediu(std::string& eroare);
+
+// ---- sockets -------------------------------------------------------------
+
 void p_net_init();
-// TCP listener on 127.0.0.1:port that no other process can share.
-sock_t p_asculta(int port, int backlog);
+// TCP listener on 127.0.0.1:port that no other process can share;
+// SOCK_NUL on failure, with the reason in `stare` when given (OCUPAT: the
+// port is taken; INTERZIS: the system refuses it, as Windows does for the
+// port ranges Hyper-V and WSL reserve). Call it after p_singura_copie.
+sock_t p_asculta(int port, int backlog, Stare* stare = nullptr);
 sock_t p_accepta(sock_t l);
 // Waits up to `secunde` for readability; `gata[i]` tells which of `s[i]`.
 // Returns how many are readable (0 on time-out or failure).
@@ -114,15 +234,33 @@ using Fisier = std::unique_ptr<FILE, InchideFisier>;
 std::string p_exe();
 // Command-line arguments after the program's name, UTF-8.
 std::vector<std::string> p_argumente(int argc, char** argv);
-// UTF-8 console output, COM apartment on this thread (Windows).
+// The console for a server: UTF-8 output; on Windows also QuickEdit off (a
+// click in the window would freeze every write), no system error boxes
+// (a card reader without a card), and the code page and input mode given
+// back when the program ends, however it ends.
 void p_consola_init();
+// COM and OLE on this thread, as a single-threaded apartment (Windows).
 void p_com_init();
 // Writes UTF-8 text to the console and flushes it.
 void p_scrie_consola(const std::string& text);
+// Keeps a console window that only this program uses open for a while, so
+// that a last line can be read before the window closes (Windows, when
+// started by a double-click); nothing elsewhere.
+void p_lasa_de_citit();
 // Environment variable as UTF-8; empty when unset.
 std::string p_env(const char* nume);
 // Local broken-down time.
 void p_ora_locala(std::time_t t, std::tm* out);
+// Takes this port's single-instance lock for the rest of the process.
+// Success when no other copy of the program holds it (a copy that is just
+// ending is waited for up to a second); EXISTA when one does; another kind
+// when the lock cannot be made at all.
+Stare p_singura_copie(int port);
+
+// Runs `f` on a thread of its own and waits up to `ms` for it. 1 when it
+// finished in time; 0 otherwise, and the thread is left to finish alone
+// (`f` must own whatever it touches). For system calls that can hang.
+int p_cu_termen(int ms, std::function<void()> f);
 
 // ---- disks (backup) --------------------------------------------------------
 
@@ -132,7 +270,8 @@ struct Disc {
   std::string eticheta;    // UTF-8 label, may be empty
   int64_t liber = 0;       // bytes free for the user
 };
-// The disks a user may back up onto, in letter order from C to Z.
+// The disks a user may back up onto, in letter order from C to Z. A
+// network drive that does not answer within a short time is left out.
 std::vector<Disc> p_discuri();
 // The folder at which a disk letter's file system starts ("E:" on Windows,
 // its mount point on Linux, "/" for the root file system); empty when the
@@ -143,15 +282,22 @@ std::string p_radacina_disc(char lit);
 
 // The system's temporary folder, ending with SEP; empty when there is none.
 std::string p_temp();
-// Opens a file, a folder or an address with its default program.
-int p_deschide(const std::string& cale);
+// 1 when the name's type runs code when opened (".exe", ".bat", ".lnk",
+// ".js", ".desktop" and the like, in any letter case, trailing dots and
+// spaces ignored as Windows ignores them). The same list on both systems.
+int p_tip_program(const std::string& nume);
+// Opens a file, a folder or an address with its default program. Never
+// runs a program: a path of a program type (p_tip_program) is refused with
+// INTERZIS. Error and "Open with" dialogs come to the front.
+Stare p_deschide(const std::string& cale);
 enum class Alegere { ALES, ANULAT, FARA_CALE };
-// Modal folder picker starting at `start` (empty: the computer's drives).
-// `titlu` is shown to the user.
+// Modal folder picker starting at `start` (empty: the computer's drives),
+// owned by a window of the program's own. `titlu` is shown to the user.
 Alegere p_alege_folder(const std::string& titlu, const std::string& start,
                        std::string& ales);
 // Opens the page's app window (Edge --app on Windows, a Chromium-family
-// browser with --app elsewhere). 0 when no such browser could be started.
+// browser with --app elsewhere), allowed to take the foreground. 0 when no
+// such browser could be started.
 int p_deschide_aplicatie(const std::string& url);
 
 using fereastra_t = uintptr_t;  // 0: none

@@ -3,6 +3,7 @@
 // Order: path checks, files, folder enumeration, sockets, process and
 // console, disks, shell and desktop.
 #include "platform/platform.h"
+#include "platform/intern.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -16,11 +17,13 @@
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -135,49 +138,72 @@ bool pe_path(const std::string& prog) {
 }  // namespace
 
 // ---- files ---------------------------------------------------------------
+//
+// One attempt each, straight to the system: the table's entries. The public
+// calls (platform/tabel.cpp) stand on them.
 
-int p_este_folder(const std::string& path) {
-  struct stat st;
-  return cale_buna(path) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+namespace {
+
+Stare errno_stare() { return Stare{fel_errno(errno), errno}; }
+
+Stare prea_lung() { return Stare{Fel::PREA_LUNG, ENAMETOOLONG}; }
+
+Stare o_fa_folder(const std::string& path) {
+  if (!cale_buna(path)) return prea_lung();
+  if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return {};
+  return errno_stare();
 }
 
-int p_fa_folder(const std::string& path) {
-  if (!cale_buna(path)) return 0;
-  return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
-}
-
-FILE* p_fopen(const std::string& path, const char* mode) {
-  if (!cale_buna(path)) return nullptr;
+Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
+  *f = nullptr;
+  if (!cale_buna(path)) return prea_lung();
   struct stat st;
   // Folders open on Linux but not on Windows, and opening a FIFO or a
   // device would block or misbehave: only regular files are files here.
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
-  return std::fopen(path.c_str(), mode);
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return Stare{Fel::ALTA, EISDIR};
+    return Stare{Fel::INTERZIS, EINVAL};
+  }
+  // "e": close on exec, so that programs started later do not hold it.
+  std::string m = std::string(mode) + "e";
+  *f = std::fopen(path.c_str(), m.c_str());
+  return *f ? Stare{} : errno_stare();
 }
 
-int p_sync(FILE* f) {
-  if (!f || std::fflush(f) != 0) return 0;
-  return fsync(fileno(f)) == 0;
+Stare o_scrie(FILE* f, const void* date, size_t n) {
+  if (n == 0) return {};
+  errno = 0;
+  if (std::fwrite(date, 1, n, f) == n) return {};
+  return errno ? errno_stare() : Stare{Fel::ALTA, 0};
 }
 
-int p_muta(const std::string& from, const std::string& to) {
-  if (!cale_buna(from) || !cale_buna(to)) return 0;
-  return syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                 1u /* RENAME_NOREPLACE */) == 0;
+Stare o_sync(FILE* f) {
+  if (!f) return Stare{Fel::ALTA, EBADF};
+  if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return errno_stare();
+  return {};
 }
 
-int p_copiaza(const std::string& from, const std::string& to) {
-  if (!cale_buna(from) || !cale_buna(to)) return 0;
+Stare o_muta(const std::string& from, const std::string& to) {
+  if (!cale_buna(from) || !cale_buna(to)) return prea_lung();
+  if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+              1u /* RENAME_NOREPLACE */) == 0)
+    return {};
+  return errno_stare();
+}
+
+Stare o_copiaza(const std::string& from, const std::string& to) {
+  if (!cale_buna(from) || !cale_buna(to)) return prea_lung();
   // O_NONBLOCK: opening a FIFO must not hang the copy; only regular files
   // are copied.
   Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (in.get() < 0) return 0;
+  if (in.get() < 0) return errno_stare();
   struct stat st;
-  if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  if (fstat(in.get(), &st) != 0) return errno_stare();
+  if (!S_ISREG(st.st_mode)) return Stare{Fel::INTERZIS, EINVAL};
   fcntl(in.get(), F_SETFL, fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
   Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (out.get() < 0) return 0;
-  bool bun = true;
+  if (out.get() < 0) return errno_stare();
+  Stare rez;
   off_t ramas = st.st_size;
   while (ramas > 0) {
     ssize_t n = copy_file_range(in.get(), nullptr, out.get(), nullptr,
@@ -186,63 +212,67 @@ int p_copiaza(const std::string& from, const std::string& to) {
       // Plain copy where the kernel cannot do it for us.
       static thread_local std::vector<char> buf(1 << 20);
       ssize_t r = read(in.get(), buf.data(), buf.size());
-      if (r <= 0) { bun = r == 0; break; }
-      for (ssize_t w = 0; w < r;) {
+      if (r < 0) rez = errno_stare();
+      if (r <= 0) break;
+      for (ssize_t w = 0; w < r && rez;) {
         ssize_t k = write(out.get(), buf.data() + w, r - w);
-        if (k <= 0) { bun = false; break; }
-        w += k;
+        if (k <= 0) rez = k < 0 ? errno_stare() : Stare{Fel::ALTA, 0};
+        else w += k;
       }
-      if (!bun) break;
+      if (!rez) break;
       ramas -= r;
       continue;
     }
-    if (n <= 0) { bun = n == 0; break; }
+    if (n < 0) rez = errno_stare();
+    if (n <= 0) break;
     ramas -= n;
   }
-  if (bun) {
+  if (rez) {
     struct timespec t[2] = {st.st_atim, st.st_mtim};
     futimens(out.get(), t);
   }
-  if (::close(out.release()) != 0) bun = false;
-  if (!bun) unlink(to.c_str());
-  return bun;
+  if (::close(out.release()) != 0 && rez) rez = errno_stare();
+  if (!rez) unlink(to.c_str());
+  return rez;
 }
 
-int p_inlocuieste(const std::string& tmp, const std::string& target) {
-  if (!cale_buna(tmp) || !cale_buna(target)) return 0;
-  if (rename(tmp.c_str(), target.c_str()) != 0) return 0;
+Stare o_inlocuieste(const std::string& tmp, const std::string& target) {
+  if (!cale_buna(tmp) || !cale_buna(target)) return prea_lung();
+  if (rename(tmp.c_str(), target.c_str()) != 0) return errno_stare();
   // The rename itself must reach the disk too.
   std::string dir = target.substr(0, target.rfind('/') == std::string::npos ? 0 : target.rfind('/'));
   Fd d(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (d.get() >= 0) fsync(d.get());
-  return 1;
+  return {};
 }
 
-int p_sterge_fisier(const std::string& path) {
+Stare o_sterge_fisier(const std::string& path) {
+  if (!cale_buna(path)) return prea_lung();
   struct stat st;
-  if (!cale_buna(path) || lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
-  return unlink(path.c_str()) == 0;
+  if (lstat(path.c_str(), &st) != 0) return errno_stare();
+  if (S_ISDIR(st.st_mode)) return Stare{Fel::ALTA, EISDIR};
+  return unlink(path.c_str()) == 0 ? Stare{} : errno_stare();
 }
 
-int p_sterge_folder(const std::string& path) {
-  return cale_buna(path) && rmdir(path.c_str()) == 0;
+Stare o_sterge_folder(const std::string& path) {
+  if (!cale_buna(path)) return prea_lung();
+  return rmdir(path.c_str()) == 0 ? Stare{} : errno_stare();
 }
 
-void p_atribute_normale(const std::string&) {}
-
-int p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
+Stare o_info(const std::string& path, int64_t* marime, int64_t* modificat) {
+  if (!cale_buna(path)) return prea_lung();
   struct stat st;
-  if (!cale_buna(path) || stat(path.c_str(), &st) != 0) return 0;
+  if (stat(path.c_str(), &st) != 0) return errno_stare();
   if (marime) *marime = S_ISDIR(st.st_mode) ? 0 : static_cast<int64_t>(st.st_size);
   if (modificat) *modificat = filetime(st.st_mtim);
-  return 1;
+  return {};
 }
 
-int p_listeaza(const std::string& folder,
-               const std::function<bool(const IntrareOS&)>& fiecare) {
-  if (!cale_buna(folder)) return 0;
+Stare o_listeaza(const std::string& folder,
+                 const std::function<bool(const IntrareOS&)>& fiecare) {
+  if (!cale_buna(folder)) return prea_lung();
   std::unique_ptr<DIR, InchideDir> d(opendir(folder.c_str()));
-  if (!d) return 0;
+  if (!d) return errno_stare();
   int fd = dirfd(d.get());
   while (struct dirent* e = readdir(d.get())) {
     if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
@@ -257,18 +287,20 @@ int p_listeaza(const std::string& folder,
     } else {
       o.folder = e->d_type == DT_DIR;
     }
+    // A link to a folder is not walked into (a loop would never end).
+    struct stat ls;
+    if (o.folder && fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(ls.st_mode))
+      continue;
     if (!fiecare(o)) break;
   }
-  return 1;
+  return {};
 }
 
-// ---- sockets -------------------------------------------------------------
-
-void p_net_init() {}
-
-sock_t p_asculta(int port, int backlog) {
+Stare o_asculta(int port, int backlog, sock_t* rez) {
+  *rez = SOCK_NUL;
   int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) return SOCK_NUL;
+  if (s < 0) return errno_stare();
   // On Linux SO_REUSEADDR still refuses a second listener on the port, but
   // lets a restarted copy bind while old connections sit in TIME_WAIT.
   int un = 1;
@@ -279,11 +311,35 @@ sock_t p_asculta(int port, int backlog) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
       listen(s, backlog) != 0) {
+    Stare e = errno_stare();
     ::close(s);
-    return SOCK_NUL;
+    return e;
   }
-  return s;
+  *rez = s;
+  return {};
 }
+
+const TabelOS TABEL_SISTEM = {o_fa_folder,   o_deschide,      o_scrie,         o_sync,
+                              o_muta,        o_copiaza,       o_inlocuieste,   o_sterge_fisier,
+                              o_sterge_folder, o_info,        o_listeaza,      o_asculta};
+
+}  // namespace
+
+const TabelOS& p_tabel_sistem() { return TABEL_SISTEM; }
+
+// No transient locks to wait out here: one attempt.
+Stare reincearca(Stare (*incercare)(void*), void* context) { return incercare(context); }
+
+int p_este_folder(const std::string& path) {
+  struct stat st;
+  return cale_buna(path) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Stare p_atribute_normale(const std::string&) { return {}; }
+
+// ---- sockets -------------------------------------------------------------
+
+void p_net_init() {}
 
 sock_t p_accepta(sock_t l) {
   int s = accept4(static_cast<int>(l), nullptr, nullptr, SOCK_CLOEXEC);
@@ -355,6 +411,35 @@ std::string p_env(const char* nume) {
 }
 
 void p_ora_locala(std::time_t t, std::tm* out) { localtime_r(&t, out); }
+
+void p_lasa_de_citit() {}
+
+namespace {
+// A copy that is just ending releases its lock within this time.
+constexpr int ASTEPTARE_COPIE_MS = 1000;
+constexpr int PAS_COPIE_MS = 50;
+}  // namespace
+
+// A Unix socket in the abstract namespace, named after the user and the
+// port: no file to leave behind, and the kernel lets the name go when the
+// process ends, however it ends.
+Stare p_singura_copie(int port) {
+  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return Stare{fel_errno(errno), errno};
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::string nume = "olvi-" + std::to_string(getuid()) + "-" + std::to_string(port);
+  std::memcpy(a.sun_path + 1, nume.data(), nume.size());
+  socklen_t lung = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + nume.size());
+  for (int t = 0;; t += PAS_COPIE_MS) {
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), lung) == 0) return {};  // kept to the end
+    if (errno != EADDRINUSE || t >= ASTEPTARE_COPIE_MS) break;
+    usleep(PAS_COPIE_MS * 1000);
+  }
+  Stare e{errno == EADDRINUSE ? Fel::EXISTA : fel_errno(errno), errno};
+  ::close(s);
+  return e;
+}
 
 // ---- disks -----------------------------------------------------------------
 
@@ -524,22 +609,26 @@ std::string p_temp() {
 constexpr int MAX_ASTEPTARE_DESCHIDERE_MS = 5000;
 constexpr int PAS_ASTEPTARE_MS = 20;
 
-int p_deschide(const std::string& cale) {
+Stare p_deschide(const std::string& cale) {
+  if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
   std::vector<std::string> cmd = cuvinte(p_env("OLVI_DESCHIDE"));
   if (cmd.empty()) cmd = {"xdg-open"};
   cmd.push_back(cale);
   pid_t pid = porneste(cmd, nullptr);
-  if (pid < 0) return 0;
+  if (pid < 0) return Stare{Fel::LIPSA, ENOENT};
   for (int t = 0; t < MAX_ASTEPTARE_DESCHIDERE_MS; t += PAS_ASTEPTARE_MS) {
     int st = 0;
     pid_t r = waitpid(pid, &st, WNOHANG);
-    if (r == pid) return WIFEXITED(st) && WEXITSTATUS(st) == 0;
-    if (r < 0 && errno != EINTR) return 0;
+    if (r == pid) {
+      if (WIFEXITED(st) && WEXITSTATUS(st) == 0) return {};
+      return Stare{Fel::ALTA, WIFEXITED(st) ? WEXITSTATUS(st) : -1};
+    }
+    if (r < 0 && errno != EINTR) return Stare{fel_errno(errno), errno};
     usleep(PAS_ASTEPTARE_MS * 1000);
   }
   // Reap the opener whenever it ends; nobody waits for it.
   std::thread([pid] { asteapta_copil(pid); }).detach();
-  return 1;
+  return {};
 }
 
 Alegere p_alege_folder(const std::string& titlu, const std::string& start,

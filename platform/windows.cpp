@@ -1,33 +1,41 @@
 // Windows implementation of the platform seam (Winsock 2.2, the wide file
-// API, the shell and the window manager). CMake compiles it only for
-// Windows, so it needs no #ifdef.
+// API on \\?\ paths, the shell and the window manager). CMake compiles it
+// only for Windows, so it needs no #ifdef.
 //
-// Order: UTF-8/UTF-16 conversion, files, folder enumeration, sockets,
-// process and console, disks, shell and desktop, windows.
+// Order: UTF-8/UTF-16 conversion, kinds and paths, files (the table's
+// entries, one attempt each, and the retry policy above them), folder
+// enumeration, sockets, process and console, disks, shell and desktop,
+// windows.
 #include "platform/platform.h"
 
 // winsock2.h must come before windows.h.
 #include <winsock2.h>
 #include <windows.h>
+#include <objbase.h>
+#include <ole2.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <objbase.h>
 
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
+
+#include "platform/cale_lunga.h"
+#include "platform/intern.h"
 
 const char SEP = '\\';
 
 namespace {
 
-// Wide path buffers: 1024 UTF-16 units, terminator included, so a path
-// needing more than 1023 units fails every file operation.
-constexpr int UNITATI_CALE = 1024;
-// Open modes ("rb", "wb", "ab") in UTF-16, terminator included.
-constexpr int UNITATI_MOD = 8;
+// A path whose UTF-16 form needs more than this many units fails every
+// file operation (the cabinet's own limit, the same on Linux).
+constexpr size_t MAX_UNITATI_CALE = 1023;
 // Listed names in UTF-8, terminator included; longer names come out empty.
 constexpr int OCTETI_NUME = 256;
 // Volume labels in UTF-16 as asked of the system, and their UTF-8 form.
@@ -36,6 +44,8 @@ constexpr int OCTETI_ETICHETA = 200;
 // Temporary folder: the classic MAX_PATH buffer, and its UTF-8 form.
 constexpr DWORD UNITATI_TEMP = 260;
 constexpr int OCTETI_TEMP = 1024;
+// The folder picked in the picker, terminator included.
+constexpr DWORD UNITATI_ALES = 1024;
 // Window class and page title are compared over at most 63 characters;
 // document titles are read up to 599 characters.
 constexpr int UNITATI_CLASA = 64;
@@ -47,15 +57,24 @@ constexpr int UNITATI_FRAGMENT = 300;
 constexpr UINT ALEGE_STEAGURI = 0x41;
 // The computer's drives item, where the picker starts by default.
 constexpr int CSIDL_DISCURI = 0x11;
-// ShellExecute results above this value mean success.
-constexpr INT_PTR SHELL_REUSIT = 32;
-// A register replacement that meets a reader (indexer, antivirus) holding
-// the old file gets a few short retries.
-constexpr int INCERCARI_INLOCUIRE = 5;
-constexpr DWORD PAUZA_INLOCUIRE_MS = 20;
+// Defender, the search indexer, OneDrive and an open viewer hold files for
+// moments: a busy or denied call is tried up to ten times in all, with
+// pauses growing by 25 ms (about 1.1 s in all), as SQLite does on Windows.
+constexpr int INCERCARI = 10;
+constexpr DWORD PAS_PAUZA_MS = 25;
+// A copy that is just ending gives up its single-instance lock within this.
+constexpr DWORD ASTEPTARE_COPIE_MS = 1000;
+// A network drive that does not answer its volume and free-space queries
+// within this time is left out of the disk list.
+constexpr int TERMEN_RETEA_MS = 1500;
+// How long a console that only this program uses stays open after a last
+// line that must be read.
+constexpr DWORD PAUZA_CITIRE_MS = 20000;
+// Not in every SDK's headers.
+constexpr DWORD EROARE_COTA_DISC = 1295;  // ERROR_DISK_QUOTA_EXCEEDED
 
-// A UTF-8 path as UTF-16 in a fixed buffer; a failed conversion (too long)
-// leaves the empty path, on which the system call then fails.
+// A UTF-8 text as UTF-16 in a fixed buffer; a failed conversion (too long)
+// leaves the empty text.
 template <int N>
 struct Wide {
   wchar_t w[N];
@@ -64,7 +83,15 @@ struct Wide {
   }
   const wchar_t* c_str() const { return w; }
 };
-using CaleW = Wide<UNITATI_CALE>;
+
+// A whole UTF-8 text as UTF-16 (invalid bytes become U+FFFD).
+std::wstring wide(const std::string& s) {
+  if (s.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
 
 // Whole UTF-16 text to UTF-8, for texts without a fixed bound (the
 // executable's path, arguments, environment values).
@@ -93,6 +120,61 @@ int64_t joaca(DWORD sus, DWORD jos) {
 }
 
 int64_t filetime(const FILETIME& t) { return joaca(t.dwHighDateTime, t.dwLowDateTime); }
+
+// ---- kinds and paths -------------------------------------------------------------
+
+Fel fel_din(DWORD e) {
+  switch (e) {
+    case ERROR_SUCCESS:
+      return Fel::BINE;
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME: case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+      return Fel::LIPSA;
+    case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
+      return Fel::EXISTA;
+    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: case ERROR_USER_MAPPED_FILE:
+    case ERROR_DELETE_PENDING: case WSAEADDRINUSE:
+      return Fel::OCUPAT;
+    case ERROR_ACCESS_DENIED: case ERROR_WRITE_PROTECT: case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_INVALID_NAME: case WSAEACCES:
+      return Fel::INTERZIS;
+    case ERROR_FILENAME_EXCED_RANGE: case ERROR_BUFFER_OVERFLOW:
+      return Fel::PREA_LUNG;
+    case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: case EROARE_COTA_DISC:
+      return Fel::PLIN;
+    default:
+      return Fel::ALTA;
+  }
+}
+
+Stare eroare(DWORD e) { return Stare{fel_din(e), static_cast<int>(e)}; }
+Stare ultima() { return eroare(GetLastError()); }
+
+std::string folder_curent() {
+  DWORD n = GetCurrentDirectoryW(0, nullptr);
+  if (n == 0) return "";
+  std::wstring b(n, L'\0');
+  DWORD k = GetCurrentDirectoryW(n, b.data());
+  if (k == 0 || k >= n) return "";
+  b.resize(k);
+  return utf8(b.c_str());
+}
+
+// The \\?\ wide form of a program path (platform/cale_lunga.h), so that no
+// call is held to 260 characters. PREA_LUNG past the cabinet's own limit;
+// INTERZIS for a device name, which is never opened, listed or copied.
+Stare cale_w(const std::string& cale_data, std::wstring& out) {
+  out.clear();
+  // The system reads a path up to its first zero byte, as POSIX does.
+  std::string cale = cale_data.substr(0, cale_data.find('\0'));
+  if (cale.empty()) return Stare{Fel::LIPSA, ERROR_PATH_NOT_FOUND};
+  if (wide(cale).size() > MAX_UNITATI_CALE) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
+  std::string e = cale_extinsa(cale, cale_nevoie_de_curent(cale) ? folder_curent() : "");
+  if (e.empty()) return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
+  out = wide(e);
+  return Stare{};
+}
 
 // Move-only owner of a FindFirstFileW handle.
 class Cautare {
@@ -139,103 +221,226 @@ std::wstring nume_pe_disc(const wchar_t* p) {
   return c.get() == INVALID_HANDLE_VALUE ? std::wstring() : std::wstring(d.cFileName);
 }
 
-}  // namespace
-
-// ---- files ---------------------------------------------------------------
-
-int p_este_folder(const std::string& path) {
-  DWORD a = GetFileAttributesW(CaleW(path).c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+// Clears the read-only attribute of a file (or folder) that has it: the
+// program deletes and replaces its own copies, whatever the original was.
+// Returns the attributes to put back, 0 when nothing was changed.
+DWORD scoate_read_only(const wchar_t* p) {
+  DWORD a = GetFileAttributesW(p);
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_READONLY)) return 0;
+  return SetFileAttributesW(p, a & ~FILE_ATTRIBUTE_READONLY) ? a : 0;
 }
 
-int p_fa_folder(const std::string& path) {
-  if (CreateDirectoryW(CaleW(path).c_str(), nullptr)) return 1;
-  return GetLastError() == ERROR_ALREADY_EXISTS;
+// ---- files: the table's entries -------------------------------------------------
+
+Stare o_fa_folder(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  if (CreateDirectoryW(w.c_str(), nullptr)) return Stare{};
+  DWORD e = GetLastError();
+  return e == ERROR_ALREADY_EXISTS ? Stare{} : eroare(e);
 }
 
-FILE* p_fopen(const std::string& path, const char* mode) {
-  Wide<UNITATI_MOD> m(mode);
-  return _wfopen(CaleW(path).c_str(), m.c_str());
+// CreateFileW rather than _wfopen: the share mode lets others read, write
+// and delete beside us, the handle is not inherited (no security
+// attributes), and only a disk file (not a device or a pipe) is accepted.
+Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
+  *f = nullptr;
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  bool plus = std::strchr(mode, '+') != nullptr;
+  DWORD acces = GENERIC_READ, creare = OPEN_EXISTING;
+  int steaguri = plus ? _O_RDWR : _O_RDONLY;
+  if (mode[0] == 'w') {
+    acces = GENERIC_WRITE;
+    creare = CREATE_ALWAYS;
+    steaguri = plus ? _O_RDWR : _O_WRONLY;
+  } else if (mode[0] == 'a') {
+    acces = GENERIC_WRITE;
+    creare = OPEN_ALWAYS;
+    steaguri = (plus ? _O_RDWR : _O_WRONLY) | _O_APPEND;
+  }
+  if (plus) acces = GENERIC_READ | GENERIC_WRITE;
+  steaguri |= std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+  auto creeaza = [&] {
+    return CreateFileW(w.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, creare, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE h = creeaza();
+  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    DWORD a = GetFileAttributesW(w.c_str());
+    // A folder is no file; that is not worth retrying.
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
+      return Stare{Fel::ALTA, ERROR_DIRECTORY};
+    // Writing anew over a read-only file replaces it: clear the bit.
+    if (mode[0] == 'w' && scoate_read_only(w.c_str())) h = creeaza();
+    else SetLastError(ERROR_ACCESS_DENIED);
+  }
+  if (h == INVALID_HANDLE_VALUE) return ultima();
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), steaguri);
+  if (fd < 0) {
+    CloseHandle(h);
+    return Stare{Fel::ALTA, 0};
+  }
+  *f = _fdopen(fd, mode);
+  if (!*f) {
+    _close(fd);
+    return Stare{Fel::ALTA, 0};
+  }
+  return Stare{};
 }
 
-int p_sync(FILE* f) {
-  if (!f || std::fflush(f) != 0) return 0;
-  return _commit(_fileno(f)) == 0;
+// The runtime keeps the system's code of a failed write in _doserrno.
+Stare crt_stare() {
+  unsigned long e = _doserrno;
+  if (e) return eroare(e);
+  return Stare{errno ? fel_errno(errno) : Fel::ALTA, errno};
 }
 
-int p_muta(const std::string& from, const std::string& to) {
-  CaleW din(from), in(to);
+Stare o_scrie(FILE* f, const void* date, size_t n) {
+  if (n == 0) return Stare{};
+  _doserrno = 0;
+  errno = 0;
+  if (std::fwrite(date, 1, n, f) == n) return Stare{};
+  return crt_stare();
+}
+
+Stare o_sync(FILE* f) {
+  if (!f) return Stare{Fel::ALTA, ERROR_INVALID_HANDLE};
+  _doserrno = 0;
+  errno = 0;
+  if (std::fflush(f) != 0 || _commit(_fileno(f)) != 0) return crt_stare();
+  return Stare{};
+}
+
+Stare o_muta(const std::string& from, const std::string& to) {
+  std::wstring din, in;
+  Stare s = cale_w(from, din);
+  if (s) s = cale_w(to, in);
+  if (!s) return s;
   bool doar_litere = doar_majuscule(din.c_str(), in.c_str());
   if (MoveFileW(din.c_str(), in.c_str())) {
     // Wine on a case-sensitive disk reports success yet keeps the old case.
-    if (!doar_litere || nume_pe_disc(in.c_str()) == ultimul_nume(in.c_str())) return 1;
-  } else if (!doar_litere || GetLastError() != ERROR_ALREADY_EXISTS ||
-             !acelasi_fisier(din.c_str(), in.c_str())) {
-    return 0;
+    if (!doar_litere || nume_pe_disc(in.c_str()) == ultimul_nume(in.c_str())) return Stare{};
+  } else {
+    DWORD e = GetLastError();
+    if (!doar_litere || e != ERROR_ALREADY_EXISTS || !acelasi_fisier(din.c_str(), in.c_str()))
+      return eroare(e);
   }
   // A change of letter case only, which the system would not do in one
   // move: go through a free temporary name.
-  CaleW t(from + ".olvi-redenumire");
-  if (!MoveFileW(din.c_str(), t.c_str())) return 0;
-  if (MoveFileW(t.c_str(), in.c_str())) return 1;
+  std::wstring t;
+  s = cale_w(from + ".olvi-redenumire", t);
+  if (!s) return s;
+  if (!MoveFileW(din.c_str(), t.c_str())) return ultima();
+  if (MoveFileW(t.c_str(), in.c_str())) return Stare{};
+  Stare e = ultima();
   MoveFileW(t.c_str(), din.c_str());
-  return 0;
+  return e;
 }
 
-int p_copiaza(const std::string& from, const std::string& to) {
-  CaleW din(from), in(to);
-  if (CopyFileW(din.c_str(), in.c_str(), TRUE)) return 1;
-  // The target did not exist before (fail-if-exists), so whatever a failed
-  // copy left there (a full disk) is a partial file of ours.
-  DWORD e = GetLastError();
-  if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) DeleteFileW(in.c_str());
-  return 0;
-}
-
-int p_inlocuieste(const std::string& tmp, const std::string& target) {
-  CaleW din(tmp), in(target);
-  for (int i = 0; i < INCERCARI_INLOCUIRE; i++) {
-    if (MoveFileExW(din.c_str(), in.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return 1;
-    DWORD e = GetLastError();
-    if (e != ERROR_SHARING_VIOLATION && e != ERROR_ACCESS_DENIED) return 0;
-    Sleep(PAUZA_INLOCUIRE_MS);
+Stare o_copiaza(const std::string& from, const std::string& to) {
+  std::wstring din, in;
+  Stare s = cale_w(from, din);
+  if (s) s = cale_w(to, in);
+  if (!s) return s;
+  bool era = GetFileAttributesW(in.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (CopyFileW(din.c_str(), in.c_str(), TRUE)) {
+    // The copy takes the original's attributes; a read-only copy could not
+    // be replaced or deleted by the program later.
+    scoate_read_only(in.c_str());
+    return Stare{};
   }
-  return 0;
+  DWORD e = GetLastError();
+  // Whatever a failed copy left at a name that was free before (a full
+  // disk) is a partial file of ours; an entry that was there stays.
+  if (!era && e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) DeleteFileW(in.c_str());
+  return eroare(e);
 }
 
-int p_sterge_fisier(const std::string& path) {
-  return DeleteFileW(CaleW(path).c_str()) != 0;
+Stare o_inlocuieste(const std::string& tmp, const std::string& target) {
+  std::wstring din, in;
+  Stare s = cale_w(tmp, din);
+  if (s) s = cale_w(target, in);
+  if (!s) return s;
+  const DWORD steaguri = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  if (MoveFileExW(din.c_str(), in.c_str(), steaguri)) return Stare{};
+  DWORD e = GetLastError();
+  if (e == ERROR_ACCESS_DENIED && scoate_read_only(in.c_str())) {
+    if (MoveFileExW(din.c_str(), in.c_str(), steaguri)) return Stare{};
+    e = GetLastError();
+  }
+  return eroare(e);
 }
 
-int p_sterge_folder(const std::string& path) {
-  return RemoveDirectoryW(CaleW(path).c_str()) != 0;
+Stare o_sterge_fisier(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  DWORD a = GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return ultima();
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return Stare{Fel::ALTA, ERROR_DIRECTORY};
+  DWORD vechi = scoate_read_only(w.c_str());
+  if (DeleteFileW(w.c_str())) return Stare{};
+  Stare e = ultima();
+  if (vechi) SetFileAttributesW(w.c_str(), vechi);
+  return e;
 }
 
-void p_atribute_normale(const std::string& path) {
-  SetFileAttributesW(CaleW(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+Stare o_sterge_folder(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  if (RemoveDirectoryW(w.c_str())) return Stare{};
+  DWORD e = GetLastError();
+  if (e != ERROR_ACCESS_DENIED) return eroare(e);
+  DWORD vechi = scoate_read_only(w.c_str());
+  if (vechi && RemoveDirectoryW(w.c_str())) return Stare{};
+  Stare r = vechi ? ultima() : eroare(e);
+  if (vechi) SetFileAttributesW(w.c_str(), vechi);
+  return r;
 }
 
-int p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
+Stare o_info(const std::string& path, int64_t* marime, int64_t* modificat) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
   WIN32_FILE_ATTRIBUTE_DATA d;
-  if (!GetFileAttributesExW(CaleW(path).c_str(), GetFileExInfoStandard, &d)) return 0;
+  if (!GetFileAttributesExW(w.c_str(), GetFileExInfoStandard, &d)) return ultima();
   if (marime) {
     *marime = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                   ? 0 : joaca(d.nFileSizeHigh, d.nFileSizeLow);
   }
   if (modificat) *modificat = filetime(d.ftLastWriteTime);
-  return 1;
+  return Stare{};
 }
 
-int p_listeaza(const std::string& folder,
-               const std::function<bool(const IntrareOS&)>& fiecare) {
-  CaleW tipar(folder + SEP + "*");
+Stare o_listeaza(const std::string& folder,
+                 const std::function<bool(const IntrareOS&)>& fiecare) {
+  std::wstring tipar;
+  Stare s = cale_w(folder, tipar);
+  if (!s) return s;
+  tipar += tipar.back() == L'\\' ? L"*" : L"\\*";
   WIN32_FIND_DATAW d;
   Cautare c(FindFirstFileW(tipar.c_str(), &d));
-  if (c.get() == INVALID_HANDLE_VALUE) return 0;
+  if (c.get() == INVALID_HANDLE_VALUE) {
+    // An empty drive root has not even "." to list.
+    DWORD e = GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND) {
+      std::wstring f = tipar.substr(0, tipar.size() - 1);
+      DWORD a = GetFileAttributesW(f.c_str());
+      if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return Stare{};
+    }
+    return eroare(e);
+  }
   do {
     if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
+    if (legatura_de_folder(d.dwFileAttributes, d.dwReserved0)) continue;
     IntrareOS o;
     o.nume = utf8_in(d.cFileName, OCTETI_NUME);
     o.folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -245,45 +450,105 @@ int p_listeaza(const std::string& folder,
     o.modificat = filetime(d.ftLastWriteTime);
     if (!fiecare(o)) break;
   } while (FindNextFileW(c.get(), &d));
-  return 1;
+  return Stare{};
+}
+
+// Programs the shell starts (the browser) must not inherit a socket, or
+// the port would stay taken after OLVI ends.
+void nemostenit(SOCKET s) {
+  SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
+}
+
+SOCKET soclu_nou() {
+  SOCKET s = WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
+                        WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET && WSAGetLastError() == WSAEINVAL)
+    s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);  // before Windows 7 SP1
+  if (s != INVALID_SOCKET) nemostenit(s);
+  return s;
+}
+
+// No other process may bind the port beside us (SO_EXCLUSIVEADDRUSE). Such
+// a socket cannot bind while the previous run's closed connections are
+// still winding down; the single-instance lock has already told that no
+// copy runs, so then the port is taken without the option: Windows still
+// refuses it to any listener of another program, and to anyone while it
+// is taken.
+Stare o_asculta(int port, int backlog, sock_t* rez) {
+  *rez = SOCK_NUL;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port & 0xFFFF));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int exclusiv = 1; exclusiv >= 0; exclusiv--) {
+    SOCKET s = soclu_nou();
+    if (s == INVALID_SOCKET) return eroare(static_cast<DWORD>(WSAGetLastError()));
+    BOOL da = TRUE;
+    if (exclusiv)
+      setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&da), sizeof da);
+    if (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && listen(s, backlog) == 0) {
+      *rez = static_cast<sock_t>(s);
+      return Stare{};
+    }
+    int e = WSAGetLastError();
+    closesocket(s);
+    if (!exclusiv || e != WSAEADDRINUSE) return eroare(static_cast<DWORD>(e));
+  }
+  return Stare{Fel::ALTA, 0};
+}
+
+const TabelOS TABEL_SISTEM = {o_fa_folder,     o_deschide, o_scrie,    o_sync,
+                              o_muta,          o_copiaza,  o_inlocuieste, o_sterge_fisier,
+                              o_sterge_folder, o_info,     o_listeaza, o_asculta};
+
+// Busy files, and denied ones (Windows also answers "denied" for a file
+// being deleted or held by a scanner), are worth another try; an injected
+// failure (code 0) is taken as the real one would be.
+bool trecator(const Stare& s) {
+  if (s.fel == Fel::OCUPAT) return true;
+  return s.fel == Fel::INTERZIS && (s.cod == ERROR_ACCESS_DENIED || s.cod == 0);
+}
+
+}  // namespace
+
+const TabelOS& p_tabel_sistem() { return TABEL_SISTEM; }
+
+// The one retry policy for transient locks: opening, moving, replacing,
+// copying and deleting go through it (platform/tabel.cpp).
+Stare reincearca(Stare (*incercare)(void*), void* context) {
+  Stare s = incercare(context);
+  for (int i = 1; i < INCERCARI && trecator(s); i++) {
+    Sleep(PAS_PAUZA_MS * static_cast<DWORD>(i));
+    s = incercare(context);
+  }
+  return s;
+}
+
+// ---- files outside the table ----------------------------------------------------
+
+int p_este_folder(const std::string& path) {
+  std::wstring w;
+  if (!cale_w(path, w)) return 0;
+  DWORD a = GetFileAttributesW(w.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+Stare p_atribute_normale(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  return SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL) ? Stare{} : ultima();
 }
 
 // ---- sockets -------------------------------------------------------------
 
 namespace {
 SOCKET sk(sock_t s) { return static_cast<SOCKET>(s); }
-
-// Programs the shell starts (the browser) must not inherit the listener,
-// or the port would stay taken after OLVI ends.
-void nemostenit(SOCKET s) {
-  SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
-}
 }  // namespace
 
 void p_net_init() {
   WSADATA w;
   WSAStartup(MAKEWORD(2, 2), &w);
-}
-
-sock_t p_asculta(int port, int backlog) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (s == INVALID_SOCKET) return SOCK_NUL;
-  nemostenit(s);
-  // No other process may bind the port beside us: that is how a second
-  // copy of the program learns that one is running.
-  BOOL da = TRUE;
-  setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&da),
-             sizeof da);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<u_short>(port & 0xFFFF));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
-      listen(s, backlog) != 0) {
-    closesocket(s);
-    return SOCK_NUL;
-  }
-  return static_cast<sock_t>(s);
 }
 
 sock_t p_accepta(sock_t l) {
@@ -353,9 +618,51 @@ std::vector<std::string> p_argumente(int argc, char** argv) {
   return v;
 }
 
-void p_consola_init() { SetConsoleOutputCP(CP_UTF8); }
+namespace {
+// The console as it was before the program changed it; given back once.
+UINT CP_VECHI = 0;
+DWORD MOD_VECHI = 0;
+bool MOD_SALVAT = false;
+std::atomic<bool> REDATA{false};
 
-void p_com_init() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+void reda_consola() {
+  if (REDATA.exchange(true)) return;
+  if (CP_VECHI) SetConsoleOutputCP(CP_VECHI);
+  if (MOD_SALVAT) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), MOD_VECHI);
+}
+
+// Closing the console window, Ctrl+C, logging off: the console goes back
+// as it was (a cmd.exe window that started us lives on), then the
+// system's own handling ends the process.
+BOOL WINAPI la_oprire(DWORD) {
+  reda_consola();
+  return FALSE;
+}
+}  // namespace
+
+void p_consola_init() {
+  // A card reader without a card, or a drive that went away, must fail
+  // quietly instead of showing a system box that waits for a click.
+  UINT mod_erori = SetErrorMode(0);
+  SetErrorMode(mod_erori | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  CP_VECHI = GetConsoleOutputCP();
+  SetConsoleOutputCP(CP_UTF8);
+  // QuickEdit: a click in the console starts a selection that blocks every
+  // write to it, and so the whole server, until a key is pressed.
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mod = 0;
+  if (in && in != INVALID_HANDLE_VALUE && GetConsoleMode(in, &mod)) {
+    MOD_VECHI = mod;
+    MOD_SALVAT = true;
+    SetConsoleMode(in, (mod | ENABLE_EXTENDED_FLAGS) & ~static_cast<DWORD>(ENABLE_QUICK_EDIT_MODE));
+  }
+  std::atexit(reda_consola);
+  SetConsoleCtrlHandler(la_oprire, TRUE);
+}
+
+// OleInitialize: the folder picker's new dialog style needs OLE, not only
+// COM, on this single-threaded apartment.
+void p_com_init() { OleInitialize(nullptr); }
 
 void p_scrie_consola(const std::string& text) {
   // Binary mode: line feeds go out as they are, so piped output matches the
@@ -364,6 +671,13 @@ void p_scrie_consola(const std::string& text) {
   (void)binar;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+void p_lasa_de_citit() {
+  // A console that holds only this process was opened for it (a
+  // double-click) and closes with it.
+  DWORD procese[2];
+  if (GetConsoleWindow() && GetConsoleProcessList(procese, 2) == 1) Sleep(PAUZA_CITIRE_MS);
 }
 
 std::string p_env(const char* nume) {
@@ -376,6 +690,21 @@ std::string p_env(const char* nume) {
 }
 
 void p_ora_locala(std::time_t t, std::tm* out) { localtime_s(out, &t); }
+
+// A named mutex per port, in this session's namespace, owned by the main
+// thread until the process ends (the system releases it however it ends).
+Stare p_singura_copie(int port) {
+  std::wstring nume = L"Local\\OLVI-port-" + std::to_wstring(port);
+  HANDLE h = CreateMutexW(nullptr, TRUE, nume.c_str());
+  if (!h) return ultima();
+  if (GetLastError() != ERROR_ALREADY_EXISTS) return Stare{};
+  // A copy that is just ending (a double-click right after "Iesire")
+  // abandons the mutex within moments.
+  DWORD r = WaitForSingleObject(h, ASTEPTARE_COPIE_MS);
+  if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED) return Stare{};
+  CloseHandle(h);
+  return Stare{Fel::EXISTA, ERROR_ALREADY_EXISTS};
+}
 
 // ---- disks -----------------------------------------------------------------
 
@@ -390,6 +719,19 @@ class FaraCasete {
  private:
   DWORD vechi_ = 0;
 };
+
+struct Volum {
+  wchar_t eticheta[UNITATI_ETICHETA] = {0};
+  ULARGE_INTEGER liber{};
+  bool ok = false;
+};
+
+void citeste_volum(const wchar_t* rad, Volum& v) {
+  FaraCasete fara;
+  v.ok = GetVolumeInformationW(rad, v.eticheta, UNITATI_ETICHETA, nullptr, nullptr, nullptr,
+                               nullptr, 0) &&
+         GetDiskFreeSpaceExW(rad, &v.liber, nullptr, nullptr);
+}
 }  // namespace
 
 std::vector<Disc> p_discuri() {
@@ -400,21 +742,26 @@ std::vector<Disc> p_discuri() {
     if (!(masca & (1u << (lit - 'A')))) continue;
     wchar_t rad[4] = {static_cast<wchar_t>(lit), L':', L'\\', L'\0'};
     Disc d;
+    bool retea = false;
     switch (GetDriveTypeW(rad)) {
       case DRIVE_REMOVABLE: d.tip = "USB"; break;
       case DRIVE_FIXED: d.tip = "disc"; break;
-      case DRIVE_REMOTE: d.tip = "retea"; break;
+      case DRIVE_REMOTE: d.tip = "retea"; retea = true; break;
       default: continue;  // CD/DVD, RAM disks and the rest
     }
-    wchar_t eticheta[UNITATI_ETICHETA] = {0};
-    if (!GetVolumeInformationW(rad, eticheta, UNITATI_ETICHETA, nullptr, nullptr,
-                               nullptr, nullptr, 0))
-      continue;
-    ULARGE_INTEGER liber;
-    if (!GetDiskFreeSpaceExW(rad, &liber, nullptr, nullptr)) continue;
+    // A disconnected mapped drive can take half a minute to fail; it is
+    // asked on a thread of its own, which keeps what it writes.
+    auto vol = std::make_shared<Volum>();
+    if (retea) {
+      std::wstring r(rad);
+      if (!p_cu_termen(TERMEN_RETEA_MS, [vol, r] { citeste_volum(r.c_str(), *vol); })) continue;
+    } else {
+      citeste_volum(rad, *vol);
+    }
+    if (!vol->ok) continue;
     d.lit = lit;
-    d.eticheta = utf8_in(eticheta, OCTETI_ETICHETA);
-    d.liber = static_cast<int64_t>(liber.QuadPart);
+    d.eticheta = utf8_in(vol->eticheta, OCTETI_ETICHETA);
+    d.liber = static_cast<int64_t>(vol->liber.QuadPart);
     v.push_back(d);
   }
   return v;
@@ -431,6 +778,39 @@ std::string p_radacina_disc(char lit) {
 
 namespace {
 void fereastra_in_fata(HWND w);
+
+// A hidden window of the program's own at the middle of the screen, above
+// the others, to own the folder picker and the shell's dialogs: so owned
+// they come up in front of the page rather than behind it. It lives only
+// for one call, since nothing pumps its messages otherwise.
+class Proprietar {
+ public:
+  Proprietar() {
+    static const wchar_t* const CLASA = L"OLVI_proprietar";
+    static const bool inregistrata = [] {
+      WNDCLASSW c{};
+      c.lpfnWndProc = DefWindowProcW;
+      c.hInstance = GetModuleHandleW(nullptr);
+      c.lpszClassName = CLASA;
+      return RegisterClassW(&c) != 0;
+    }();
+    if (!inregistrata) return;
+    RECT r{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    w_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, CLASA, L"OLVI", WS_POPUP,
+                         (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0, 0, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~Proprietar() {
+    if (w_) DestroyWindow(w_);
+  }
+  Proprietar(const Proprietar&) = delete;
+  Proprietar& operator=(const Proprietar&) = delete;
+  HWND get() const { return w_; }
+
+ private:
+  HWND w_ = nullptr;
+};
 
 // Picker callback: once the dialog stands, select the remembered folder, or
 // else open the computer's drives, and bring the dialog forward.
@@ -450,9 +830,39 @@ int CALLBACK export_init(HWND dlg, UINT msg, LPARAM, LPARAM data) {
   return 0;
 }
 
-int shell_open(const wchar_t* fisier, const wchar_t* param, int arata) {
-  HINSTANCE r = ShellExecuteW(nullptr, L"open", fisier, param, nullptr, arata);
-  return reinterpret_cast<INT_PTR>(r) > SHELL_REUSIT;
+// The shell's "open", owned by a window of ours; `cu_dialog` lets the shell
+// show its error and "Open with" dialogs. The started program may take the
+// foreground.
+Stare shell_open(const wchar_t* fisier, const wchar_t* param, int arata, bool cu_dialog) {
+  Proprietar prop;
+  AllowSetForegroundWindow(ASFW_ANY);
+  SHELLEXECUTEINFOW i{};
+  i.cbSize = sizeof i;
+  i.fMask = SEE_MASK_NOASYNC | (cu_dialog ? 0 : SEE_MASK_FLAG_NO_UI);
+  i.hwnd = prop.get();
+  i.lpVerb = L"open";
+  i.lpFile = fisier;
+  i.lpParameters = param;
+  i.nShow = arata;
+  if (ShellExecuteExW(&i)) return Stare{};
+  return ultima();
+}
+
+// The shell knows nothing of \\?\: a path past MAX_PATH goes by its short
+// (8.3) form when the disk keeps one.
+std::wstring pentru_shell(const std::string& cale) {
+  std::wstring w = wide(cale);
+  std::wstring lung;
+  if (w.size() < MAX_PATH || !cale_w(cale, lung)) return w;
+  DWORD n = GetShortPathNameW(lung.c_str(), nullptr, 0);
+  if (n == 0) return w;
+  std::wstring scurt(n, L'\0');
+  DWORD k = GetShortPathNameW(lung.c_str(), scurt.data(), n);
+  if (k == 0 || k >= n) return w;
+  scurt.resize(k);
+  if (scurt.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + scurt.substr(8);
+  if (scurt.rfind(L"\\\\?\\", 0) == 0) return scurt.substr(4);
+  return scurt;
 }
 }  // namespace
 
@@ -463,38 +873,51 @@ std::string p_temp() {
   return utf8_in(b, OCTETI_TEMP);
 }
 
-int p_deschide(const std::string& cale) {
-  return shell_open(CaleW(cale).c_str(), nullptr, SW_SHOWNORMAL);
+Stare p_deschide(const std::string& cale_data) {
+  std::string cale = cale_data.substr(0, cale_data.find('\0'));
+  if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
+  // "x.pdf:y.exe" names a stream of x.pdf, which the shell would run.
+  size_t nume = cale.find_last_of("\\/");
+  nume = nume == std::string::npos ? 0 : nume + 1;
+  bool adresa = cale.find("://") != std::string::npos;
+  if (!adresa && cale.find(':', nume) != std::string::npos)
+    return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
+  // A device name ("COM1.pdf") would be opened as the device.
+  std::wstring w;
+  if (!adresa) {
+    if (Stare s = cale_w(cale, w); !s) return s;
+  }
+  return shell_open(pentru_shell(cale).c_str(), nullptr, SW_SHOWNORMAL, true);
 }
 
 Alegere p_alege_folder(const std::string& titlu, const std::string& start,
                        std::string& ales) {
   ales.clear();
-  std::wstring t;
-  int k = MultiByteToWideChar(CP_UTF8, 0, titlu.c_str(), -1, nullptr, 0);
-  t.resize(k > 0 ? static_cast<size_t>(k) : 1);
-  if (k > 0) MultiByteToWideChar(CP_UTF8, 0, titlu.c_str(), -1, t.data(), k);
-  CaleW inceput(start);
+  std::wstring t = wide(titlu);
+  std::wstring inceput = wide(start);
 
+  Proprietar prop;
   BROWSEINFOW bi{};
-  bi.hwndOwner = GetForegroundWindow();
+  bi.hwndOwner = prop.get();
   bi.lpszTitle = t.c_str();
   bi.ulFlags = ALEGE_STEAGURI;
   bi.lpfn = export_init;
   bi.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(inceput.c_str());
   LPITEMIDLIST item = SHBrowseForFolderW(&bi);
   if (!item) return Alegere::ANULAT;
-  wchar_t cale[MAX_PATH] = {0};
-  BOOL are = SHGetPathFromIDListW(item, cale);
+  std::wstring cale(UNITATI_ALES, L'\0');
+  BOOL are = SHGetPathFromIDListEx(item, cale.data(), UNITATI_ALES, GPFIDL_DEFAULT);
   CoTaskMemFree(item);
   if (!are || !cale[0]) return Alegere::FARA_CALE;
-  ales = utf8(cale);
+  ales = utf8(cale.c_str());
   return Alegere::ALES;
 }
 
 int p_deschide_aplicatie(const std::string& url) {
-  Wide<UNITATI_CALE> arg("--app=" + url + " --start-maximized");
-  return shell_open(L"msedge.exe", arg.c_str(), SW_SHOWMAXIMIZED);
+  std::wstring arg = wide("--app=" + url + " --start-maximized");
+  // No dialog: when Edge is missing the caller falls back to the default
+  // browser.
+  return shell_open(L"msedge.exe", arg.c_str(), SW_SHOWMAXIMIZED, false) ? 1 : 0;
 }
 
 // ---- windows ---------------------------------------------------------------
@@ -539,19 +962,28 @@ BOOL CALLBACK cauta_fereastra_cb(HWND w, LPARAM p) {
   return FALSE;
 }
 
+void tasta_alt(bool sus) {
+  INPUT i{};
+  i.type = INPUT_KEYBOARD;
+  i.ki.wVk = VK_MENU;
+  i.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | (sus ? KEYEVENTF_KEYUP : 0);
+  SendInput(1, &i, sizeof i);
+}
+
 // Windows lets only the foreground thread hand the foreground on; sharing
-// its input state and a synthetic Alt press get round that.
+// its input state and a synthetic Alt press get round that. The window
+// belongs to another process, which may hang: asynchronous calls only.
 void fereastra_in_fata(HWND w) {
   MSG m;
   PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
-  if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
+  if (IsIconic(w)) ShowWindowAsync(w, SW_RESTORE);
   DWORD eu = GetCurrentThreadId();
   HWND fata = GetForegroundWindow();
   DWORD el = fata ? GetWindowThreadProcessId(fata, nullptr) : 0;
   bool legat = el != 0 && el != eu && AttachThreadInput(eu, el, TRUE);
-  keybd_event(VK_MENU, 0, KEYEVENTF_EXTENDEDKEY, 0);
+  tasta_alt(false);
   SetForegroundWindow(w);
-  keybd_event(VK_MENU, 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+  tasta_alt(true);
   BringWindowToTop(w);
   SetActiveWindow(w);
   if (legat) AttachThreadInput(eu, el, FALSE);
@@ -573,7 +1005,7 @@ fereastra_t p_cauta_fereastra_cu(const std::string& fragment) {
 }
 
 void p_maximizeaza(fereastra_t w) {
-  if (w) ShowWindow(hw(w), SW_SHOWMAXIMIZED);
+  if (w) ShowWindowAsync(hw(w), SW_SHOWMAXIMIZED);
 }
 
 void p_in_fata(fereastra_t w) {

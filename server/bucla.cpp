@@ -85,7 +85,7 @@ class Scriitor {
       const char* p = p_;
       size_t n = n_;
       l.unlock();
-      bool scris = !bun_ || std::fwrite(p, 1, n, f_) == n;
+      bool scris = !bun_ || p_scrie(f_, p, n);
       l.lock();
       if (!scris) bun_ = false;
       p_ = nullptr;

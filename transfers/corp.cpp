@@ -23,7 +23,7 @@ Scriere copiaza_corp(const Cerere& c, const std::string& cale) {
   while (bun) {
     size_t n = std::fread(bloc.data(), 1, bloc.size(), din.get());
     if (n == 0) break;
-    if (std::fwrite(bloc.data(), 1, n, f) != n) bun = false;
+    if (!p_scrie(f, bloc.data(), n)) bun = false;
     total += n;
   }
   if (total != c.lung) bun = false;

@@ -80,7 +80,7 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
                   "  2. copiaza folderele ACTE, tehnic si masa de aici in folderul OLVI\r\n"
                   "     (inlocuind ce e acolo);\r\n"
                   "  3. porneste OLVI.\r\n";
-  std::fwrite(t.data(), 1, t.size(), f.get());
+  p_scrie(f.get(), t.data(), t.size());
 }
 
 }  // namespace
@@ -138,10 +138,14 @@ Raspuns api_salvare(const Cerere& c) {
   int fisiere = 0;
   int64_t octeti = 0;
   bool partial = false;
+  // The first failure's kind (a full disk, a locked file, a path too long);
+  // the answer keeps its one reason text.
+  Stare prima;
   for (const char* nume : FOLDERE_SALVATE) {
     std::string din = uneste(ROOT, nume);
     if (!este_folder(din)) continue;
-    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti)) partial = true;
+    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti, partial ? nullptr : &prima))
+      partial = true;
   }
   scrie_citeste(folder, stamp);
 

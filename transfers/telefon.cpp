@@ -36,7 +36,7 @@ Raspuns api_telefon(const Cerere& c) {
   }
   std::string nume = fara_numar(ultima_componenta(rel));
   std::string tinta = uneste(folder, nume);
-  bool exista = p_sterge_fisier(tinta);
+  bool exista = static_cast<bool>(p_sterge_fisier(tinta));
   if (!copiaza(sursa, tinta)) {
     return refuza("copia nu s-a putut face");
   }

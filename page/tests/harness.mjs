@@ -1,6 +1,8 @@
 // Test fixture: a temporary cabinet, the OLVI server on a free loopback port
 // (the real binary from OLVI_BIN; the mock only when it is not set), and
-// headless Chromium driven by playwright-core.
+// headless Chromium driven by playwright-core. With OLVI_WINE (the wine
+// command) OLVI_BIN is olvi.exe, started under wine with the cabinet as its
+// Z:\ path; `srv.wine` tells the tests.
 
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -11,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
+const WINE = process.env.OLVI_WINE || '';
 export const PAGE = path.join(HERE, '..', 'dist', 'olvi.html');
 // The text-reading engine's folder that the page build makes.
 export const OCR = path.join(HERE, '..', 'dist', 'ocr');
@@ -83,20 +86,22 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     ...extraEnv,
   };
   const port = await freePort();
-  const bin = wine || serverBinary();
+  // olvi.exe under wine: named by the caller, or OLVI_BIN with OLVI_WINE.
+  const subWine = wine || (WINE ? serverBinary() : '');
+  const bin = subWine || serverBinary();
   let child;
   if (bin) {
     // A private copy beside the freshly built page (and the engine's
     // folder), which the server serves from its own folder.
     const dir = path.join(work, 'bin');
     fs.mkdirSync(dir);
-    const exe = path.join(dir, wine ? 'olvi.exe' : 'olvi');
+    const exe = path.join(dir, subWine ? 'olvi.exe' : 'olvi');
     fs.copyFileSync(bin, exe);
     fs.chmodSync(exe, 0o755);
     fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
     if (ocr && fs.existsSync(path.join(OCR, 'motor.mjs'))) fs.symlinkSync(OCR, path.join(dir, 'ocr'), 'dir');
-    child = wine
-      ? spawn(process.env.WINE || 'wine', [exe, `Z:${root.replaceAll('/', '\\')}`, String(port)], {
+    child = subWine
+      ? spawn(WINE || process.env.WINE || 'wine', [exe, `Z:${root.replaceAll('/', '\\')}`, String(port)], {
           env: { WINEDEBUG: '-all', ...env },
           stdio: ['ignore', 'pipe', 'pipe'],
         })
@@ -115,7 +120,7 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     } catch {
       /* not up yet */
     }
-    if (child.exitCode !== null || i > (wine ? 600 : 100)) throw new Error(`server did not start:\n${output}`);
+    if (child.exitCode !== null || i > (subWine ? 600 : 100)) throw new Error(`server did not start:\n${output}`);
     await new Promise((r) => setTimeout(r, 100));
   }
   return {
@@ -125,6 +130,7 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     stick,
     tmp,
     real: !!bin,
+    wine: !!subWine,
     child,
     opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
     async stop() {

@@ -1,0 +1,278 @@
+// The call table both systems share: the public file calls on top of it,
+// the table in use, and the fault table that a test (or OLVI_DEFECTE) puts
+// over the system's to make chosen calls fail.
+//
+// Order: kinds, the table in use, the public calls, the fault plan.
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/intern.h"
+
+// ---- kinds -------------------------------------------------------------------
+
+namespace {
+constexpr const char* NUME_FEL[] = {"bine",     "lipsa",     "exista", "ocupat",
+                                    "interzis", "prea_lung", "plin",   "alta"};
+constexpr int NUMAR_FELURI = sizeof NUME_FEL / sizeof NUME_FEL[0];
+}  // namespace
+
+const char* p_nume_fel(Fel f) {
+  int i = static_cast<int>(f);
+  return i >= 0 && i < NUMAR_FELURI ? NUME_FEL[i] : "alta";
+}
+
+Fel fel_errno(int e) {
+  switch (e) {
+    case 0: return Fel::BINE;
+    case ENOENT: case ENOTDIR: case ENXIO: case ENODEV: return Fel::LIPSA;
+    case EEXIST: return Fel::EXISTA;
+    case EBUSY: case ETXTBSY: case EADDRINUSE: return Fel::OCUPAT;
+    case EACCES: case EPERM: case EROFS: return Fel::INTERZIS;
+    case ENAMETOOLONG: return Fel::PREA_LUNG;
+    case ENOSPC: case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return Fel::PLIN;
+    default: return Fel::ALTA;
+  }
+}
+
+// ---- the table in use ----------------------------------------------------------
+
+namespace {
+std::atomic<const TabelOS*> IN_FOLOSINTA{nullptr};
+}  // namespace
+
+const TabelOS& p_tabel() {
+  const TabelOS* t = IN_FOLOSINTA.load(std::memory_order_acquire);
+  return t ? *t : p_tabel_sistem();
+}
+
+const TabelOS* p_pune_tabel(const TabelOS* t) {
+  const TabelOS* vechi = IN_FOLOSINTA.exchange(t, std::memory_order_acq_rel);
+  return vechi ? vechi : &p_tabel_sistem();
+}
+
+// ---- the public calls ------------------------------------------------------------
+
+// Opening, moving, copying, replacing and deleting meet other programs'
+// locks; they go through the system's retry policy.
+
+Stare p_fa_folder(const std::string& path) { return p_tabel().fa_folder(path); }
+
+FILE* p_fopen(const std::string& path, const char* mode, Stare* stare) {
+  FILE* f = nullptr;
+  Stare s = cu_reincercari([&] { return p_tabel().deschide(path, mode, &f); });
+  if (stare) *stare = s;
+  if (!s) return nullptr;
+  return f;
+}
+
+Stare p_scrie(FILE* f, const void* date, size_t n) { return p_tabel().scrie(f, date, n); }
+
+Stare p_sync(FILE* f) { return p_tabel().sync(f); }
+
+Stare p_muta(const std::string& from, const std::string& to) {
+  return cu_reincercari([&] { return p_tabel().muta(from, to); });
+}
+
+Stare p_copiaza(const std::string& from, const std::string& to) {
+  return cu_reincercari([&] { return p_tabel().copiaza(from, to); });
+}
+
+Stare p_inlocuieste(const std::string& tmp, const std::string& target) {
+  return cu_reincercari([&] { return p_tabel().inlocuieste(tmp, target); });
+}
+
+Stare p_sterge_fisier(const std::string& path) {
+  return cu_reincercari([&] { return p_tabel().sterge_fisier(path); });
+}
+
+Stare p_sterge_folder(const std::string& path) {
+  return cu_reincercari([&] { return p_tabel().sterge_folder(path); });
+}
+
+Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
+  return p_tabel().info(path, marime, modificat);
+}
+
+Stare p_listeaza(const std::string& folder,
+                 const std::function<bool(const IntrareOS&)>& fiecare) {
+  return p_tabel().listeaza(folder, fiecare);
+}
+
+sock_t p_asculta(int port, int backlog, Stare* stare) {
+  sock_t s = SOCK_NUL;
+  Stare r = p_tabel().asculta(port, backlog, &s);
+  if (stare) *stare = r;
+  return r ? s : SOCK_NUL;
+}
+
+// ---- the fault plan ----------------------------------------------------------------
+
+namespace {
+
+constexpr int NUMAR = static_cast<int>(Apel::NUMAR_APELURI);
+constexpr const char* NUME_APEL[NUMAR] = {
+    "fa_folder", "deschide",      "scrie", "sync",     "muta",     "copiaza",
+    "inlocuieste", "sterge", "sterge_folder", "info", "listeaza", "asculta"};
+
+// Set only while no file calls run (start-up, a test's set-up).
+std::vector<Defect> PLAN;
+std::array<std::atomic<int>, NUMAR> NUMARATE{};
+
+// Counts this call of `a`; the planned failure when it is one.
+bool lovit(Apel a, Stare& s) {
+  int n = NUMARATE[static_cast<int>(a)].fetch_add(1, std::memory_order_relaxed) + 1;
+  for (const Defect& d : PLAN) {
+    if (d.apel == a && n >= d.de_la && (d.pana_la == 0 || n <= d.pana_la)) {
+      s = Stare{d.fel, 0};
+      return true;
+    }
+  }
+  return false;
+}
+
+const TabelOS& S() { return p_tabel_sistem(); }
+
+Stare d_fa_folder(const std::string& p) {
+  Stare s;
+  return lovit(Apel::FA_FOLDER, s) ? s : S().fa_folder(p);
+}
+Stare d_deschide(const std::string& p, const char* m, FILE** f) {
+  Stare s;
+  return lovit(Apel::DESCHIDE, s) ? s : S().deschide(p, m, f);
+}
+Stare d_scrie(FILE* f, const void* d, size_t n) {
+  Stare s;
+  return lovit(Apel::SCRIE, s) ? s : S().scrie(f, d, n);
+}
+Stare d_sync(FILE* f) {
+  Stare s;
+  return lovit(Apel::SYNC, s) ? s : S().sync(f);
+}
+Stare d_muta(const std::string& a, const std::string& b) {
+  Stare s;
+  return lovit(Apel::MUTA, s) ? s : S().muta(a, b);
+}
+Stare d_copiaza(const std::string& a, const std::string& b) {
+  Stare s;
+  return lovit(Apel::COPIAZA, s) ? s : S().copiaza(a, b);
+}
+Stare d_inlocuieste(const std::string& a, const std::string& b) {
+  Stare s;
+  return lovit(Apel::INLOCUIESTE, s) ? s : S().inlocuieste(a, b);
+}
+Stare d_sterge_fisier(const std::string& p) {
+  Stare s;
+  return lovit(Apel::STERGE_FISIER, s) ? s : S().sterge_fisier(p);
+}
+Stare d_sterge_folder(const std::string& p) {
+  Stare s;
+  return lovit(Apel::STERGE_FOLDER, s) ? s : S().sterge_folder(p);
+}
+Stare d_info(const std::string& p, int64_t* m, int64_t* t) {
+  Stare s;
+  return lovit(Apel::INFO, s) ? s : S().info(p, m, t);
+}
+Stare d_listeaza(const std::string& p, const std::function<bool(const IntrareOS&)>& f) {
+  Stare s;
+  return lovit(Apel::LISTEAZA, s) ? s : S().listeaza(p, f);
+}
+Stare d_asculta(int port, int backlog, sock_t* r) {
+  Stare s;
+  return lovit(Apel::ASCULTA, s) ? s : S().asculta(port, backlog, r);
+}
+
+const TabelOS TABEL_DEFECTE = {
+    d_fa_folder,     d_deschide,      d_scrie, d_sync,     d_muta,     d_copiaza,
+    d_inlocuieste,   d_sterge_fisier, d_sterge_folder, d_info, d_listeaza, d_asculta};
+
+std::string_view fara_spatii(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A positive whole number of at most nine digits.
+bool numar(std::string_view s, int& n) {
+  if (s.empty() || s.size() > 9) return false;
+  n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1;
+}
+
+bool defect(std::string_view item, Defect& d) {
+  size_t a = item.find(':');
+  size_t b = a == std::string_view::npos ? a : item.find(':', a + 1);
+  if (b == std::string_view::npos) return false;
+  std::string_view apel = item.substr(0, a), cand = item.substr(a + 1, b - a - 1),
+                   fel = item.substr(b + 1);
+  int i = 0;
+  while (i < NUMAR && apel != NUME_APEL[i]) i++;
+  if (i == NUMAR) return false;
+  d.apel = static_cast<Apel>(i);
+  int f = 1;  // "bine" is no fault
+  while (f < NUMAR_FELURI && fel != NUME_FEL[f]) f++;
+  if (f == NUMAR_FELURI) return false;
+  d.fel = static_cast<Fel>(f);
+  if (!cand.empty() && cand.back() == '+') {
+    d.pana_la = 0;
+    return numar(cand.substr(0, cand.size() - 1), d.de_la);
+  }
+  size_t liniuta = cand.find('-');
+  if (liniuta == std::string_view::npos) {
+    if (!numar(cand, d.de_la)) return false;
+    d.pana_la = d.de_la;
+    return true;
+  }
+  return numar(cand.substr(0, liniuta), d.de_la) &&
+         numar(cand.substr(liniuta + 1), d.pana_la) && d.pana_la >= d.de_la;
+}
+
+}  // namespace
+
+int p_citeste_defecte(const std::string& text, std::vector<Defect>& plan,
+                      std::string& eroare) {
+  plan.clear();
+  std::string_view s = text;
+  size_t i = 0;
+  while (i <= s.size()) {
+    size_t j = s.find_first_of(",;", i);
+    if (j == std::string_view::npos) j = s.size();
+    std::string_view item = fara_spatii(s.substr(i, j - i));
+    i = j + 1;
+    if (item.empty()) continue;
+    Defect d;
+    if (!defect(item, d)) {
+      eroare.assign(1, '"');
+      eroare.append(item);
+      eroare.append("\" nu e de forma apel:N:fel, apel:N-M:fel sau apel:N+:fel");
+      plan.clear();
+      return 0;
+    }
+    plan.push_back(d);
+  }
+  return 1;
+}
+
+void p_defecte(const std::vector<Defect>& plan) {
+  p_pune_tabel(nullptr);
+  PLAN = plan;
+  for (auto& n : NUMARATE) n.store(0, std::memory_order_relaxed);
+  if (!PLAN.empty()) p_pune_tabel(&TABEL_DEFECTE);
+}
+
+int p_defecte_din_mediu(std::string& eroare) {
+  std::vector<Defect> plan;
+  if (!p_citeste_defecte(p_env("OLVI_DEFECTE"), plan, eroare)) return 0;
+  p_defecte(plan);
+  return 1;
+}

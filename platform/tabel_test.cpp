@@ -1,0 +1,205 @@
+// The call table: a test's own table, the fault plan and the Windows retry
+// policy on top of it. Files live in a temporary folder per test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool pe_windows() { return SEP == '\\'; }
+
+class Tabel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = p_temp() + "olvi-tabel-" + t->name();
+    sterge_tot(dir_);
+    ASSERT_TRUE(p_fa_folder(dir_));
+  }
+  void TearDown() override {
+    p_defecte({});
+    p_pune_tabel(nullptr);
+    sterge_tot(dir_);
+  }
+  std::string cale(const std::string& nume) const { return dir_ + SEP + nume; }
+  std::string scrie(const std::string& nume, const std::string& text) {
+    Fisier f(p_fopen(cale(nume), "wb"));
+    EXPECT_TRUE(f && p_scrie(f.get(), text.data(), text.size()));
+    return cale(nume);
+  }
+  std::string citeste(const std::string& p) {
+    Fisier f(p_fopen(p, "rb"));
+    if (!f) return "<lipsa>";
+    std::string s;
+    char b[256];
+    size_t n;
+    while ((n = std::fread(b, 1, sizeof b, f.get())) > 0) s.append(b, n);
+    return s;
+  }
+  static void sterge_tot(const std::string& d) {
+    std::vector<IntrareOS> v;
+    p_listeaza(d, [&](const IntrareOS& o) { v.push_back(o); return true; });
+    for (const IntrareOS& o : v) {
+      if (o.folder) sterge_tot(d + SEP + o.nume);
+      else p_sterge_fisier(d + SEP + o.nume);
+    }
+    p_sterge_folder(d);
+  }
+  std::string dir_;
+};
+
+std::vector<Defect> plan(const std::string& text) {
+  std::vector<Defect> p;
+  std::string eroare;
+  EXPECT_TRUE(p_citeste_defecte(text, p, eroare)) << text << ": " << eroare;
+  return p;
+}
+
+TEST(Defecte, PlansAreReadAsWrittenOrRefusedWhole) {
+  struct {
+    const char* text;
+    int bun;
+    size_t cate;
+  } const cazuri[] = {
+      {"", 1, 0},
+      {"muta:2:ocupat", 1, 1},
+      {" scrie:1+:plin ; copiaza:3-5:interzis,", 1, 2},
+      {"sterge:1:lipsa,sterge_folder:2:exista,asculta:1:interzis", 1, 3},
+      {"muta:2", 0, 0},
+      {"muta:0:ocupat", 0, 0},
+      {"muta:x:ocupat", 0, 0},
+      {"muta:5-3:ocupat", 0, 0},
+      {"muta:2:bine", 0, 0},
+      {"zboara:1:alta", 0, 0},
+      {"muta:1:ocupat,copiaza:1:ciudat", 0, 0},
+  };
+  for (const auto& c : cazuri) {
+    std::vector<Defect> p;
+    std::string eroare;
+    EXPECT_EQ(p_citeste_defecte(c.text, p, eroare), c.bun) << c.text;
+    EXPECT_EQ(p.size(), c.cate) << c.text;
+    EXPECT_EQ(eroare.empty(), c.bun == 1) << c.text;
+  }
+  std::vector<Defect> p = plan("copiaza:3-5:interzis,scrie:2+:plin");
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].apel, Apel::COPIAZA);
+  EXPECT_EQ(p[0].de_la, 3);
+  EXPECT_EQ(p[0].pana_la, 5);
+  EXPECT_EQ(p[0].fel, Fel::INTERZIS);
+  EXPECT_EQ(p[1].apel, Apel::SCRIE);
+  EXPECT_EQ(p[1].pana_la, 0);
+  EXPECT_EQ(p[1].fel, Fel::PLIN);
+}
+
+// Kinds the retry policy leaves alone fail the Nth call on both systems;
+// the count is per call and starts again with each plan.
+TEST_F(Tabel, TheNthCallOfAKindFailsWithTheChosenKind) {
+  std::string a = scrie("a.pdf", "A");
+  p_defecte(plan("muta:2:exista,copiaza:1+:plin"));
+  EXPECT_TRUE(p_muta(a, cale("b.pdf")));
+  Stare s = p_muta(cale("b.pdf"), cale("c.pdf"));
+  EXPECT_EQ(s.fel, Fel::EXISTA);
+  EXPECT_EQ(s.cod, 0);
+  EXPECT_EQ(citeste(cale("b.pdf")), "A");  // nothing moved
+  EXPECT_TRUE(p_muta(cale("b.pdf"), cale("c.pdf")));
+  for (int i = 0; i < 3; i++) EXPECT_EQ(p_copiaza(cale("c.pdf"), cale("d.pdf")).fel, Fel::PLIN);
+  EXPECT_EQ(citeste(cale("d.pdf")), "<lipsa>");
+
+  p_defecte(plan("muta:1:exista"));
+  EXPECT_EQ(p_muta(cale("c.pdf"), cale("e.pdf")).fel, Fel::EXISTA);
+  EXPECT_TRUE(p_copiaza(cale("c.pdf"), cale("d.pdf")));
+  p_defecte({});
+  EXPECT_TRUE(p_muta(cale("c.pdf"), cale("e.pdf")));
+}
+
+TEST_F(Tabel, OpenWriteAndFlushFailuresReachTheCaller) {
+  std::string f = scrie("x.txt", "vechi");
+  p_defecte(plan("deschide:1+:lipsa"));
+  Stare s;
+  EXPECT_EQ(p_fopen(f, "rb", &s), nullptr);
+  EXPECT_EQ(s.fel, Fel::LIPSA);
+  p_defecte(plan("scrie:1:plin,sync:1:alta"));
+  Fisier w(p_fopen(cale("y.txt"), "wb"));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(p_scrie(w.get(), "abc", 3).fel, Fel::PLIN);
+  EXPECT_TRUE(p_scrie(w.get(), "abc", 3));
+  EXPECT_EQ(p_sync(w.get()).fel, Fel::ALTA);
+  EXPECT_TRUE(p_sync(w.get()));
+}
+
+// A table of the test's own: the calls it does not fake stay the system's.
+Stare replace_full(const std::string&, const std::string&) { return Stare{Fel::PLIN, 28}; }
+
+TEST_F(Tabel, ATestTableReplacesTheSystemsCalls) {
+  std::string vechi = scrie("date.txt", "vechi");
+  std::string nou = scrie("date.nou", "nou");
+  TabelOS t = p_tabel_sistem();
+  t.inlocuieste = replace_full;
+  p_pune_tabel(&t);
+  Stare s = p_inlocuieste(nou, vechi);
+  EXPECT_EQ(s.fel, Fel::PLIN);
+  EXPECT_EQ(s.cod, 28);
+  EXPECT_EQ(citeste(vechi), "vechi");
+  EXPECT_TRUE(p_muta(nou, cale("altul.nou")));
+  EXPECT_EQ(p_pune_tabel(nullptr), &t);
+  EXPECT_TRUE(p_inlocuieste(cale("altul.nou"), vechi));
+  EXPECT_EQ(citeste(vechi), "nou");
+}
+
+// Windows retries busy and denied failures ten times in all, with growing
+// pauses; each attempt is one call of the table. Linux tries once.
+TEST_F(Tabel, BusyAndDeniedCallsAreRetriedOnWindowsOnly) {
+  std::string a = scrie("a.pdf", "A");
+  struct {
+    const char* plan;
+    bool windows;  // the call's outcome on Windows; it fails elsewhere
+  } const cazuri[] = {
+      {"muta:1-3:ocupat", true},
+      {"muta:1-9:interzis", true},
+      {"muta:1-10:ocupat", false},
+      {"muta:1+:interzis", false},
+  };
+  std::string din = a;
+  for (const auto& c : cazuri) {
+    p_defecte(plan(c.plan));
+    std::string in = din + "x";
+    Stare s = p_muta(din, in);
+    bool reusit = static_cast<bool>(s);
+    EXPECT_EQ(reusit, pe_windows() && c.windows) << c.plan;
+    if (reusit) din = in;
+    else EXPECT_TRUE(s.fel == Fel::OCUPAT || s.fel == Fel::INTERZIS) << c.plan;
+  }
+  // Other kinds are final at once.
+  p_defecte(plan("sterge:1:lipsa"));
+  EXPECT_EQ(p_sterge_fisier(din).fel, Fel::LIPSA);
+  EXPECT_TRUE(p_sterge_fisier(din));
+}
+
+TEST_F(Tabel, SystemKindsOfCommonFailures) {
+  std::string a = scrie("a.pdf", "A");
+  scrie("b.pdf", "B");
+  EXPECT_EQ(p_muta(a, cale("b.pdf")).fel, Fel::EXISTA);
+  EXPECT_EQ(p_copiaza(a, cale("b.pdf")).fel, Fel::EXISTA);
+  EXPECT_EQ(p_muta(cale("lipsa.pdf"), cale("c.pdf")).fel, Fel::LIPSA);
+  EXPECT_EQ(p_copiaza(cale("lipsa.pdf"), cale("c.pdf")).fel, Fel::LIPSA);
+  EXPECT_EQ(p_sterge_fisier(cale("lipsa.pdf")).fel, Fel::LIPSA);
+  EXPECT_EQ(p_fa_folder(cale("nu/are/parinte")).fel, Fel::LIPSA);
+  Stare s;
+  EXPECT_EQ(p_fopen(cale("lipsa.pdf"), "rb", &s), nullptr);
+  EXPECT_EQ(s.fel, Fel::LIPSA);
+  EXPECT_NE(s.cod, 0);
+  // A folder is no file, and not a transient failure either.
+  EXPECT_EQ(p_fopen(dir_, "rb", &s), nullptr);
+  EXPECT_EQ(s.fel, Fel::ALTA);
+  EXPECT_FALSE(p_sterge_fisier(dir_));
+  EXPECT_TRUE(p_este_folder(dir_));
+  EXPECT_EQ(p_sterge_folder(dir_).fel, Fel::ALTA);  // not empty
+  std::string lung = dir_ + SEP + std::string(1100, 'a');
+  EXPECT_EQ(p_info(lung, nullptr, nullptr).fel, Fel::PREA_LUNG);
+  EXPECT_EQ(p_listeaza(lung, [](const IntrareOS&) { return true; }).fel, Fel::PREA_LUNG);
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+"""What the operating system does to the program: the single instance and
+the port, planned faults (OLVI_DEFECTE), read-only files, device names,
+links to folders, long paths and the opener's refusal of programs.
+
+Under wine these show what Windows does where wine shows it (read-only
+files, device names); the fault plan stands in for what it cannot show
+(sharing violations, refused binds)."""
+import os
+import socket
+import stat
+import struct
+import subprocess
+import sys
+import time
+import unittest
+
+from harness import BIN, ApiTest, Olvi
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+from amprenta import amprenta as fnv  # noqa: E402
+
+WINE = bool(os.environ.get("OLVI_WINE"))
+
+PORT_REFUZAT = ("Portul {p} nu poate fi folosit: il tine alt program sau sistemul l-a "
+                "rezervat. Porneste OLVI cu alt port (al doilea argument, de exemplu {q}).\n")
+
+
+def run_once(o, timeout=60):
+    p = subprocess.run(o.command(), env=o.env, capture_output=True, timeout=timeout)
+    return p.returncode, p.stdout.decode("utf-8")
+
+
+class Port(unittest.TestCase):
+    def server(self, defecte=None):
+        o = Olvi(start=False, env={"OLVI_DEFECTE": defecte} if defecte else None)
+        self.addCleanup(o.close)
+        return o
+
+    def test_a_port_another_program_holds_is_said_clearly(self):
+        o = self.server()
+        holder = socket.socket()
+        self.addCleanup(holder.close)
+        holder.bind(("127.0.0.1", o.port))
+        holder.listen(1)
+        start = time.time()
+        rc, out = run_once(o)
+        self.assertEqual((rc, out), (3, PORT_REFUZAT.format(p=o.port, q=o.port + 1)))
+        # The refused bind was tried again for a few seconds first.
+        self.assertGreater(time.time() - start, 2)
+
+    def test_a_reserved_port_is_said_clearly(self):
+        # Windows answers WSAEACCES for the ranges Hyper-V and WSL reserve.
+        o = self.server("asculta:1+:interzis")
+        self.assertEqual(run_once(o), (3, PORT_REFUZAT.format(p=o.port, q=o.port + 1)))
+
+    def test_refused_binds_are_tried_again_until_the_port_is_free(self):
+        o = self.server("asculta:1-3:ocupat")
+        o.start()
+        self.assertTrue(o.j("/api/versiune")["ok"])
+
+    def test_a_start_right_after_exit_serves(self):
+        # The first run's closed connections are still winding down, and the
+        # first process may not have ended yet when the second starts.
+        first = self.server()
+        first.start()
+        for _ in range(20):
+            first.get("/api/versiune")
+        first.get("/api/iesire")
+        second = Olvi(root=first.root, port=first.port)
+        self.addCleanup(second.close)
+        self.assertTrue(second.j("/api/versiune")["ok"])
+        self.assertEqual(first.proc.wait(30), 0)
+
+    def test_a_malformed_fault_plan_stops_the_start(self):
+        o = self.server("muta:x:ocupat")
+        self.assertEqual(run_once(o), (2, 'OLVI_DEFECTE nu e bun: "muta:x:ocupat" nu e de '
+                                          'forma apel:N:fel, apel:N-M:fel sau apel:N+:fel\n'))
+
+
+class Defecte(unittest.TestCase):
+    """Handlers under planned faults: what the user is told, and what stays."""
+
+    def server(self, defecte):
+        o = Olvi(start=False, env={"OLVI_DEFECTE": defecte})
+        self.addCleanup(o.close)
+        o.write("masa/scan.pdf", "S")
+        o.write("tehnic/parametri.txt", "curs=5\nimpozit=10\nrapid=\n")
+        o.start()
+        return o
+
+    def test_a_file_held_by_another_program_is_not_deleted(self):
+        o = self.server("sterge:1+:ocupat")
+        self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
+                         {"ok": True})
+        self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
+                         {"ok": False, "motiv": "nu am putut sterge actul (e deschis in alt program?)"})
+        self.assertEqual(o.read("masa/scan.pdf"), b"S")
+        self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
+
+    @unittest.skipIf(not WINE, "Linux has no transient locks to wait out: calls are tried once")
+    def test_a_transient_lock_is_waited_out(self):
+        o = self.server("muta:1-3:interzis")
+        self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez="1"), {"ok": True})
+        self.assertFalse(o.exists("masa/scan.pdf"))
+
+    def test_a_full_disk_keeps_the_old_parameters(self):
+        o = self.server("scrie:1+:plin")
+        self.assertEqual(o.j("/api/parametri/salveaza", curs="4.9", impozit="1", rapid=""),
+                         {"ok": False, "motiv": "nu pot scrie parametrii"})
+        self.assertEqual(o.read("tehnic/parametri.txt"), b"curs=5\nimpozit=10\nrapid=\n")
+
+
+class Fisiere(ApiTest):
+    def test_a_read_only_original_makes_copies_the_program_can_delete(self):
+        o = self.o
+        orig = "ACTE/01 Casa/01 - Contract.pdf"
+        o.write(orig, "K")
+        os.chmod(o.path(orig), 0o444)  # wine shows it as FILE_ATTRIBUTE_READONLY
+        self.assertEqual(o.j("/api/adu", cai=orig)["aduse"], 1)
+        copy = "masa/aduse/01 - Contract.pdf"
+        self.assertTrue(os.stat(o.path(copy)).st_mode & stat.S_IWUSR)
+        self.assertEqual(o.j("/api/sterge", cale=copy, pastrez="2"), {"ok": True})
+        self.assertFalse(o.exists(copy))
+        # Deleting the read-only original for good works too.
+        self.assertEqual(o.j("/api/sterge", cale=orig, pastrez=""), {"ok": True})
+        self.assertFalse(o.exists(orig))
+
+    def test_device_names_are_never_opened(self):
+        o = self.o
+        names = ["com1.pdf", "aux", "nul.txt", "CON", "lpt3.jpg"]
+        for n in names:
+            o.write("masa/" + n, "disc " + n)
+        listed = [d["nume"] for d in o.j("/api/masa")["completare"]]
+        self.assertEqual(sorted(listed), sorted(names))
+        for n in names:
+            with self.subTest(nume=n):
+                a = o.get("/api/fisier", cale="masa/" + n)
+                if o.wine:
+                    self.assertEqual((a.status, a.body), (404, b"?"))
+                else:
+                    # Only Windows reserves the names; Linux serves the files.
+                    self.assertEqual((a.status, a.body), (200, b"disc " + n.encode()))
+
+    def test_the_opener_refuses_programs(self):
+        o = self.o
+        for n in ("setup.exe", "script.BAT", "scurtatura.lnk", "x.pdf.js", "y.exe. "):
+            o.write("masa/" + n, "MZ")
+            with self.subTest(nume=n):
+                self.assertRefused(o.j("/api/deschide", cale="masa/" + n),
+                                   "fisierul e un program: OLVI nu deschide programe")
+
+
+class Legaturi(unittest.TestCase):
+    @unittest.skipIf(WINE, "wine shows the host's links as plain folders")
+    def test_links_to_folders_are_neither_walked_nor_copied(self):
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        disk = os.path.join(o.tmp, "stick")
+        os.makedirs(disk)
+        o.env["OLVI_DISCURI"] = "E|USB|STICK|" + disk
+        o.write("ACTE/01 Casa/01 - a.pdf", "A")
+        os.symlink("..", o.path("ACTE/01 Casa/bucla"))
+        o.mkdir("masa")
+        os.symlink(o.path("ACTE"), o.path("masa/arhiva"))
+        o.start()
+        self.assertEqual([d["cale"] for d in o.j("/api/masa")["completare"]],
+                         ["ACTE/01 Casa/01 - a.pdf"])
+        tree = o.j("/api/structura", acte="2")["arbore"]
+        self.assertEqual([(f["cale"], f["c"]) for f in tree], [("ACTE/01 Casa", [])])
+        a = o.j("/api/salvare", disc="E")
+        self.assertTrue(a["ok"])
+        copied = []
+        for d, dirs, files in os.walk(os.path.join(disk, "OLVI_salvare")):
+            copied += [os.path.relpath(os.path.join(d, n), disk) for n in dirs + files]
+        self.assertFalse([p for p in copied if "bucla" in p or "arhiva" in p], copied)
+        self.assertTrue([p for p in copied if p.endswith("01 - a.pdf")], copied)
+        self.assertTrue(os.path.islink(o.path("ACTE/01 Casa/bucla")))  # left as it was
+
+
+class CaiLungi(ApiTest):
+    def test_a_deep_cabinet_files_moves_and_renumbers(self):
+        # Past 260 characters, the Windows limit without the \\?\ form.
+        o = self.o
+        names = ["Acte ale familiei și ale casei din București %d" % i for i in range(1, 7)]
+        deep = "ACTE/" + "/".join("01 " + n for n in names)
+        other = "ACTE/02 Alte acte înțelese"
+        o.mkdir(deep)
+        o.mkdir(other)
+        o.write(deep + "/Nenumerotat.pdf", "N")
+        o.write("masa/scan.pdf", "S")
+        self.assertGreater(len(o.full(deep + "/01 - Nenumerotat.pdf")), 300)
+        a = o.j("/api/salveaza", cale="masa/scan.pdf", sub="01." * 5 + "01")
+        self.assertEqual((a["ok"], a["cod"]), (True, "01." * 6 + "02"))
+        self.assertEqual(o.ls(deep), ["01 - Nenumerotat.pdf", "02 - scan.pdf"])
+        m = o.j("/api/muta", cai=deep + "/02 - scan.pdf", sub="02")
+        self.assertEqual(m["rele"], 0)
+        self.assertEqual(o.ls(other), ["01 - scan.pdf"])
+        self.assertEqual(o.read(other + "/01 - scan.pdf"), b"S")
+
+
+def pe_resources(path):
+    """{(type, id): bytes} of a PE file's resources, first language each."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections = struct.unpack_from("<H", data, pe + 6)[0]
+    opt = pe + 24
+    size_opt = struct.unpack_from("<H", data, pe + 20)[0]
+    rva = struct.unpack_from("<I", data, opt + 112 + 2 * 8)[0]  # the resource directory
+    table = opt + size_opt
+
+    def offset(r):
+        for i in range(sections):
+            s = table + 40 * i
+            vsize, vaddr, rsize, raw = struct.unpack_from("<IIII", data, s + 8)
+            if vaddr <= r < vaddr + max(vsize, rsize):
+                return raw + r - vaddr
+        raise ValueError("rva %x" % r)
+
+    base = offset(rva)
+
+    def entries(at):
+        named, ids = struct.unpack_from("<HH", data, at + 12)
+        for i in range(named + ids):
+            ident, target = struct.unpack_from("<II", data, at + 16 + 8 * i)
+            yield ident, target
+
+    out = {}
+    for kind, t in entries(base):
+        for ident, n in entries(base + (t & 0x7FFFFFFF)):
+            _, leaf = next(entries(base + (n & 0x7FFFFFFF)))
+            r, size = struct.unpack_from("<II", data, base + leaf)
+            out[(kind, ident)] = data[offset(r):offset(r) + size]
+    return out
+
+
+@unittest.skipIf(not WINE, "the resources are olvi.exe's")
+class Resurse(unittest.TestCase):
+    def test_manifest_icon_and_version_are_the_programs(self):
+        res = pe_resources(BIN)
+        manifest = res[(24, 1)].decode("utf-8")
+        for want in ("<longPathAware", ">true</longPathAware>", ">UTF-8</activeCodePage>",
+                     '<requestedExecutionLevel level="asInvoker"',
+                     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):
+            self.assertIn(want, manifest)
+        self.assertIn((14, 1), res)  # the icon group
+        icons = [v for (k, _), v in res.items() if k == 3]
+        self.assertEqual(len(icons), 7)
+        self.assertTrue(all(i.startswith(b"\x89PNG") for i in icons))
+        o = Olvi()
+        self.addCleanup(o.close)
+        v = o.j("/api/versiune")["versiune"]
+        version = res[(16, 1)]
+        self.assertEqual(struct.unpack_from("<HH", version, 0x30), (0, v))  # FILEVERSION v.0
+        for want in ("ProductName", "OLVI", "FileVersion", "%d.0.0.0" % v):
+            self.assertIn(want.encode("utf-16-le"), version)
+
+
+if __name__ == "__main__":
+    unittest.main()
