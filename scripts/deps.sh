@@ -26,6 +26,9 @@ if ! dpkg -s tesseract-ocr-ron >/dev/null 2>&1; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends tesseract-ocr-ron >/dev/null
 fi
-if [ -f page/package-lock.json ] && [ ! -d page/node_modules ]; then
+# Installed again when the lock file changed since the last install.
+if [ -f page/package-lock.json ] &&
+   { [ ! -f page/node_modules/.package-lock.json ] ||
+     [ page/package-lock.json -nt page/node_modules/.package-lock.json ]; }; then
   (cd page && npm ci --no-audit --no-fund --loglevel=error)
 fi
