@@ -96,22 +96,37 @@ class Olvi:
         return p
 
     def start(self, wait=True):
-        self.proc = subprocess.Popen(
-            self.command(self.args), env=self.env, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-        if wait:
-            self.wait_up()
+        # Parallel suites pick ports at once: when another test's server took
+        # ours between picking and starting, start again on a new one.
+        for _ in range(5):
+            self.proc = subprocess.Popen(
+                self.command(self.args), env=self.env, stdout=subprocess.PIPE,
+                stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+            if not wait or self.wait_up():
+                return
+            self.proc.kill()
+            self.proc.wait()
+            self.proc.stdout.close()
+            self.port = free_port()
+        raise RuntimeError("no free port")
 
     def wait_up(self, timeout=60):
+        """True once our server answers; False when another server answers
+        on our port (only checked when the cabinet is given as usual)."""
         end = time.time() + timeout
         while time.time() < end:
-            if self.proc.poll() is not None:
-                raise RuntimeError("server ended: %r" % self.proc.stdout.read())
+            ended = self.proc.poll() is not None
             try:
-                if self.get("/api/versiune").status == 200:
-                    return
+                a = self.get("/api/versiune")
+                if a.status == 200:
+                    if self.args is None and a.json()["root"] != self.server_path(self.root):
+                        return False
+                    if not ended:
+                        return True
             except OSError:
                 pass
+            if ended:
+                raise RuntimeError("server ended: %r" % self.proc.stdout.read())
             time.sleep(0.05)
         raise RuntimeError("server did not start")
 
