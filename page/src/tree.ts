@@ -4,9 +4,10 @@
 // ticked, and the line of the text reading.
 // A click on a folder chooses it as the target and leaves the centre as it
 // is; its "›" button shows the folder in the centre.
-// Keys on a focused row: arrows move, Right and Left unfold and fold,
-// Enter opens (a document in the panel, a folder in the centre), Space
-// chooses a folder as the target or ticks a document.
+// The tick comes first in a document's row, so that a click in the middle
+// of the row lands on the name. Keys on a focused row: arrows move, Right
+// and Left unfold and fold, Enter opens (a document in the panel, a folder
+// in the centre), Space chooses a folder as the target or ticks a document.
 
 import { h } from './ui';
 import { VList } from './vlist';
@@ -63,6 +64,7 @@ function randArbore(r: RandArb): HTMLElement {
         onclick: () => alegeTinta(n),
         ondblclick: () => comuta(n),
       },
+      h('span', { class: 'fara-bifa' }),
       h('span', { class: 'cod' }, n.cod),
       h('span', { class: 'adanc', style: `width:${pad}` }),
       h(
@@ -120,9 +122,10 @@ function randArbore(r: RandArb): HTMLElement {
       role: 'treeitem',
       onclick: () => deschideAct(d.cale),
     },
+    cb,
     h('span', { class: 'cod' }, d.cod || 'masă'),
     h('span', { class: 'adanc', style: `width:${pad}` }),
-    cb,
+    h('span', { class: 'fara-sageata' }),
     h('span', { class: 'nume' }, numeAfisat(d)),
     arh?.masa ? h('span', { class: 'eticheta info', title: 'o copie e scoasă pe masă' }, 'pe masă') : null,
     z !== null ? h('span', { class: 'eticheta avert' }, z < 0 ? 'expirat' : z === 0 ? 'azi' : nr(z, 'zi', 'zile')) : null,
