@@ -66,3 +66,7 @@ Raspuns api_sterge(const Cerere& c);
 Raspuns api_adu(const Cerere& c);
 Raspuns api_fisa(const Cerere& c);
 Raspuns api_fisa_salveaza(const Cerere& c);
+// The trash (documents/cos): list, put one back on the desk, empty.
+Raspuns api_sters(const Cerere& c);
+Raspuns api_sters_inapoi(const Cerere& c);
+Raspuns api_sters_goleste(const Cerere& c);

@@ -10,6 +10,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
 
@@ -66,7 +67,11 @@ void colecteaza_acte(Buf& completare, const std::string& cale, const std::string
 
 // /api/masa: {ok,completare,noi,aduse}. Never refuses. May renumber archive
 // folders, drop rows of vanished copies and store new fingerprints.
-Raspuns api_masa(const Cerere&) {
+// With `fise` "1" every item of "noi" also carries its whole card as `f`
+// (the card object of /api/fisa), so the page has the desk's cards for its
+// search and deadlines in one request instead of one per document.
+Raspuns api_masa(const Cerere& c) {
+  const bool cu_fise = param(c.q, "fise", CAP_OPTIUNE) == "1";
   date_citeste();
   amprente_citeste();
   aduse_citeste();
@@ -85,9 +90,15 @@ Raspuns api_masa(const Cerere&) {
     const Fisa* f = nullptr;
     if (amprenta(rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
       f = fisa_dupa_cheie("A:" + amp);
-    if (are_date(f))
+    if (are_date(f)) {
       act_json(noi, prim_noi, rel, e.nume, "", f);
-    else
+      if (cu_fise) {
+        noi.pop_back();  // reopen the object for the card
+        b_add(noi, ",\"f\":");
+        fisa_json(noi, f);
+        b_add(noi, "}");
+      }
+    } else
       act_json(completare, prim_compl, rel, e.nume, "", nullptr);
   }
 

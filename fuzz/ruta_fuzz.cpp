@@ -25,6 +25,7 @@ const char* const GET[] = {
     "/api/parametri",      "/api/parametri/salveaza", "/api/fisier",
     "/api/versiune",       "/api/telefon",            "/api/nimic",
     "/api/texte",          "/api/texte/acte",         "/ocr/motor.mjs",
+    "/api/sters",          "/api/sters/inapoi",       "/api/sters/goleste",
 };
 const char* const POST[] = {"/api/importa", "/api/pdfunic", "/api/nimic", "/api/texte/salveaza"};
 

@@ -1,5 +1,8 @@
 // Talking to the OLVI program: every route answers a JSON object whose first
-// member is `ok`; a refusal carries its Romanian reason under `motiv`.
+// member is `ok`; a refusal carries its Romanian reason under `motiv`, which
+// is turned into its written form here, once for every caller.
+
+import { motivRo } from './texte';
 
 export type Params = Record<string, string | undefined>;
 
@@ -36,10 +39,15 @@ export function encodedLength(v: string): number {
   return encodeURIComponent(v).length;
 }
 
+function scris(a: Answer): Answer {
+  if (typeof a.motiv === 'string') a.motiv = motivRo(a.motiv);
+  return a;
+}
+
 async function readAnswer(res: Response): Promise<Answer> {
   const text = await res.text();
   try {
-    return JSON.parse(text) as Answer;
+    return scris(JSON.parse(text) as Answer);
   } catch {
     return { ok: false, motiv: `răspuns neînțeles de la OLVI (${res.status})` };
   }
@@ -94,7 +102,7 @@ export function upload(
     };
     x.onload = () => {
       try {
-        resolve(JSON.parse(x.responseText) as Answer);
+        resolve(scris(JSON.parse(x.responseText) as Answer));
       } catch {
         resolve({ ok: false, motiv: `răspuns neînțeles de la OLVI (${x.status})` });
       }
@@ -109,7 +117,12 @@ export function fileUrl(cale: string): string {
 }
 
 export async function fetchBytes(cale: string): Promise<Uint8Array> {
-  const res = await fetch(fileUrl(cale), { cache: 'no-store' });
-  if (!res.ok) throw new Refused({ ok: false, motiv: `nu pot citi ${cale}` });
+  let res: Response;
+  try {
+    res = await fetch(fileUrl(cale), { cache: 'no-store' });
+  } catch {
+    throw new Refused({ ok: false, motiv: 'OLVI nu răspunde (programul e pornit?)' });
+  }
+  if (!res.ok) throw new Refused({ ok: false, motiv: `„${cale.split('/').pop()}” nu se poate citi` });
   return new Uint8Array(await res.arrayBuffer());
 }

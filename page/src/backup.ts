@@ -1,8 +1,12 @@
 // The backup view: the disks the program offers and a copy of the cabinet
-// onto the chosen one.
+// onto the chosen one. The copy's progress and its result belong to the
+// module, not to the view: they are there when the view is shown again, and
+// the result stays until it is closed; a copy that ends while another view
+// is shown also leaves a report in the corner.
 
-import { cere, get } from './api';
-import { h, mesaj, marime } from './ui';
+import { cere, get, Answer } from './api';
+import { h, mesaj, marime, raport } from './ui';
+import { mbText } from './texte';
 import { S, eroare, vede } from './state';
 
 interface Disc {
@@ -15,18 +19,46 @@ interface Disc {
 
 let discuri: Disc[] | null = null;
 let discAles = '';
-let salvareInCurs = false;
+let salvare: { disc: string; r: Answer | null } | null = null;
+
+function rezultat(r: Answer, inchide: () => void): HTMLElement[] {
+  if (r.ok || r.partial) {
+    return [
+      h('strong', {}, r.ok ? 'Copia de siguranță e gata.' : `Copie parțială: ${r.motiv}`),
+      h('div', {}, 'Folderul: ', h('code', { 'data-t': 'unde' }, String(r.unde))),
+      h('div', {}, `Fișiere copiate: ${Number(r.fisiere).toLocaleString('ro-RO')} · ${mbText(Number(r.mb))}`),
+      h('button', { class: 'mic', 'data-t': 'inchide-salvare', onclick: inchide }, 'Am văzut'),
+    ];
+  }
+  return [h('strong', {}, `Copia nu s-a făcut: ${r.motiv || 'motiv necunoscut'}`), h('div', {}, h('button', { class: 'mic', 'data-t': 'inchide-salvare', onclick: inchide }, 'Am văzut'))];
+}
+
+async function faSalvarea(disc: string): Promise<void> {
+  salvare = { disc, r: null };
+  vede.centru();
+  const r = await cere('/api/salvare', { disc });
+  salvare = { disc, r };
+  discuri = null;
+  if (S.vedere === 'salvare') vede.centru();
+  else {
+    const rap = raport(r.ok ? 'Copia de siguranță e gata' : r.partial ? 'Copie de siguranță parțială' : 'Copia de siguranță nu s-a făcut', r.ok ? 'ok' : r.partial ? 'partial' : 'eroare', 'raport-salvare');
+    rap.corp.append(...rezultat(r, () => {
+      rap.inchide();
+      salvare = null;
+    }));
+  }
+}
 
 export function vedereSalvare(): Node[] {
   const corp = h('div', { 'data-t': 'discuri' });
   const stare = h('div', { class: 'stare', 'data-t': 'stare-salvare' });
   const deseneazaDiscuri = () => {
     if (!discuri) {
-      corp.replaceChildren(h('p', { class: 'slab' }, 'Caut discurile…'));
+      corp.replaceChildren(h('p', { class: 'slab' }, 'Se caută discurile…'));
       return;
     }
     if (!discuri.length) {
-      corp.replaceChildren(h('p', { class: 'slab' }, 'Nu găsesc niciun disc pe care să scriu.'));
+      corp.replaceChildren(h('p', { class: 'slab' }, 'Nu e niciun disc pe care se poate scrie.'));
       return;
     }
     const fel: Record<string, string> = { USB: 'stick / disc USB', disc: 'disc fix', retea: 'disc în rețea' };
@@ -56,34 +88,28 @@ export function vedereSalvare(): Node[] {
       (e) => eroare(e),
     );
   }
-  const buton = h('button', { class: 'principal', 'data-t': 'salveaza-copie', disabled: salvareInCurs }, 'Fă copia de siguranță') as HTMLButtonElement;
-  buton.addEventListener('click', async () => {
+  const lucreaza = !!salvare && !salvare.r;
+  const buton = h('button', { class: 'principal', 'data-t': 'salveaza-copie', disabled: lucreaza }, 'Fă copia de siguranță') as HTMLButtonElement;
+  buton.addEventListener('click', () => {
     if (!discAles) return mesaj('Alege un disc.', 'eroare');
-    salvareInCurs = true;
-    buton.disabled = true;
-    stare.className = 'stare lucreaza';
-    stare.replaceChildren(h('span', { class: 'rotita' }), ` Se copiază cabinetul pe discul ${discAles}:… Nu scoate discul și nu închide OLVI până termină.`);
-    const r = await cere('/api/salvare', { disc: discAles });
-    salvareInCurs = false;
-    buton.disabled = false;
-    if (r.ok || r.partial) {
-      stare.className = `stare ${r.ok ? 'gata' : 'partial'}`;
-      stare.replaceChildren(
-        h('strong', {}, r.ok ? 'Copia de siguranță e gata.' : `Copie parțială: ${r.motiv}`),
-        h('div', {}, 'Folderul: ', h('code', { 'data-t': 'unde' }, String(r.unde))),
-        h('div', {}, `Fișiere copiate: ${r.fisiere} · ${Number(r.mb).toFixed(1).replace('.', ',')} MB`),
-      );
-    } else {
-      stare.className = 'stare partial';
-      stare.textContent = r.motiv || 'copia nu s-a putut face';
-    }
-    discuri = null;
+    void faSalvarea(discAles);
   });
+  if (salvare && !salvare.r) {
+    stare.className = 'stare lucreaza';
+    stare.replaceChildren(h('span', { class: 'rotita' }), ` Se copiază cabinetul pe discul ${salvare.disc}:… Nu scoate discul și nu închide OLVI până termină.`);
+  } else if (salvare?.r) {
+    const r = salvare.r;
+    stare.className = `stare ${r.ok ? 'gata' : 'partial'}`;
+    stare.replaceChildren(...rezultat(r, () => {
+      salvare = null;
+      vede.centru();
+    }));
+  }
   return [
     h('h2', {}, 'Copie de siguranță'),
     h('p', { class: 'slab' }, 'Se copiază fișetul (ACTE), masa și folderul tehnic într-un folder nou cu data de azi, în OLVI_salvare pe discul ales. Coșul nu se copiază.'),
     corp,
-    h('div', { class: 'actiuni' }, buton, h('button', { onclick: () => { discuri = null; vede.centru(); } }, 'Caută din nou discurile')),
+    h('div', { class: 'actiuni' }, buton, h('button', { disabled: lucreaza, onclick: () => { discuri = null; vede.centru(); } }, 'Caută din nou discurile')),
     stare,
   ];
 }

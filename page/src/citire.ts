@@ -68,11 +68,11 @@ export function nrActe(n: number): string {
 // there, else why some are missing.
 export function stareText(): string {
   const lipsa = st.coada.length + st.necunoscute;
-  if (!st.texte) return 'Textul actelor lipsește: caut doar în fișe.';
+  if (!st.texte) return 'Textul actelor lipsește: se caută doar în fișe.';
   if (!lipsa) return '';
   if (st.motor === null)
-    return 'Textul actelor necitite lipsește (folderul ocr nu e lângă olvi.exe): caut în fișe și în textul citit deja.';
-  return `Încă necitite: ${nrActe(lipsa)}; caut în fișe și în textul citit deja.`;
+    return 'Textul actelor necitite lipsește (folderul ocr nu e lângă olvi.exe): se caută în fișe și în textul citit deja.';
+  return `Încă necitite: ${nrActe(lipsa)}; se caută în fișe și în textul citit deja.`;
 }
 
 function deseneaza(): void {
@@ -85,11 +85,11 @@ function deseneaza(): void {
     parti.push(`Citirea textului s-a oprit: ${st.eroare}. `, buton('Reîncearcă', () => continua()));
   } else if (st.coada.length && st.oprita && st.lucreaza) {
     // The document in hand is finished and saved first.
-    parti.push(`Citesc textul: ${st.citite} din ${total}; mă opresc după actul acesta.`);
+    parti.push(`Se citește textul: ${st.citite} din ${total}; se oprește după actul acesta.`);
   } else if (st.coada.length && st.oprita) {
     parti.push(`Citirea textului e oprită: ${st.citite} din ${total}. `, buton('Continuă', () => continua()));
   } else if (st.coada.length) {
-    parti.push(`Citesc textul: ${st.citite} din ${total} `, buton('Pauză', () => opreste()));
+    parti.push(`Se citește textul: ${st.citite} din ${total} `, buton('Pauză', () => opreste()));
   }
   linie.replaceChildren(...parti);
   linie.hidden = !parti.length;

@@ -1,9 +1,11 @@
 // The desk: the coming deadlines, the documents still to complete, those
-// ready to file, and the copies brought out of the archive.
+// ready to file, and the copies brought out of the archive ("scoase din
+// fișet"; files imported onto the desk are "puse pe masă").
 
 import { h } from './ui';
 import { lista } from './vlist';
-import { seUneste } from './pdf';
+import { seUneste } from './fisiere';
+import { nr } from './texte';
 import { S, Act, Adus, arata, dePeMasa, deschideAct, numeAfisat } from './state';
 import { termene, randTermen } from './deadlines';
 import { inTava } from './tray';
@@ -47,6 +49,8 @@ function randAdus(a: Adus): HTMLElement {
   );
 }
 
+const cheie = (a: Act) => a.cale;
+
 export function vedereMasa(): Node[] {
   const aproape = termene(2).filter((t) => t.zile <= 45);
   const out: Node[] = [];
@@ -57,7 +61,7 @@ export function vedereMasa(): Node[] {
         { class: 'caseta avert', 'data-t': 'termene-apropiate' },
         h('h2', {}, 'Atenție: termene apropiate'),
         aproape.slice(0, 8).map(randTermen),
-        aproape.length > 8 ? h('button', { class: 'mic', onclick: () => arata('termene') }, `toate cele ${aproape.length}…`) : null,
+        aproape.length > 8 ? h('button', { class: 'mic', onclick: () => arata('termene') }, `toate cele ${nr(aproape.length, 'termen', 'termene')}…`) : null,
       ),
     );
   }
@@ -67,11 +71,11 @@ export function vedereMasa(): Node[] {
   out.push(
     h('h2', {}, `De completat (${S.masa.completare.length})`),
     h('p', { class: 'slab' }, 'Acte fără fișă: întâi cele de pe masă, apoi cele din fișet.'),
-    lista(S.masa.completare, (a) => randMasa(a, 'completare'), 'Toate actele au fișa completată.', 'lista-completare'),
+    lista(S.masa.completare, (a) => randMasa(a, 'completare'), 'Toate actele au fișa completată.', 'lista-completare', cheie),
     h('h2', {}, `Gata de pus în fișet (${S.masa.noi.length})`),
-    lista(S.masa.noi, (a) => randMasa(a, 'noi'), 'Niciun act pe masă cu fișa completată.', 'lista-noi'),
-    h('h2', {}, `Aduse din arhivă (${S.masa.aduse.length})`),
-    lista(S.masa.aduse, randAdus, 'Nicio copie scoasă din fișet.', 'lista-aduse'),
+    lista(S.masa.noi, (a) => randMasa(a, 'noi'), 'Niciun act pe masă cu fișa completată.', 'lista-noi', cheie),
+    h('h2', {}, `Copii scoase din fișet (${S.masa.aduse.length})`),
+    lista(S.masa.aduse, randAdus, 'Nicio copie scoasă din fișet.', 'lista-aduse', cheie),
     h(
       'p',
       { class: 'slab import-ajutor' },

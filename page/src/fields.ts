@@ -80,19 +80,27 @@ export function ordine(tip: string): { primele: Camp[]; restul: Camp[] } {
 
 // ---- dates: always stored as YYYY-MM-DD ----
 
+// Years outside this range are typing slips ("31122026" read as 22026).
+const AN_MIN = 1800;
+const AN_MAX = 2199;
+
 function iso(y: number, m: number, d: number): string | null {
+  if (y < AN_MIN || y > AN_MAX) return null;
   const dt = new Date(Date.UTC(y, m - 1, d));
   if (dt.getUTCFullYear() !== y || dt.getUTCMonth() !== m - 1 || dt.getUTCDate() !== d) return null;
   return `${String(y).padStart(4, '0')}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`;
 }
 
-// Reads the forms people type (2024-03-05, 05.03.2024, 5/3/2024); null when
-// the text is no date.
+// Reads the forms people type: 15.01.2027, 15/01/2027, 15-01-2027 (day
+// first, one separator throughout), 2027-01-15 and 15012027; null when the
+// text is no date, so a date is never taken for another one.
 export function normalizeazaData(s: string): string | null {
   const t = s.trim();
   let m = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(t);
   if (m) return iso(+m[1], +m[2], +m[3]);
-  m = /^(\d{1,2})[./-](\d{1,2})[./-](\d{4})$/.exec(t);
+  m = /^(\d{1,2})([./-])(\d{1,2})\2(\d{4})$/.exec(t);
+  if (m) return iso(+m[4], +m[3], +m[1]);
+  m = /^(\d{2})(\d{2})(\d{4})$/.exec(t);
   if (m) return iso(+m[3], +m[2], +m[1]);
   return null;
 }
@@ -191,7 +199,7 @@ export function calculeaza(f: Fisa, p: Parametri): Calcul | null {
   const moneda = f.moneda.trim() || 'lei';
   const curs = numar(p.curs) ?? 0;
   const lei = !esteLei(moneda) && moneda.toUpperCase() === 'EUR' && curs > 0;
-  const scadenta = f.scadenta ? normalizeazaData(f.scadenta) : n !== null ? adaugaLuni(f.constituit, n) : null;
+  const scadenta = scadentaFisei(f)?.data ?? null;
   const c: Calcul = { titlu: '', moneda, randuri: [], lei, curs, scadenta, lipsa };
   if (tip === 'depozit') {
     c.titlu = 'La scadență (dobândă simplă)';
@@ -220,4 +228,41 @@ export function calculeaza(f: Fisa, p: Parametri): Calcul | null {
     ];
   }
   return c;
+}
+
+// ---- deadlines a card holds ----
+
+// The maturity of a deposit or the last payment of a credit: the typed
+// `scadenta`, else the start date plus the months.
+export function scadentaFisei(f: Fisa): { data: string; calculata: boolean } | null {
+  if (f.scadenta.trim()) {
+    const d = normalizeazaData(f.scadenta);
+    return d ? { data: d, calculata: false } : null;
+  }
+  const tip = tipDupaValoare(f.tip)?.valoare;
+  if (tip !== 'depozit' && tip !== 'credit') return null;
+  const n = numar(f.luni);
+  if (n === null) return null;
+  const d = adaugaLuni(f.constituit, n);
+  return d ? { data: d, calculata: true } : null;
+}
+
+export interface TermenFisa {
+  camp: 'exp' | 'scadenta';
+  data: string; // YYYY-MM-DD
+  ce: string; // what falls due, as the lists say it
+  calculata: boolean;
+}
+
+export function termeneleFisei(f: Fisa): TermenFisa[] {
+  const out: TermenFisa[] = [];
+  const e = f.exp ? normalizeazaData(f.exp) : null;
+  if (e) out.push({ camp: 'exp', data: e, ce: 'expiră', calculata: false });
+  const s = scadentaFisei(f);
+  if (s) {
+    const tip = tipDupaValoare(f.tip)?.valoare;
+    const ce = tip === 'credit' ? 'ultima rată' : tip === 'depozit' ? 'scadența depozitului' : 'scadență';
+    out.push({ camp: 'scadenta', data: s.data, ce, calculata: s.calculata });
+  }
+  return out;
 }

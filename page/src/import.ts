@@ -1,41 +1,37 @@
 // Import: files chosen or dropped anywhere on the page go onto the desk, one
-// upload at a time, each with its progress and its result.
+// upload at a time, each with its progress and its result, in a report that
+// stays until it is closed and scrolls inside the corner when long.
 
 import { upload, Answer } from './api';
-import { h, mesaj } from './ui';
+import { h, raport } from './ui';
+import { nr } from './texte';
 import { S, incarca } from './state';
-
-const importuri = h('div', { class: 'importuri', hidden: true, 'data-t': 'importuri' });
 
 export async function importa(fisiere: File[]): Promise<void> {
   if (!fisiere.length) return;
-  if (!importuri.isConnected) document.body.appendChild(importuri);
-  if (!importuri.firstChild) {
-    importuri.appendChild(
-      h('div', { class: 'importuri-antet' }, h('strong', {}, 'Aduse pe masă'), h('button', { class: 'mic', 'aria-label': 'Închide', onclick: () => { importuri.replaceChildren(); importuri.hidden = true; } }, '✕')),
-    );
-  }
-  importuri.hidden = false;
+  const rap = raport(`Se pun pe masă: ${nr(fisiere.length, 'fișier', 'fișiere')}…`, 'info', 'importuri');
   const randuri = fisiere.map((f) => {
     const bara = h('progress', { max: 1, value: 0 }) as HTMLProgressElement;
     const stare = h('span', { class: 'slab' }, 'așteaptă');
-    const rand = h('div', { class: 'import', 'data-t': 'import-rand' }, h('span', { class: 'nume' }, f.name), bara, stare);
-    importuri.appendChild(rand);
-    return { f, bara, stare };
+    const rand = h('div', { class: 'import', 'data-t': 'import-rand' }, h('span', { class: 'nume', title: f.name }, f.name), bara, stare);
+    rap.corp.appendChild(rand);
+    return { f, bara, stare, ok: false };
   });
   // One at a time: the program serves one request at a time anyway.
   for (const r of randuri) {
     r.stare.textContent = 'se trimite';
     const a: Answer = await upload('/api/importa', { nume: r.f.name }, r.f, (x) => (r.bara.value = x));
     r.bara.value = 1;
-    r.stare.textContent = a.ok ? (a.nume === r.f.name ? 'pe masă' : `pe masă ca „${a.nume}”`) : String(a.motiv);
+    r.ok = a.ok;
+    r.stare.textContent = a.ok ? (a.nume === r.f.name ? 'pe masă' : `pe masă ca „${a.nume}”`) : `nu s-a pus: ${a.motiv}`;
     r.stare.className = a.ok ? 'ok' : 'eroare';
   }
-  mesaj(`Fișiere aduse pe masă: ${randuri.filter((r) => r.stare.className === 'ok').length} din ${randuri.length}.`, 'ok');
-  setTimeout(() => {
-    importuri.replaceChildren();
-    importuri.hidden = true;
-  }, 8000);
+  const bune = randuri.filter((r) => r.ok).length;
+  const rele = randuri.length - bune;
+  rap.titlu(
+    rele ? `Puse pe masă: ${bune} din ${randuri.length}; nu s-au putut pune: ${rele}` : `Puse pe masă: ${nr(bune, 'fișier', 'fișiere')}`,
+    rele ? (bune ? 'partial' : 'eroare') : 'ok',
+  );
   S.vedere = 'masa';
   await incarca();
 }

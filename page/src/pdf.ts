@@ -1,23 +1,16 @@
-// PDF work done in the page: joining the tray's documents into one PDF, and
-// printable lists with an embedded font that has the Romanian letters.
+// PDF work done in the page: joining the tray's documents into one PDF
+// (encrypted ones decrypted: with an empty password when only the owner's
+// is set, else with the one the user gives), and printable lists with an
+// embedded font that has the Romanian letters. Built as a bundle of its own
+// and parsed only when first needed (see pdfcod.ts); every error it throws
+// is Romanian and names the file.
 
-import { PDFDocument, PDFFont, PDFPage, rgb } from 'pdf-lib';
-import fontkit from '@pdf-lib/fontkit';
+import { PDFDocument, PDFFont, PDFPage, rgb } from '@cantoo/pdf-lib';
+import fontkit from '@cantoo/fontkit';
 import dejavu from 'dejavu-fonts-ttf/ttf/DejaVuSans.ttf';
+import { extensie } from './fisiere';
 
 const A4: [number, number] = [595.28, 841.89];
-
-export function extensie(name: string): string {
-  const i = name.lastIndexOf('.');
-  return i < 0 ? '' : name.slice(i + 1).toLowerCase();
-}
-
-export const IMAGINI = ['jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp'];
-
-export function seUneste(name: string): boolean {
-  const e = extensie(name);
-  return e === 'pdf' || IMAGINI.includes(e);
-}
 
 function isJpeg(b: Uint8Array): boolean {
   return b.length > 3 && b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff;
@@ -64,27 +57,65 @@ export interface Bucata {
   bytes: Uint8Array;
 }
 
-export async function unesteInPdf(bucati: Bucata[]): Promise<Uint8Array> {
+// Asks for the password of `nume`; `gresita` when the last one was wrong.
+// null: the user gave up.
+export type CerereParola = (nume: string, gresita: boolean) => Promise<string | null>;
+
+function numeScurt(cale: string): string {
+  return cale.split('/').pop() || cale;
+}
+
+const vreaParola = (e: unknown) => e instanceof Error && /password/i.test(e.message);
+
+async function citestePdf(b: Bucata, parola: CerereParola): Promise<PDFDocument> {
+  const nume = numeScurt(b.nume);
+  let p = '';
+  for (let incercari = 0; ; incercari++) {
+    try {
+      return await PDFDocument.load(b.bytes, { password: p });
+    } catch (e) {
+      if (!vreaParola(e)) throw new Error(`„${nume}” e deteriorat sau nu e un PDF: nu se poate citi`);
+      const dat = await parola(nume, incercari > 0);
+      if (dat === null) throw new Error(`„${nume}” e protejat cu parolă și nu s-a dat parola`);
+      p = dat;
+    }
+  }
+}
+
+export async function unesteInPdf(bucati: Bucata[], parola: CerereParola): Promise<Uint8Array> {
   const doc = await PDFDocument.create();
   for (const b of bucati) {
+    const nume = numeScurt(b.nume);
     if (extensie(b.nume) === 'pdf' || (b.bytes[0] === 0x25 && b.bytes[1] === 0x50)) {
-      let src: PDFDocument;
+      const src = await citestePdf(b, parola);
+      // A damaged file can load with no catalog, or with no page at all;
+      // joining it would drop it without a word.
+      let pagini = 0;
       try {
-        src = await PDFDocument.load(b.bytes, { ignoreEncryption: true });
+        pagini = src.getPageCount();
       } catch {
-        throw new Error(`„${b.nume}” nu e un PDF care se poate citi`);
+        throw new Error(`„${nume}” e deteriorat sau nu e un PDF: nu se poate citi`);
       }
-      const pages = await doc.copyPages(src, src.getPageIndices());
-      pages.forEach((p) => doc.addPage(p));
+      if (pagini === 0) throw new Error(`„${nume}” e deteriorat: nu are nicio pagină care se poate citi`);
+      try {
+        const pages = await doc.copyPages(src, src.getPageIndices());
+        pages.forEach((p) => doc.addPage(p));
+      } catch {
+        throw new Error(`„${nume}” e deteriorat: paginile lui nu se pot copia`);
+      }
     } else {
       try {
         await adaugaImagine(doc, b.bytes, b.nume);
       } catch {
-        throw new Error(`imaginea „${b.nume}” nu se poate citi`);
+        throw new Error(`imaginea „${nume}” nu se poate citi`);
       }
     }
   }
-  return doc.save();
+  try {
+    return await doc.save();
+  } catch {
+    throw new Error('PDF-ul unit nu s-a putut scrie');
+  }
 }
 
 // ---- printable lists ----
@@ -92,6 +123,7 @@ export async function unesteInPdf(bucati: Bucata[]): Promise<Uint8Array> {
 export interface Coloana {
   titlu: string;
   latime: number; // share of the line
+  intreg?: boolean; // never broken across lines (codes, dates): as wide as its widest text
 }
 
 export interface Lista {
@@ -131,7 +163,16 @@ function base64Bytes(b64: string): Uint8Array {
   return out;
 }
 
+// The list as a PDF; a failure inside the PDF code says so in Romanian.
 export async function facListaPdf(l: Lista): Promise<Uint8Array> {
+  try {
+    return await scrieLista(l);
+  } catch {
+    throw new Error(`lista „${l.titlu}” nu s-a putut scrie ca PDF`);
+  }
+}
+
+async function scrieLista(l: Lista): Promise<Uint8Array> {
   const doc = await PDFDocument.create();
   doc.registerFontkit(fontkit);
   doc.setTitle(l.titlu);
@@ -141,8 +182,14 @@ export async function facListaPdf(l: Lista): Promise<Uint8Array> {
   const size = 9.5;
   const lh = size * 1.35;
   const usable = A4[0] - 2 * m;
-  const total = l.coloane.reduce((a, c) => a + c.latime, 0);
-  const widths = l.coloane.map((c) => (c.latime / total) * usable);
+  // Unbroken columns take their widest text; the others share the rest.
+  const pad = 8;
+  const fixe = l.coloane.map((c, i) =>
+    c.intreg ? Math.max(font.widthOfTextAtSize(c.titlu, size), ...l.randuri.map((r) => font.widthOfTextAtSize(r[i] || '', size))) + pad : 0,
+  );
+  const rest = Math.max(usable * 0.3, usable - fixe.reduce((a, b) => a + b, 0));
+  const total = l.coloane.reduce((a, c) => a + (c.intreg ? 0 : c.latime), 0) || 1;
+  const widths = l.coloane.map((c, i) => (c.intreg ? fixe[i] : (c.latime / total) * rest));
   let page: PDFPage = doc.addPage(A4);
   let y = A4[1] - m;
   let nr = 1;
@@ -164,7 +211,7 @@ export async function facListaPdf(l: Lista): Promise<Uint8Array> {
   y -= 24;
   header();
   for (const r of l.randuri) {
-    const cells = r.map((t, i) => taie(font, t || '', size, widths[i] - 6));
+    const cells = r.map((t, i) => (l.coloane[i].intreg ? [t || ''] : taie(font, t || '', size, widths[i] - 6)));
     const rows = Math.max(...cells.map((c) => c.length));
     if (y - rows * lh < m) {
       footer(page, nr++);

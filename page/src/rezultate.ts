@@ -47,7 +47,8 @@ function rand(g: Gasit): HTMLElement {
 }
 
 export function construiesteRezultate(): HTMLElement {
-  lista = new VList<Gasit>(INALTIME, rand, 'lista-rezultate');
+  lista = new VList<Gasit>(INALTIME, rand, { cls: 'lista-rezultate', cheie: (g) => g.d.cale });
+  lista.el.dataset.t = 'rezultate';
   el.append(antet, lista.el);
   return el;
 }

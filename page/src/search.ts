@@ -7,11 +7,12 @@
 
 import { CAMPURI } from './fields';
 import { AMPRENTE, TEXTE, cuvinteIntrebare, pliaza } from './textindex';
-import type { Act, DocArb } from './state';
+import type { Act, ActFisa } from './state';
 
 interface Intrare {
-  d: Act | DocArb;
-  t: string; // the folded card text
+  d: Act | ActFisa;
+  t?: string; // the folded card text, made at the first search (20,000 of
+  // them would delay the first view of the cabinet)
 }
 
 let index: Intrare[] = [];
@@ -20,14 +21,23 @@ export function golesteIndexul(): void {
   index = [];
 }
 
-// Archive documents come with their cards; desk documents with their name.
-export function indexeaza(d: Act | DocArb): void {
-  const c = 'f' in d ? [(d as DocArb).folder?.nume ?? '', ...CAMPURI.map((k) => (d as DocArb).f[k])] : [];
-  index.push({ d, t: pliaza([d.cod, d.nume, d.den, ...c].join(' ')) });
+// Archive documents and desk documents with a card come with their cards;
+// the other desk documents with their name.
+export function indexeaza(d: Act | ActFisa): void {
+  index.push({ d });
+}
+
+function textFisa(x: Intrare): string {
+  if (x.t === undefined) {
+    const d = x.d;
+    const c = 'f' in d ? [d.folder?.nume ?? '', ...CAMPURI.map((k) => d.f[k])] : [];
+    x.t = pliaza([d.cod, d.nume, d.den, ...c].join(' '));
+  }
+  return x.t;
 }
 
 export interface Gasit {
-  d: Act | DocArb;
+  d: Act | ActFisa;
   scor: number;
   inText: boolean; // some word was found in the document's text
 }
@@ -49,7 +59,7 @@ export function cauta(q: string): Gasit[] {
     let toate = true;
     for (let i = 0; i < cuvinte.length && toate; i++) {
       const s = id >= 0 && scoruri[i] ? scoruri[i]![id] : 0;
-      const peFisa = x.t.includes(cuvinte[i]);
+      const peFisa = textFisa(x).includes(cuvinte[i]);
       if (s > 0) inText = true;
       if (!peFisa && !(s > 0)) toate = false;
       scor += (peFisa ? PE_FISA : 0) + s;

@@ -19,11 +19,15 @@ export interface Adus extends Act {
   orig: string;
   lipsa: boolean;
 }
-export interface DocArb extends Act {
-  exp: string;
+// A document whose card the page holds: archived ones (from the tree) and
+// desk ones with a card (from the desk listing).
+export interface ActFisa extends Act {
   f: Fisa;
-  masa: boolean;
   folder?: Nod;
+}
+export interface DocArb extends ActFisa {
+  exp: string;
+  masa: boolean; // a copy is brought out onto the desk
 }
 export interface Nod {
   cod: string;
@@ -39,7 +43,7 @@ export interface Masa {
   noi: Act[];
   aduse: Adus[];
 }
-export type Vedere = 'masa' | 'termene' | 'tava' | 'salvare' | 'parametri' | 'folder';
+export type Vedere = 'masa' | 'termene' | 'tava' | 'salvare' | 'parametri' | 'folder' | 'cos';
 
 // ---------------------------------------------------------------- state
 
@@ -51,6 +55,8 @@ export const S = {
   param: { curs: '', impozit: '', rapid: '' } as Parametri,
   deschise: new Set<string>(), // unfolded folder codes
   folder: null as Nod | null, // target folder picked in the tree
+  vazut: null as Nod | null, // folder shown in the folder view (null: the whole archive)
+  fiseMasa: new Map<string, ActFisa>(), // desk documents with a card, by path
   act: null as string | null, // path of the document in the panel
   bifate: new Set<string>(),
   tava: [] as string[],
@@ -65,22 +71,43 @@ export const S = {
 export const vede = {
   tot: () => {},
   arbore: () => {},
-  randuriArbore: () => {}, // the rows in view only, after a change of selection
+  randuri: () => {}, // the rows in view only, after a change of the chosen document
   bara: () => {},
   centru: () => {},
   panou: () => {},
+  // Asks about unsaved changes of the open card; false keeps it open.
+  paraseste: async (): Promise<boolean> => true,
+  // Where the focus goes once a document has opened in the panel.
+  focusPanou: () => {},
   incarcat: () => {}, // after every load of the cabinet
+  // After filing: the focus goes to the next desk document (null: the panel).
+  focusUrmatorul: (_cale: string | null) => {},
+  // After a card was saved (without quick completion).
+  focusDupaFisa: (_cale: string) => {},
 };
 
-export function arata(v: Vedere): void {
+export async function arata(v: Vedere): Promise<void> {
   S.vedere = v;
   vede.centru();
 }
 
-export function deschideAct(cale: string): void {
+// Opens `cale` in the panel, after asking about unsaved changes of the card
+// that was open; false when the user stayed.
+export async function deschideAct(cale: string, focus = false): Promise<boolean> {
+  if (S.act !== cale && S.act && !(await vede.paraseste())) return false;
   S.act = cale;
   vede.panou();
-  vede.randuriArbore();
+  vede.randuri();
+  if (focus) vede.focusPanou();
+  return true;
+}
+
+export async function inchideAct(): Promise<boolean> {
+  if (S.act && !(await vede.paraseste())) return false;
+  S.act = null;
+  vede.panou();
+  vede.randuri();
+  return true;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -102,9 +129,10 @@ export function cautaAdus(cale: string): Adus | undefined {
   return S.masa.aduse.find((a) => a.cale === cale);
 }
 
-export function gasesteAct(cale: string): Act | DocArb | undefined {
+export function gasesteAct(cale: string): Act | ActFisa | undefined {
   return (
     S.acte.get(cale) ||
+    S.fiseMasa.get(cale) ||
     S.masa.completare.find((a) => a.cale === cale) ||
     S.masa.noi.find((a) => a.cale === cale) ||
     cautaAdus(cale)
@@ -146,26 +174,55 @@ function indexeaza(noduri: Nod[], parinte?: Nod): number {
   return n;
 }
 
-export async function incarca(): Promise<void> {
+// The time of the last load, so that a regained focus does not load twice.
+export let incarcatLa = 0;
+
+// Loads the desk (with the cards of its documents, for the search and the
+// deadlines) and the tree, and redraws.
+// Loads run one after another: two at once would interleave their halves.
+let coada: Promise<void> = Promise.resolve();
+export function incarca(): Promise<void> {
+  coada = coada.then(incarcaAcum, incarcaAcum);
+  return coada;
+}
+
+async function incarcaAcum(): Promise<void> {
+  incarcatLa = Date.now();
+  // Both asked at once, the tree first: it is drawn as soon as it comes,
+  // while the program lists the desk.
+  const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
+  const masa = get<{ completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[] }>('/api/masa', { fise: '1' });
+  masa.catch(() => {}); // read below; an early refusal is not unhandled
   try {
-    const m = await get<Masa>('/api/masa');
-    S.masa = { completare: m.completare, noi: m.noi, aduse: m.aduse };
-    const s = await get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
-    S.arbore = s.arbore;
+    S.arbore = (await arb).arbore;
     S.noduri.clear();
     S.acte.clear();
     golesteIndexul();
     indexeaza(S.arbore);
-    // Desk documents are found by their name and their text.
-    for (const a of [...S.masa.completare, ...S.masa.noi]) if (dePeMasa(a.cale)) indexeazaCautarea(a);
+    vede.arbore();
+    const m = await masa;
+    S.masa = { completare: m.completare, noi: m.noi.map(({ f: _f, ...a }) => a), aduse: m.aduse };
+    S.fiseMasa.clear();
+    for (const a of m.noi) {
+      if (!dePeMasa(a.cale)) continue;
+      const d: ActFisa = { cale: a.cale, nume: a.nume, cod: a.cod, den: a.den, f: { ...fisaGoala(), ...(a.f || {}) } };
+      S.fiseMasa.set(a.cale, d);
+      indexeazaCautarea(d);
+    }
+    // Desk documents without a card are found by their name and their text.
+    for (const a of m.completare) if (dePeMasa(a.cale)) indexeazaCautarea(a);
   } catch (e) {
-    eroare(e, 'Nu pot citi cabinetul');
+    eroare(e, 'Cabinetul nu se poate citi');
   }
   if (S.folder) S.folder = S.noduri.get(S.folder.cod) || null;
+  if (S.vazut) S.vazut = S.noduri.get(S.vazut.cod) || null;
   const pe = new Set([...S.masa.completare, ...S.masa.noi].map((a) => a.cale));
   S.tava = S.tava.filter((c) => pe.has(c));
   for (const c of [...S.bifate]) if (!S.acte.has(c)) S.bifate.delete(c);
-  if (S.act && !gasesteAct(S.act)) S.act = null;
+  if (S.act && !gasesteAct(S.act)) {
+    mesaj(`„${S.act.split('/').pop()}” nu mai e în cabinet (mutat sau șters din afara paginii).`, 'info');
+    S.act = null;
+  }
   vede.tot();
   vede.incarcat();
 }

@@ -1,11 +1,39 @@
-// The tray: desk documents gathered in order and joined into one PDF on the desk.
+// The tray: desk documents gathered in order and joined into one PDF on the
+// desk. What the joining is doing, or how it ended, stays until the next
+// joining, whatever views are shown meanwhile.
 
 import { post, fetchBytes } from './api';
-import { unesteInPdf } from './pdf';
-import { h, mesaj } from './ui';
+import { codPdf } from './pdfcod';
+import { h, mesaj, dialog } from './ui';
 import { S, deschideAct, eroare, incarca, vede } from './state';
 
 let numeTava = '';
+let stareText = '';
+let stareFel = '';
+let inCurs = false;
+
+function stareNoua(text: string, fel = 'lucreaza'): void {
+  stareText = text;
+  stareFel = fel;
+  if (S.vedere === 'tava') vede.centru();
+}
+
+// Asks for the password of a protected PDF; null when the user gives up.
+async function cereParola(nume: string, gresita: boolean): Promise<string | null> {
+  const input = h('input', { type: 'password', 'aria-label': 'Parola', 'data-t': 'parola', autocomplete: 'off' }) as HTMLInputElement;
+  const corp = h(
+    'div',
+    {},
+    h('p', {}, `„${nume}” e protejat cu o parolă care se cere la deschidere.`),
+    gresita ? h('p', { class: 'eroare', 'data-t': 'parola-gresita' }, 'Parola nu e bună. Mai încearcă.') : null,
+    h('label', {}, 'Parola: ', input),
+  );
+  input.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') (corp.closest('.dialog')?.querySelector('[data-valoare=da]') as HTMLElement | null)?.click();
+  });
+  const r = await dialog('PDF cu parolă', corp, [{ text: 'Deschide', valoare: 'da', fel: 'principal' }]);
+  return r === 'da' ? input.value : null;
+}
 
 export function inTava(cale: string): void {
   if (!S.tava.includes(cale)) S.tava.push(cale);
@@ -34,9 +62,9 @@ export function vedereTava(): Node[] {
       h('button', { class: 'mic', 'aria-label': 'Scoate din tavă', onclick: () => { S.tava.splice(i, 1); vede.centru(); } }, '✕'),
     ),
   );
-  const stare = h('div', { class: 'stare', 'data-t': 'stare-tava' });
-  const buton = h('button', { class: 'principal', 'data-t': 'uneste', disabled: S.tava.length === 0 }, 'Unește într-un PDF pe masă') as HTMLButtonElement;
-  buton.addEventListener('click', () => unesteTava(nume.value.trim(), buton, stare));
+  const stare = h('div', { class: `stare ${stareFel}`, 'data-t': 'stare-tava', role: 'status' }, stareFel === 'lucreaza' ? h('span', { class: 'rotita' }) : null, stareText);
+  const buton = h('button', { class: 'principal', 'data-t': 'uneste', disabled: S.tava.length === 0 || inCurs }, 'Unește într-un PDF pe masă') as HTMLButtonElement;
+  buton.addEventListener('click', () => unesteTava(nume.value.trim()));
   return [
     h('h2', {}, 'Tava'),
     h(
@@ -51,29 +79,32 @@ export function vedereTava(): Node[] {
   ];
 }
 
-async function unesteTava(nume: string, buton: HTMLButtonElement, stare: HTMLElement): Promise<void> {
+async function unesteTava(nume: string): Promise<void> {
   const cai = [...S.tava];
-  if (!cai.length) return;
-  buton.disabled = true;
+  if (!cai.length || inCurs) return;
+  inCurs = true;
   try {
-    stare.textContent = 'Citesc actele…';
+    stareNoua('Se citesc actele…');
     const bucati = [];
     for (const c of cai) bucati.push({ nume: c, bytes: await fetchBytes(c) });
-    stare.textContent = 'Unesc paginile…';
-    const pdf = await unesteInPdf(bucati);
-    stare.textContent = 'Trimit PDF-ul la OLVI…';
+    stareNoua('Se unesc paginile…');
+    const pdf = await (await codPdf()).unesteInPdf(bucati, cereParola);
+    stareNoua('Se trimite PDF-ul la OLVI…');
     // The program adds ".pdf" itself.
     const r = await post<{ cale: string; nemutate: number }>('/api/pdfunic', { nume: nume.replace(/\.pdf$/i, ''), bucati: cai.join('\n') }, pdf);
-    stare.textContent = `Gata: ${r.cale}`;
-    mesaj(`PDF-ul unic e pe masă: ${r.cale.slice(5)}${r.nemutate ? `; ${r.nemutate} bucăți n-au putut merge la coș (deschise în alt program?)` : ''}.`, r.nemutate ? 'eroare' : 'ok');
+    const rest = r.nemutate ? `; ${r.nemutate === 1 ? 'o bucată n-a putut merge' : `${r.nemutate} bucăți n-au putut merge`} la coș (deschise în alt program?)` : '';
+    stareNoua(`Gata: ${r.cale.slice(5)} e pe masă${rest}.`, r.nemutate ? 'partial' : 'gata');
+    mesaj(`PDF-ul unic e pe masă: ${r.cale.slice(5)}${rest}.`, r.nemutate ? 'eroare' : 'ok');
     S.tava = [];
     numeTava = '';
     await incarca();
-    deschideAct(r.cale);
+    await deschideAct(r.cale);
   } catch (e) {
-    stare.textContent = '';
+    const t = e instanceof Error ? e.message : String(e);
+    stareNoua(`PDF-ul nu s-a făcut: ${t}`, 'partial');
     eroare(e, 'PDF-ul nu s-a făcut');
   } finally {
-    buton.disabled = false;
+    inCurs = false;
+    if (S.vedere === 'tava') vede.centru();
   }
 }

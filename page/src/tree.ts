@@ -1,24 +1,33 @@
 // The archive tree on the left: folders with their counts, documents with
 // their ticks and tags, the search results in its place (rezultate.ts),
-// the picked target folder, the bar of what is ticked and the line of the
-// text reading.
+// the target folder, in a space of its own at the bottom the bar of what is
+// ticked, and the line of the text reading.
+// A click on a folder chooses it as the target and leaves the centre as it
+// is; its "›" button shows the folder in the centre.
+// The tick comes first in a document's row, so that a click in the middle
+// of the row lands on the name. Keys on a focused row: arrows move, Right
+// and Left unfold and fold, Enter opens (a document in the panel, a folder
+// in the centre), Space chooses a folder as the target or ticks a document.
 
 import { h } from './ui';
 import { VList } from './vlist';
-import { S, DocArb, Nod, deschideAct, numeAfisat, vede } from './state';
-import { construiesteRezultate, deseneazaRezultate, reimprospateazaRezultate } from './rezultate';
+import { nr } from './texte';
+import { S, ActFisa, Nod, deschideAct, numeAfisat, vede } from './state';
+import { construiesteRezultate, deseneazaRezultate } from './rezultate';
 import { linieCitire } from './citire';
 import { termenApropiat } from './deadlines';
 import { adu, anuleazaMutarea, muta } from './actions';
 
 type RandArb =
   | { fel: 'folder'; nod: Nod; adanc: number }
-  | { fel: 'act'; d: DocArb; adanc: number }
+  | { fel: 'act'; d: ActFisa; adanc: number }
   | { fel: 'gol'; text: string; adanc: number };
 
 let arbore: VList<RandArb>;
-const bara = h('div', { class: 'bara-bifate' });
+const bara = h('div', { class: 'bara-bifate', 'data-t': 'bara-bifate', 'aria-live': 'polite' });
 const tinta = h('div', { class: 'tinta' });
+
+const cheie = (r: RandArb) => (r.fel === 'folder' ? `f:${r.nod.cod}` : r.fel === 'act' ? `a:${r.d.cale}` : 'gol');
 
 function randuriArbore(): RandArb[] {
   const out: RandArb[] = [];
@@ -36,8 +45,8 @@ function randuriArbore(): RandArb[] {
 }
 
 function randArbore(r: RandArb): HTMLElement {
-  const pad = `${8 + r.adanc * 16}px`;
-  if (r.fel === 'gol') return h('div', { class: 'rand gol', style: `padding-left:${pad}` }, r.text);
+  const pad = `${r.adanc * 14}px`;
+  if (r.fel === 'gol') return h('div', { class: 'rand gol' }, r.text);
   if (r.fel === 'folder') {
     const n = r.nod;
     const deschis = S.deschise.has(n.cod);
@@ -46,19 +55,24 @@ function randArbore(r: RandArb): HTMLElement {
       'div',
       {
         class: `rand folder${S.folder === n ? ' ales' : ''}`,
-        style: `padding-left:${pad}`,
         'data-cod': n.cod,
         'data-t': 'folder',
-        title: n.cale,
-        onclick: () => alegeFolder(n),
+        title: `${n.cale}\nclic: îl alegi ca folder țintă · ›: îl vezi`,
+        role: 'treeitem',
+        'aria-expanded': are ? String(deschis) : null,
+        'aria-selected': String(S.folder === n),
+        onclick: () => alegeTinta(n),
         ondblclick: () => comuta(n),
       },
+      h('span', { class: 'fara-bifa' }),
+      h('span', { class: 'cod' }, n.cod),
+      h('span', { class: 'adanc', style: `width:${pad}` }),
       h(
         'button',
         {
           class: 'sageata',
+          tabindex: -1,
           'aria-label': deschis ? 'Strânge' : 'Deschide',
-          'aria-expanded': String(deschis),
           onclick: (e: Event) => {
             e.stopPropagation();
             comuta(n);
@@ -66,40 +80,109 @@ function randArbore(r: RandArb): HTMLElement {
         },
         are ? (deschis ? '▾' : '▸') : '·',
       ),
-      h('span', { class: 'cod' }, n.cod),
       h('span', { class: 'nume' }, n.nume),
       h('span', { class: 'numar-acte', title: 'acte în folder și în subfoldere' }, String(n.total ?? 0)),
+      h(
+        'button',
+        {
+          class: 'arata',
+          tabindex: -1,
+          'data-t': 'arata-folder',
+          'aria-label': `Arată folderul ${n.cod} ${n.nume}`,
+          title: 'Arată folderul: actele lui, redenumire, subfoldere',
+          onclick: (e: Event) => {
+            e.stopPropagation();
+            arataFolder(n);
+          },
+        },
+        '›',
+      ),
     );
   }
   const d = r.d;
   const z = termenApropiat(d.f);
-  const cb = h('input', {
-    type: 'checkbox',
-    'aria-label': `Bifează ${numeAfisat(d)}`,
-    checked: S.bifate.has(d.cale),
-    onclick: (e: Event) => e.stopPropagation(),
-    onchange: (e: Event) => {
-      if ((e.target as HTMLInputElement).checked) S.bifate.add(d.cale);
-      else S.bifate.delete(d.cale);
-      deseneazaBara();
-    },
-  });
+  const arh = S.acte.get(d.cale);
+  const cb = arh
+    ? h('input', {
+        type: 'checkbox',
+        tabindex: -1,
+        'aria-label': `Bifează ${numeAfisat(d)}`,
+        checked: S.bifate.has(d.cale),
+        onclick: (e: Event) => e.stopPropagation(),
+        onchange: (e: Event) => bifeaza(d.cale, (e.target as HTMLInputElement).checked),
+      })
+    : h('span', { class: 'fara-bifa' });
   return h(
     'div',
     {
       class: `rand act${S.act === d.cale ? ' ales' : ''}`,
-      style: `padding-left:${pad}`,
       'data-cale': d.cale,
       'data-t': 'act-arbore',
       title: d.cale,
+      role: 'treeitem',
       onclick: () => deschideAct(d.cale),
     },
     cb,
-    h('span', { class: 'cod' }, d.cod),
+    h('span', { class: 'cod' }, d.cod || 'masă'),
+    h('span', { class: 'adanc', style: `width:${pad}` }),
+    h('span', { class: 'fara-sageata' }),
     h('span', { class: 'nume' }, numeAfisat(d)),
-    d.masa ? h('span', { class: 'eticheta info', title: 'o copie e scoasă pe masă' }, 'pe masă') : null,
-    z !== null ? h('span', { class: 'eticheta avert' }, z < 0 ? 'expirat' : `${z} zile`) : null,
+    arh?.masa ? h('span', { class: 'eticheta info', title: 'o copie e scoasă pe masă' }, 'pe masă') : null,
+    z !== null ? h('span', { class: 'eticheta avert' }, z < 0 ? 'expirat' : z === 0 ? 'azi' : nr(z, 'zi', 'zile')) : null,
   );
+}
+
+function bifeaza(cale: string, da: boolean): void {
+  if (da) S.bifate.add(cale);
+  else S.bifate.delete(cale);
+  deseneazaBara();
+}
+
+function taste(r: RandArb, i: number, e: KeyboardEvent): boolean {
+  if (e.altKey || e.ctrlKey || e.metaKey) return false;
+  const parinte = (n: Nod | undefined) => {
+    if (!n) return false;
+    const j = arbore.indexOf((x) => x.fel === 'folder' && x.nod === n);
+    return j >= 0 && arbore.focus(j);
+  };
+  if (r.fel === 'folder') {
+    const n = r.nod;
+    const deschis = S.deschise.has(n.cod);
+    switch (e.key) {
+      case 'ArrowRight':
+        if (!deschis && n.c.length + n.a.length) comuta(n);
+        else arbore.focus(i + 1);
+        return true;
+      case 'ArrowLeft':
+        if (deschis) comuta(n);
+        else parinte(n.parinte);
+        return true;
+      case 'Enter':
+        arataFolder(n);
+        return true;
+      case ' ':
+        alegeTinta(n);
+        return true;
+    }
+    return false;
+  }
+  if (r.fel === 'act') {
+    switch (e.key) {
+      case 'ArrowLeft':
+        parinte(r.d.folder);
+        return true;
+      case 'Enter':
+        void deschideAct(r.d.cale);
+        return true;
+      case ' ':
+        if (S.acte.has(r.d.cale)) {
+          bifeaza(r.d.cale, !S.bifate.has(r.d.cale));
+          arbore.refresh();
+        }
+        return true;
+    }
+  }
+  return false;
 }
 
 function comuta(n: Nod): void {
@@ -114,50 +197,87 @@ function pliaza(tot: boolean): void {
   deseneazaArbore();
 }
 
-export function alegeFolder(n: Nod | null): void {
+// The target of filing and moving; the centre stays as it is.
+export function alegeTinta(n: Nod | null): void {
   S.folder = n;
+  arbore.refresh();
+  deseneazaTinta();
+  vede.panou();
+  if (S.vedere === 'folder') vede.centru();
+}
+
+// Shows a folder (null: the whole archive) in the centre; it becomes the
+// target too, since that is where one works.
+export function arataFolder(n: Nod | null): void {
+  S.vazut = n;
+  if (n) S.folder = n;
   S.vedere = 'folder';
   vede.tot();
+}
+
+function deseneazaTinta(): void {
+  tinta.replaceChildren(
+    S.folder
+      ? h('span', {}, 'Folder țintă: ', h('strong', { 'data-t': 'folder-ales', title: S.folder.cale }, `${S.folder.cod} ${S.folder.nume}`))
+      : h('span', { class: 'slab' }, 'Clic pe un folder îl alege ca țintă pentru acte.'),
+  );
 }
 
 export function deseneazaArbore(): void {
   const cauta = deseneazaRezultate();
   arbore.el.hidden = cauta;
-  if (!cauta) arbore.setItems(randuriArbore());
-  tinta.replaceChildren(
-    S.folder
-      ? h('span', {}, 'Folder ales: ', h('strong', { 'data-t': 'folder-ales' }, `${S.folder.cod} ${S.folder.nume}`))
-      : h('span', { class: 'slab' }, 'Alege un folder (clic pe nume) ca să pui sau să muți acte în el.'),
-  );
+  if (!cauta) {
+    const randuri = randuriArbore();
+    // The code column is as wide as the longest code, so names line up.
+    let lat = 2;
+    for (const r of randuri) {
+      const c = r.fel === 'folder' ? r.nod.cod : r.fel === 'act' ? r.d.cod || 'masă' : '';
+      if (c.length > lat) lat = c.length;
+    }
+    arbore.el.style.setProperty('--cod', `${lat}ch`);
+    arbore.setItems(randuri);
+  }
+  deseneazaTinta();
   deseneazaBara();
 }
 
 export function reimprospateazaRanduri(): void {
   arbore.refresh();
-  reimprospateazaRezultate();
 }
 
+// Moves the focus into the tree: the target folder's row, else the first.
+export function focusArbore(): void {
+  const i = S.folder ? arbore.indexOf((x) => x.fel === 'folder' && x.nod === S.folder) : 0;
+  arbore.focus(Math.max(0, i));
+}
+
+// The bar has a height of its own whether or not anything is ticked, so
+// ticking never moves the rows under the mouse.
 export function deseneazaBara(): void {
   const n = S.bifate.size;
   const parti: Node[] = [];
   if (n) {
     parti.push(
-      h('span', {}, `${n} ${n === 1 ? 'act bifat' : 'acte bifate'}`),
-      h('button', { class: 'mic', 'data-t': 'muta-bifate', onclick: () => muta([...S.bifate]) }, 'Mută în folderul ales'),
+      h('span', { class: 'bifate-nr' }, `${nr(n, 'act bifat', 'acte bifate')}`),
+      h('button', { class: 'mic', 'data-t': 'muta-bifate', onclick: () => muta([...S.bifate]), disabled: !S.folder, title: S.folder ? `în ${S.folder.cod} ${S.folder.nume}` : 'alege întâi folderul țintă' }, 'Mută în folderul țintă'),
       h('button', { class: 'mic', 'data-t': 'adu-bifate', onclick: () => adu([...S.bifate]) }, 'Scoate pe masă'),
-      h('button', { class: 'mic', onclick: () => { S.bifate.clear(); deseneazaArbore(); } }, 'Debifează'),
+      h('button', { class: 'mic', 'data-t': 'debifeaza', onclick: () => { S.bifate.clear(); deseneazaArbore(); } }, 'Debifează'),
     );
+  } else if (!S.ultimaMutare?.length) {
+    parti.push(h('span', { class: 'slab' }, 'Bifează acte ca să le muți împreună sau să le scoți pe masă.'));
   }
   if (S.ultimaMutare?.length) {
     parti.push(h('button', { class: 'mic', 'data-t': 'anuleaza-mutare', onclick: anuleazaMutarea }, `Anulează ultima mutare (${S.ultimaMutare.length})`));
   }
   bara.replaceChildren(...parti);
-  bara.hidden = !parti.length;
 }
 
-// The left column: its head, the target line, the ticked bar and the tree.
+// The left column: its head, the target line, the tree and the ticked bar.
 export function construiesteArbore(): HTMLElement {
-  arbore = new VList<RandArb>(28, randArbore, 'arbore');
+  arbore = new VList<RandArb>(28, randArbore, { cls: 'arbore', cheie, taste });
+  arbore.el.setAttribute('role', 'tree');
+  arbore.el.setAttribute('aria-label', 'Fișetul');
+  arbore.el.dataset.t = 'arbore';
   return h(
     'aside',
     { class: 'stanga', 'aria-label': 'Fișetul' },
@@ -165,14 +285,14 @@ export function construiesteArbore(): HTMLElement {
       'div',
       { class: 'arb-antet' },
       h('strong', {}, 'Fișetul'),
-      h('button', { class: 'mic', onclick: () => alegeFolder(null), title: 'Creează foldere la rădăcina fișetului' }, 'Foldere noi'),
+      h('button', { class: 'mic', onclick: () => arataFolder(null), title: 'Creează foldere la rădăcina fișetului' }, 'Foldere noi'),
       h('button', { class: 'mic', onclick: () => pliaza(true) }, 'Deschide tot'),
       h('button', { class: 'mic', onclick: () => pliaza(false) }, 'Strânge tot'),
     ),
     tinta,
-    bara,
     arbore.el,
     construiesteRezultate(),
+    bara,
     linieCitire(),
   );
 }

@@ -1,5 +1,6 @@
-// Small DOM helpers: element builder, messages, and a modal dialog that
-// returns the button chosen (native confirm() cannot show choices).
+// Small DOM helpers: element builder, short messages, reports that stay
+// until read, and a modal dialog that returns the button chosen (native
+// confirm() cannot show choices), keeps the focus inside and gives it back.
 
 type Child = Node | string | null | undefined | false;
 type Attrs = Record<string, string | number | boolean | EventListener | undefined | null>;
@@ -25,14 +26,23 @@ export function h<K extends keyof HTMLElementTagNameMap>(
   return el;
 }
 
-let zona: HTMLElement | null = null;
+// ---- the corner: reports above, short messages below
+
+let colt: HTMLElement | null = null;
+let zona: HTMLElement;
+let rapoarte: HTMLElement;
+
+function coltul(): void {
+  if (colt) return;
+  rapoarte = h('div', { class: 'rapoarte', 'data-t': 'rapoarte' });
+  zona = h('div', { class: 'mesaje', role: 'status', 'aria-live': 'polite' });
+  colt = h('div', { class: 'colt' }, rapoarte, zona);
+  document.body.appendChild(colt);
+}
 
 // Messages stay a while; refusals stay longer since they carry the reason.
 export function mesaj(text: string, fel: 'ok' | 'eroare' | 'info' = 'info'): void {
-  if (!zona) {
-    zona = h('div', { class: 'mesaje', role: 'status', 'aria-live': 'polite' });
-    document.body.appendChild(zona);
-  }
+  coltul();
   const m = h('div', { class: `mesaj ${fel}`, 'data-t': `mesaj-${fel}` }, text);
   m.addEventListener('click', () => m.remove());
   zona.appendChild(m);
@@ -40,24 +50,97 @@ export function mesaj(text: string, fel: 'ok' | 'eroare' | 'info' = 'info'): voi
   setTimeout(() => m.remove(), fel === 'eroare' ? 12000 : 6000);
 }
 
+export type FelRaport = 'ok' | 'partial' | 'eroare' | 'info';
+
+export interface Raport {
+  el: HTMLElement;
+  corp: HTMLElement;
+  titlu(text: string, fel: FelRaport): void;
+  inchide(): void;
+}
+
+// A report of work on several items: it stays until its reader closes it,
+// and scrolls inside the corner when it is long.
+export function raport(titlu: string, fel: FelRaport, t = 'raport'): Raport {
+  coltul();
+  const cap = h('strong', {}, titlu);
+  const corp = h('div', { class: 'raport-corp' });
+  const el = h('div', { class: `raport ${fel}`, 'data-t': t, role: 'region', 'aria-label': titlu });
+  const r: Raport = {
+    el,
+    corp,
+    titlu(text: string, f: FelRaport) {
+      cap.textContent = text;
+      el.className = `raport ${f}`;
+      el.setAttribute('aria-label', text);
+    },
+    inchide() {
+      el.remove();
+    },
+  };
+  el.append(h('div', { class: 'raport-antet' }, cap, h('button', { class: 'mic', 'aria-label': 'Închide', onclick: () => r.inchide() }, '✕')), corp);
+  rapoarte.appendChild(el);
+  return r;
+}
+
+// One line of a report: what it is about and what happened to it.
+export function randRaport(nume: string, ce: string, fel: 'ok' | 'eroare' | 'info'): HTMLElement {
+  return h('div', { class: `raport-rand ${fel}`, 'data-t': 'raport-rand' }, h('span', { class: 'nume' }, nume), h('span', { class: 'ce' }, ce));
+}
+
+// ---- dialogs
+
 export interface Buton {
   text: string;
   valoare: string;
   fel?: 'principal' | 'pericol' | '';
 }
 
-export function dialog(titlu: string, corp: Node | string, butoane: Buton[]): Promise<string | null> {
+const FOCALIZABILE = 'button:not([disabled]), input:not([disabled]), select, textarea, [tabindex]:not([tabindex="-1"])';
+
+// Keeps Tab and Shift+Tab inside `box`.
+export function tineFocusul(box: HTMLElement, e: KeyboardEvent): void {
+  if (e.key !== 'Tab') return;
+  const f = [...box.querySelectorAll<HTMLElement>(FOCALIZABILE)].filter((x) => x.offsetParent !== null);
+  if (!f.length) return;
+  const i = f.indexOf(document.activeElement as HTMLElement);
+  if (e.shiftKey && i <= 0) {
+    e.preventDefault();
+    f[f.length - 1].focus();
+  } else if (!e.shiftKey && (i === f.length - 1 || i < 0)) {
+    e.preventDefault();
+    f[0].focus();
+  }
+}
+
+let dialoguri = 0;
+
+export function dialogDeschis(): boolean {
+  return dialoguri > 0;
+}
+
+// `renunta` names the closing button ("Renunță"); null leaves it out when
+// the buttons already say every way out.
+export function dialog(titlu: string, corp: Node | string, butoane: Buton[], renunta: string | null = 'Renunță'): Promise<string | null> {
   return new Promise((gata) => {
+    const inainte = document.activeElement as HTMLElement | null;
     const fundal = h('div', { class: 'fundal' });
+    dialoguri++;
     const inchide = (v: string | null) => {
       fundal.remove();
-      document.removeEventListener('keydown', esc);
+      dialoguri--;
+      document.removeEventListener('keydown', taste, true);
+      if (inainte && inainte.isConnected) inainte.focus();
       gata(v);
     };
-    const esc = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') inchide(null);
+    const taste = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') {
+        e.stopPropagation();
+        e.preventDefault();
+        inchide(null);
+      } else tineFocusul(box, e);
     };
-    document.addEventListener('keydown', esc);
+    document.addEventListener('keydown', taste, true);
     const box = h(
       'div',
       { class: 'dialog', role: 'dialog', 'aria-modal': 'true', 'aria-label': titlu },
@@ -66,13 +149,13 @@ export function dialog(titlu: string, corp: Node | string, butoane: Buton[]): Pr
       h(
         'div',
         { class: 'butoane' },
-        butoane.map((b) => h('button', { class: b.fel || '', onclick: () => inchide(b.valoare) }, b.text)),
-        h('button', { onclick: () => inchide(null) }, 'Renunță'),
+        butoane.map((b) => h('button', { class: b.fel || '', 'data-valoare': b.valoare, onclick: () => inchide(b.valoare) }, b.text)),
+        renunta ? h('button', { onclick: () => inchide(null) }, renunta) : null,
       ),
     );
     fundal.appendChild(box);
     document.body.appendChild(fundal);
-    (box.querySelector('input, textarea, button') as HTMLElement | null)?.focus();
+    (box.querySelector('input, textarea, .butoane button') as HTMLElement | null)?.focus();
   });
 }
 
@@ -83,4 +166,11 @@ export function fold(s: string): string {
 export function marime(mb: number): string {
   if (mb >= 1024) return `${(mb / 1024).toLocaleString('ro-RO', { maximumFractionDigits: 1 })} GB`;
   return `${mb.toLocaleString('ro-RO')} MB`;
+}
+
+// A file size in bytes, as the trash shows it.
+export function marimeOcteti(o: number): string {
+  if (o < 1024) return `${o} B`;
+  if (o < 1024 * 1024) return `${Math.max(1, Math.round(o / 1024)).toLocaleString('ro-RO')} KB`;
+  return `${(o / 1024 / 1024).toLocaleString('ro-RO', { maximumFractionDigits: 1 })} MB`;
 }

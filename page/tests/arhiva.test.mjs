@@ -6,22 +6,15 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { startServer, openBrowser, shot, samplePdf, listFiles } from './harness.mjs';
+import * as H from './harness.mjs';
+import { startServer, openBrowser, shot, samplePdf, listFiles, inDays } from './harness.mjs';
 
 let srv, ctx, page;
-const soon = new Date(Date.now() + 20 * 86400000).toISOString().slice(0, 10);
+const soon = inDays(20);
 
-async function api(route, params = {}) {
-  const q = new URLSearchParams(params).toString().replace(/\+/g, '%20');
-  return (await fetch(`${srv.base}${route}${q ? `?${q}` : ''}`)).json();
-}
-
-// The messages area gets every success and every refusal text.
-async function expectMessage(text) {
-  await page.locator('.mesaj', { hasText: text }).first().waitFor({ timeout: 10000 });
-}
-
-const folderRow = (cod) => page.locator(`[data-t=folder][data-cod="${cod}"]`);
+const api = (route, params) => H.api(srv, route, params);
+const expectMessage = (text) => H.expectMessage(page, text);
+const folderRow = (cod) => H.folderRow(page, cod);
 
 before(async () => {
   srv = await startServer('arhiva', async (root) => {
@@ -75,11 +68,11 @@ test('structure: generate, refuse a bad name with the server reason, rename', as
   await expectMessage('nume de folder nepermis');
   await expectMessage('„Rău:nume”');
 
-  await folderRow('02').locator('.nume').click();
+  await H.showFolder(page, '02');
   assert.match(await page.locator('[data-t=titlu-folder]').innerText(), /02 Casa/);
   await page.fill('[data-t=nume-nou]', 'a/b');
   await page.click('[data-t=redenumeste]');
-  await expectMessage('nume nepermis');
+  await expectMessage('nume nepermis: fără');
   await page.fill('[data-t=nume-nou]', 'Casă și grădină');
   await page.click('[data-t=redenumeste]');
   await expectMessage('Folderul s-a redenumit.');
@@ -119,6 +112,8 @@ test('record card: deposit fields first, figures at maturity, dates stored as YY
 test('filing into the picked folder shows the new code; bring out; delete the copy keeping the original', async () => {
   await page.locator('[data-t=masa-noi]', { hasText: 'Depozit BT 12 luni' }).click();
   await folderRow('03').locator('.nume').click();
+  // Choosing the target keeps the desk in the centre.
+  assert.equal(await page.locator('.centru').getAttribute('data-vedere'), 'masa');
   await page.locator('[data-t=pune-in-fiset]', { hasText: '03 Bancă' }).click();
   await expectMessage('Pus în fișet cu codul 03.01.');
   assert.deepEqual(listFiles(path.join(srv.root, 'ACTE', '03 Bancă')), ['01 - Depozit BT 12 luni.pdf']);
@@ -141,11 +136,11 @@ test('filing into the picked folder shows the new code; bring out; delete the co
   await page.click('[data-t=sterge]');
   const dlg = page.getByRole('dialog');
   // The three fates of the original, spelled out.
-  assert.match(await dlg.innerText(), /Păstrez originalul în fișet/);
-  assert.match(await dlg.innerText(), /Mut originalul la coș/);
-  assert.match(await dlg.innerText(), /Șterg definitiv și originalul/);
+  assert.match(await dlg.innerText(), /Originalul rămâne în fișet/);
+  assert.match(await dlg.innerText(), /Originalul merge la coș/);
+  assert.match(await dlg.innerText(), /Originalul se șterge definitiv/);
   await dlg.getByRole('button', { name: 'Șterge' }).click();
-  await expectMessage('Șters.');
+  await expectMessage('originalul a rămas în fișet');
   await adus.waitFor({ state: 'detached' });
   assert.ok(!fs.existsSync(path.join(srv.root, copie)));
   assert.ok(fs.existsSync(path.join(srv.root, 'ACTE', '03 Bancă', '01 - Depozit BT 12 luni.pdf')));
@@ -176,9 +171,9 @@ test('batch move and its undo; card follows; delete to the trash; folder removal
   await page.locator('[data-t=act-arbore]', { hasText: 'Certificat naștere.pdf' }).click();
   await page.click('[data-t=sterge]');
   const dlg = page.getByRole('dialog');
-  await dlg.getByText('Îl mut la coș').click();
+  await dlg.getByText('Merge la coș').click();
   await dlg.getByRole('button', { name: 'Șterge' }).click();
-  await expectMessage('Mutat la coș.');
+  await expectMessage('e în coș.');
   assert.ok(listFiles(path.join(srv.root, 'STERS')).some((n) => n.endsWith(' 02 - Certificat naștere.pdf')));
 
   // Search across every card finds the identity card by a word of its title.
@@ -186,11 +181,11 @@ test('batch move and its undo; card follows; delete to the trash; folder removal
   assert.equal(await page.locator('[data-t=rezultat]').count(), 1);
   await page.fill('[data-t=cauta]', '');
 
-  await folderRow('01').locator('.nume').click();
+  await H.showFolder(page, '01');
   await page.click('[data-t=sterge-folder]');
   await page.getByRole('dialog').getByRole('button', { name: 'Șterge' }).click();
   await expectMessage('Folderul nu e gol');
-  await folderRow('02.01').locator('.nume').click();
+  await H.showFolder(page, '02.01');
   await page.click('[data-t=sterge-folder]');
   await page.getByRole('dialog').getByRole('button', { name: 'Șterge' }).click();
   await expectMessage('Folderul s-a șters.');

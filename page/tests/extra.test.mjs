@@ -6,6 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import * as H from './harness.mjs';
 import { startServer, openBrowser, samplePdf, listFiles, tmpdir } from './harness.mjs';
 
 let srv, ctx, page, picker;
@@ -13,22 +14,11 @@ const bytes = {};
 const BANCA = 'ACTE/01 Bancă';
 const CASA = 'ACTE/02 Casa';
 
-async function api(route, params = {}) {
-  const q = new URLSearchParams(params).toString().replace(/\+/g, '%20');
-  return (await fetch(`${srv.base}${route}${q ? `?${q}` : ''}`)).json();
-}
-
-// Earlier messages stay a few seconds; dropping them keeps each wait honest.
-async function clearMessages() {
-  await page.evaluate(() => document.querySelectorAll('.mesaj').forEach((m) => m.remove()));
-}
-
-async function expectMessage(text) {
-  await page.locator('.mesaj', { hasText: text }).first().waitFor({ timeout: 10000 });
-}
-
-const folderRow = (cod) => page.locator(`[data-t=folder][data-cod="${cod}"]`);
-const treeDoc = (text) => page.locator('[data-t=act-arbore]', { hasText: text });
+const api = (route, params) => H.api(srv, route, params);
+const clearMessages = () => H.clearMessages(page);
+const expectMessage = (text) => H.expectMessage(page, text);
+const folderRow = (cod) => H.folderRow(page, cod);
+const treeDoc = (text) => H.treeDoc(page, text);
 const panelButton = (name) => page.locator('.panou').getByRole('button', { name, exact: true });
 
 // The picker stub records its arguments and answers with what `choice` holds
@@ -100,8 +90,18 @@ test('credit card shows the annuity figures and follows edits of its fields', as
   await page.fill('#camp-luni', '');
   await calc.getByText('Pentru calcul completează: Durata (luni).').waitFor();
   assert.doesNotMatch(await calc.innerText(), /Rata lunară calculată/);
-  // Unsaved edits do not reach the stored card.
+  // Unsaved edits do not reach the stored card, and are asked about before
+  // another document replaces them.
   assert.equal((await api('/api/fisa', { cale: `${BANCA}/01 - Contract credit.pdf` })).date.procent, '6');
+  await treeDoc('Poliță RCA').click();
+  const dlg = page.getByRole('dialog', { name: 'Fișa nu e salvată' });
+  await dlg.getByRole('button', { name: 'Rămân la fișă' }).click();
+  await dlg.waitFor({ state: 'detached' });
+  assert.equal(await page.locator('#camp-luni').inputValue(), '', 'staying keeps what was typed');
+  await treeDoc('Poliță RCA').click();
+  await dlg.getByRole('button', { name: 'Renunță la schimbări' }).click();
+  await page.locator('[data-t=titlu-act]', { hasText: 'Poliță RCA' }).waitFor();
+  assert.equal((await api('/api/fisa', { cale: `${BANCA}/01 - Contract credit.pdf` })).date.luni, '12');
 });
 
 test('a brought-out copy put back in place: the original keeps its number, the copy leaves the desk', async () => {

@@ -1,5 +1,5 @@
-// Test fixture: a temporary cabinet, the OLVI server on a free loopback port
-// (the real binary from OLVI_BIN; the mock only when it is not set), and
+// Test fixture: a temporary cabinet, the real OLVI program on a free loopback
+// port (OLVI_BIN, else the Linux build in build/linux, built first), and
 // headless Chromium driven by playwright-core. With OLVI_WINE (the wine
 // command) OLVI_BIN is olvi.exe, started under wine with the cabinet as its
 // Z:\ path; `srv.wine` tells the tests.
@@ -32,15 +32,25 @@ function which(prog) {
   return null;
 }
 
-// The real server when OLVI_BIN names it; the mock otherwise (said once).
-let told = false;
+const REPO = path.join(HERE, '..', '..');
+
+// The program under test: OLVI_BIN when set, else the Linux build, which is
+// brought up to date first (ninja does nothing when it already is).
+let built = null;
 export function serverBinary() {
   const cand = process.env.OLVI_BIN;
-  if (cand && fs.existsSync(cand)) return path.resolve(cand);
-  if (cand) throw new Error(`OLVI_BIN=${cand} does not exist`);
-  if (!told) console.log('# OLVI_BIN not set: testing against tests/mock-server.mjs');
-  told = true;
-  return null;
+  if (cand) {
+    if (!fs.existsSync(cand)) throw new Error(`OLVI_BIN=${cand} does not exist`);
+    return path.resolve(cand);
+  }
+  if (built) return built;
+  const dir = path.join(REPO, 'build', 'linux');
+  if (!fs.existsSync(path.join(dir, 'build.ninja'))) {
+    execFileSync('cmake', ['-S', REPO, '-B', dir, '-G', 'Ninja'], { stdio: 'inherit' });
+  }
+  execFileSync('ninja', ['-C', dir, '-j', '6', 'olvi'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  built = path.join(dir, 'olvi');
+  return built;
 }
 
 function freePort() {
@@ -89,26 +99,21 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   // olvi.exe under wine: named by the caller, or OLVI_BIN with OLVI_WINE.
   const subWine = wine || (WINE ? serverBinary() : '');
   const bin = subWine || serverBinary();
-  let child;
-  if (bin) {
-    // A private copy beside the freshly built page (and the engine's
-    // folder), which the server serves from its own folder.
-    const dir = path.join(work, 'bin');
-    fs.mkdirSync(dir);
-    const exe = path.join(dir, subWine ? 'olvi.exe' : 'olvi');
-    fs.copyFileSync(bin, exe);
-    fs.chmodSync(exe, 0o755);
-    fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
-    if (ocr && fs.existsSync(path.join(OCR, 'motor.mjs'))) fs.symlinkSync(OCR, path.join(dir, 'ocr'), 'dir');
-    child = subWine
-      ? spawn(WINE || process.env.WINE || 'wine', [exe, `Z:${root.replaceAll('/', '\\')}`, String(port)], {
-          env: { WINEDEBUG: '-all', ...env },
-          stdio: ['ignore', 'pipe', 'pipe'],
-        })
-      : spawn(exe, [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-  } else {
-    child = spawn(process.execPath, [path.join(HERE, 'mock-server.mjs'), root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-  }
+  // A private copy beside the freshly built page (and the engine's folder),
+  // which the server serves from its own folder.
+  const dir = path.join(work, 'bin');
+  fs.mkdirSync(dir);
+  const exe = path.join(dir, subWine ? 'olvi.exe' : 'olvi');
+  fs.copyFileSync(bin, exe);
+  fs.chmodSync(exe, 0o755);
+  fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
+  if (ocr && fs.existsSync(path.join(OCR, 'motor.mjs'))) fs.symlinkSync(OCR, path.join(dir, 'ocr'), 'dir');
+  const child = subWine
+    ? spawn(WINE || process.env.WINE || 'wine', [exe, `Z:${root.replaceAll('/', '\\')}`, String(port)], {
+        env: { WINEDEBUG: '-all', ...env },
+        stdio: ['ignore', 'pipe', 'pipe'],
+      })
+    : spawn(exe, [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   child.stdout.on('data', (d) => (output += d));
   child.stderr.on('data', (d) => (output += d));
@@ -129,7 +134,6 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     work,
     stick,
     tmp,
-    real: !!bin,
     wine: !!subWine,
     child,
     opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
@@ -146,7 +150,9 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   };
 }
 
-export async function openBrowser() {
+// `opt.locale` gives the browser another language (the page must not care);
+// `opt.viewport` another window size.
+export async function openBrowser(opt = {}) {
   const exe = process.env.CHROMIUM || which('chromium') || which('chromium-browser');
   if (!exe) throw new Error('chromium not found: apt-get install -y chromium');
   const userDir = tmpdir('profile');
@@ -155,8 +161,8 @@ export async function openBrowser() {
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1500, height: 900 },
-    locale: 'ro-RO',
+    viewport: opt.viewport || { width: 1500, height: 900 },
+    locale: opt.locale || 'ro-RO',
     acceptDownloads: false,
   });
   const close = ctx.close.bind(ctx);
@@ -183,7 +189,7 @@ export function qpdf(file) {
 // ---- sample documents ----
 
 export async function samplePdf(title, pages = 1) {
-  const { PDFDocument, StandardFonts } = await import('pdf-lib');
+  const { PDFDocument, StandardFonts } = await import('@cantoo/pdf-lib');
   const doc = await PDFDocument.create();
   const font = await doc.embedFont(StandardFonts.Helvetica);
   for (let i = 0; i < pages; i++) {
@@ -216,4 +222,61 @@ export function listFiles(dir) {
   } catch {
     return [];
   }
+}
+
+// ---- page helpers shared by the tests ----
+
+// A GET to the server, parameters encoded as the page encodes them.
+export async function api(srv, route, params = {}) {
+  const q = new URLSearchParams(params).toString().replace(/\+/g, '%20');
+  return (await fetch(`${srv.base}${route}${q ? `?${q}` : ''}`)).json();
+}
+
+// The messages area gets every success and every refusal text.
+export async function expectMessage(page, text, timeout = 10000) {
+  await page.locator('.mesaj', { hasText: text }).first().waitFor({ timeout });
+}
+
+// Earlier messages stay a few seconds; dropping them keeps each wait honest.
+export async function clearMessages(page) {
+  await page.evaluate(() => document.querySelectorAll('.mesaj').forEach((m) => m.remove()));
+}
+
+export async function waitFor(cond, what, ms = 10000) {
+  for (let i = 0; i < ms / 100; i++) {
+    const v = await cond();
+    if (v) return v;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+export const folderRow = (page, cod) => page.locator(`[data-t=folder][data-cod="${cod}"]`);
+export const treeDoc = (page, text) => page.locator('[data-t=act-arbore]', { hasText: text });
+
+// Shows a folder in the centre (its "›" button; a click on the row only
+// chooses it as the target).
+export async function showFolder(page, cod) {
+  await folderRow(page, cod).locator('[data-t=arata-folder]').click();
+  await page.locator('[data-t=titlu-folder]', { hasText: cod }).waitFor();
+}
+
+// Saves a card through the API; the test fails when the server refuses.
+export async function saveCard(srv, cale, fields) {
+  const r = await api(srv, '/api/fisa/salveaza', { cale, ...fields });
+  if (!r.ok) throw new Error(`card of ${cale} refused: ${r.motiv}`);
+}
+
+// A date `n` days from today, as the cards store it.
+export function inDays(n) {
+  const d = new Date();
+  d.setDate(d.getDate() + n);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+}
+
+// Unfolds a folder of the tree, when it is not unfolded already.
+export async function unfold(page, cod) {
+  const row = folderRow(page, cod);
+  if ((await row.getAttribute('aria-expanded')) !== 'true') await row.locator('.sageata').click();
+  await page.locator(`[data-t=folder][data-cod="${cod}"][aria-expanded=true]`).waitFor();
 }

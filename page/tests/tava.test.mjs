@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PDFDocument } from 'pdf-lib';
+import { PDFDocument } from '@cantoo/pdf-lib';
 import { startServer, openBrowser, shot, samplePdf, sampleJpeg, listFiles, qpdf } from './harness.mjs';
 
 let srv, ctx, page;
@@ -115,7 +115,7 @@ test('parameters are kept and a folder list and a deadline list are made as PDFs
   const p = await (await fetch(`${srv.base}/api/parametri`)).json();
   assert.deepEqual([p.curs, p.impozit, p.rapid], ['4,97', '10', '1']);
 
-  await page.locator('[data-t=folder][data-cod="01"] .nume').click();
+  await page.locator('[data-t=folder][data-cod="01"] [data-t=arata-folder]').click();
   await page.click('[data-t=lista-folder]');
   await expectMessage('Lista „Lista Casa.pdf” s-a deschis.');
   const first = await waitFor(() => srv.opened()[0], 'the list to be opened');

@@ -15,8 +15,6 @@ import { createRequire } from 'node:module';
 import { startServer, openBrowser, shot } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
-// The texts are the program's: the stand-in server has none of it.
-const skip = !process.env.OLVI_BIN && 'needs the real program (OLVI_BIN)';
 let ctx, page, srv;
 const docs = {};
 
@@ -50,7 +48,7 @@ async function scan(p, lines, type) {
 }
 
 async function imagePdf(jpeg) {
-  const { PDFDocument } = await import('pdf-lib');
+  const { PDFDocument } = await import('@cantoo/pdf-lib');
   const doc = await PDFDocument.create();
   const img = await doc.embedJpg(jpeg);
   const p = doc.addPage([595, 842]);
@@ -60,8 +58,8 @@ async function imagePdf(jpeg) {
 
 // A PDF whose words are in its text layer, with Romanian letters.
 async function textPdf(lines) {
-  const { PDFDocument } = await import('pdf-lib');
-  const fontkit = (await import('@pdf-lib/fontkit')).default;
+  const { PDFDocument } = await import('@cantoo/pdf-lib');
+  const fontkit = (await import('@cantoo/fontkit')).default;
   const doc = await PDFDocument.create();
   doc.registerFontkit(fontkit);
   const font = await doc.embedFont(fs.readFileSync(require.resolve('dejavu-fonts-ttf/ttf/DejaVuSans.ttf')));
@@ -97,7 +95,6 @@ async function search(p, q) {
 }
 
 before(async () => {
-  if (skip) return;
   ctx = await openBrowser();
   const blank = await ctx.newPage();
   docs.jpg = await scan(blank, SCAN, 'image/jpeg');
@@ -119,10 +116,10 @@ after(async () => {
   await srv?.stop();
 });
 
-test('reading runs in the background with its line, pauses, and goes on after the page is opened again', { skip }, async () => {
+test('reading runs in the background with its line, pauses, and goes on after the page is opened again', async () => {
   await page.goto(srv.base);
   const linie = page.locator('[data-t=citire]');
-  await linie.filter({ hasText: /Citesc textul: \d din 3/ }).waitFor({ timeout: 60000 });
+  await linie.filter({ hasText: /Se citește textul: \d din 3/ }).waitFor({ timeout: 60000 });
   await linie.getByRole('button', { name: 'Pauză' }).click();
   await linie.filter({ hasText: /Citirea textului e oprită: \d din 3/ }).waitFor({ timeout: 60000 });
   const citite = rows(srv.root).length;
@@ -141,7 +138,7 @@ test('reading runs in the background with its line, pauses, and goes on after th
   assert.deepEqual(byKind, ['ocr', 'ocr', 'strat']);
 });
 
-test('a scan is found by a word typed without diacritics, with the words in context', { skip }, async () => {
+test('a scan is found by a word typed without diacritics, with the words in context', async () => {
   const r = await search(page, 'sanatate');
   assert.equal(await r.count(), 1);
   assert.equal(await r.getAttribute('data-cale'), 'masa/Scanare 0001.jpg');
@@ -159,7 +156,7 @@ test('a scan is found by a word typed without diacritics, with the words in cont
   assert.match(decodeURIComponent(src), /cale=masa\/Scanare 0001\.jpg/);
 });
 
-test('an image-only PDF is read by OCR and a PDF with a text layer by its layer', { skip }, async () => {
+test('an image-only PDF is read by OCR and a PDF with a text layer by its layer', async () => {
   const rca = await search(page, 'inmatriculat');
   assert.equal(await rca.count(), 1);
   assert.equal(await rca.getAttribute('data-cale'), 'masa/Scanare 0002.pdf');
@@ -174,7 +171,7 @@ test('an image-only PDF is read by OCR and a PDF with a text layer by its layer'
   await page.locator('[data-t=numar-gasite]', { hasText: 'Niciun act nu se potrivește.' }).waitFor();
 });
 
-test('the text follows a filing and a move, and a backup holds it', { skip }, async () => {
+test('the text follows a filing and a move, and a backup holds it', async () => {
   await page.fill('[data-t=cauta]', '');
   await page.click('[data-t=nav-masa]');
   await page.locator('[data-t=masa-completare]', { hasText: 'Scanare 0001.jpg' }).click();
@@ -206,7 +203,7 @@ test('the text follows a filing and a move, and a backup holds it', { skip }, as
   assert.match(copied, /Contract de închiriere/);
 });
 
-test('without the engine folder the page says the text is missing and searches the cards', { skip }, async () => {
+test('without the engine folder the page says the text is missing and searches the cards', async () => {
   const s = await startServer(
     'fara-ocr',
     (root) => {
@@ -230,7 +227,7 @@ test('without the engine folder the page says the text is missing and searches t
   }
 });
 
-test('olvi.exe under wine: a scan is read and found by a word', { skip: skip || (!process.env.OLVI_WIN_BIN && 'OLVI_WIN_BIN not set') }, async () => {
+test('olvi.exe under wine: a scan is read and found by a word', { skip: !process.env.OLVI_WIN_BIN && 'OLVI_WIN_BIN not set' }, async () => {
   const s = await startServer(
     'wine',
     (root) => {

@@ -185,6 +185,15 @@ class Desk(DocTest):
                          '{"cale":"ACTE/03 Casa/05 - C\\"x.pdf","nume":"C\\"x.pdf","cod":"03.05","den":""}],'
                          '"noi":[{"cale":"masa/a.pdf","nume":"a.pdf","cod":"","den":""}],'
                          '"aduse":[]}')
+        # With fise=1 the desk's cards come along; the rest is the same.
+        self.assertEqual(o.get("/api/masa", fise="1").text,
+                         '{"ok":true,"completare":['
+                         '{"cale":"masa/b.pdf","nume":"b.pdf","cod":"","den":""},'
+                         '{"cale":"masa/gol.pdf","nume":"gol.pdf","cod":"","den":""},'
+                         '{"cale":"ACTE/03 Casa/05 - C\\"x.pdf","nume":"C\\"x.pdf","cod":"03.05","den":""}],'
+                         '"noi":[{"cale":"masa/a.pdf","nume":"a.pdf","cod":"","den":"","f":{'
+                         + ",".join('"%s":"%s"' % (c, "t" if c == "tip" else "") for c in CAMPURI)
+                         + '}}],"aduse":[]}')
 
     def test_brought_out_copies_missing_and_orphaned(self):
         o = self.o

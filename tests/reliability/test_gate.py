@@ -37,6 +37,7 @@ class Gate(ApiTest):
         o.mkdir("ACTE/01 Casa")
         o.write("ACTE/01 Casa/01 - a.pdf", PDF + b"a")
         o.write("masa/b.pdf", PDF + b"b")
+        o.write("STERS/20240101-000000 t.pdf", PDF + b"t")
         own = "127.0.0.1:%d" % o.port
         self.own = {"Host": own, "Origin": "http://" + own, "Sec-Fetch-Site": "same-origin"}
         self.forged = [
@@ -60,6 +61,8 @@ class Gate(ApiTest):
         ("GET", "/api/structura/genereaza", {"cod": "", "nume": "Nou"}),
         ("GET", "/api/structura/redenumeste", {"cod": "01", "nume": "Alt"}),
         ("GET", "/api/telefon", {"cale": "masa/b.pdf"}),
+        ("GET", "/api/sters/inapoi", {"nume": "20240101-000000 t.pdf"}),
+        ("GET", "/api/sters/goleste", {}),
         ("POST", "/api/importa", {"nume": "c.pdf"}),
         ("POST", "/api/pdfunic", {"nume": "d"}),
     ]
@@ -127,6 +130,7 @@ ROUTES = [
     ("GET", "/api/exporta", "nume", {"cale": "masa/b.pdf"}),
     ("GET", "/api/structura/genereaza", "nume", {"cod": "01"}),
     ("GET", "/api/structura/redenumeste", "nume", {"cod": "01"}),
+    ("GET", "/api/sters/inapoi", "nume", {}),
     ("POST", "/api/importa", "nume", {}),
     ("POST", "/api/pdfunic", "nume", {}),
 ]

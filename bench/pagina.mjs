@@ -1,0 +1,184 @@
+// Page-load benchmark: how soon the page is usable on a large cabinet, in
+// headless Chromium (playwright-core from page/node_modules, Debian's
+// chromium). "Usable" is the moment the tree's first rows are drawn and the
+// page's main thread is free to take a click: measured in the page from
+// the start of the navigation (performance.now()), as the first timer task
+// that runs once a folder row exists.
+//
+//   node bench/pagina.mjs [--n 20000] [--rulari 10] [--lucru DIR]
+//                         [--pagina NUME=olvi.html ...] [--tinta 500]
+//
+// Each page named (default: page/dist/olvi.html) is served by the same
+// server binary (OLVI_BIN, default build/linux/olvi) on the same cabinet,
+// made once by bench/genereaza.py in DIR (kept; default
+// /tmp/olvi-bench-pagina). Every run is a fresh browser context (no cache);
+// one warm-up run per page is not counted. The folder "ocr" beside a page
+// (the text-reading engine) goes beside its server too, so the reading
+// starts in the background as it does for a user. Also measured: the first click
+// on a folder (until the next frame) and a document opened in the panel
+// (until its card is drawn).
+
+import { createRequire } from 'node:module';
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const AICI = path.dirname(fileURLToPath(import.meta.url));
+const REPO = path.join(AICI, '..');
+const { chromium } = createRequire(path.join(REPO, 'page', 'package.json'))('playwright-core');
+
+function argumente() {
+  const a = { n: 20000, rulari: Number(process.env.OLVI_BENCH_RULARI || 10), lucru: '/tmp/olvi-bench-pagina', pagini: [], tinta: 500 };
+  const v = process.argv.slice(2);
+  for (let i = 0; i < v.length; i++) {
+    const k = v[i];
+    const x = v[++i];
+    if (k === '--n') a.n = Number(x);
+    else if (k === '--rulari') a.rulari = Number(x);
+    else if (k === '--lucru') a.lucru = x;
+    else if (k === '--tinta') a.tinta = Number(x);
+    else if (k === '--pagina') {
+      const [nume, fisier] = x.includes('=') ? x.split(/=(.*)/s) : ['pagina', x];
+      a.pagini.push({ nume, fisier: path.resolve(fisier) });
+    } else throw new Error(`unknown argument ${k}`);
+  }
+  if (!a.pagini.length) a.pagini.push({ nume: 'pagina', fisier: path.join(REPO, 'page', 'dist', 'olvi.html') });
+  return a;
+}
+
+function portLiber() {
+  return new Promise((ok, fail) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => ok(port));
+    });
+    s.on('error', fail);
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const d of (process.env.PATH || '').split(':')) {
+    for (const n of ['chromium', 'chromium-browser']) {
+      const p = path.join(d, n);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('chromium not found: apt-get install -y chromium');
+}
+
+// A server for one page: its own folder with the binary and that page.
+async function pornesteServer(bin, pagina, cabinet, lucru) {
+  const dir = fs.mkdtempSync(path.join(lucru, 'server-'));
+  fs.copyFileSync(bin, path.join(dir, 'olvi'));
+  fs.chmodSync(path.join(dir, 'olvi'), 0o755);
+  fs.copyFileSync(pagina, path.join(dir, 'olvi.html'));
+  // The text-reading engine's folder, as it ships beside the program.
+  const ocr = path.join(path.dirname(pagina), 'ocr');
+  if (fs.existsSync(path.join(ocr, 'motor.mjs'))) fs.symlinkSync(ocr, path.join(dir, 'ocr'), 'dir');
+  const port = await portLiber();
+  const copil = spawn(path.join(dir, 'olvi'), [cabinet, String(port)], {
+    env: { ...process.env, OLVI_FARA_FEREASTRA: '1', OLVI_DESCHIDE: '/bin/true', OLVI_ALEGE: '/bin/false' },
+    stdio: 'ignore',
+  });
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; ; i++) {
+    try {
+      if ((await fetch(`${base}/api/versiune`)).ok) break;
+    } catch {
+      /* not up yet */
+    }
+    if (copil.exitCode !== null || i > 600) throw new Error('the server did not start');
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return {
+    base,
+    async opreste() {
+      await fetch(`${base}/api/iesire`).catch(() => {});
+      await new Promise((r) => (copil.exitCode !== null ? r() : copil.once('exit', r)));
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+async function oRulare(browser, base) {
+  const ctx = await browser.newContext({ viewport: { width: 1366, height: 768 }, locale: 'ro-RO' });
+  const page = await ctx.newPage();
+  await page.goto(base, { waitUntil: 'commit' });
+  await page.waitForFunction(() => document.querySelector('[data-t=folder]'), null, { polling: 'raf', timeout: 60000 });
+  const utilizabil = await page.evaluate(() => new Promise((r) => setTimeout(() => r(performance.now()), 0)));
+  const nav = await page.evaluate(() => {
+    const e = performance.getEntriesByType('navigation')[0];
+    return { dcl: e.domContentLoadedEventEnd, raspuns: e.responseEnd };
+  });
+  // The first click on a folder, until the frame after it.
+  const clic = await page.evaluate(() => {
+    const r = document.querySelector('[data-t=folder] .nume');
+    const t0 = performance.now();
+    r.click();
+    return new Promise((ok) => requestAnimationFrame(() => setTimeout(() => ok(performance.now() - t0), 0)));
+  });
+  // A document opened in the panel, until its card is drawn.
+  await page.getByRole('button', { name: 'Deschide tot' }).click();
+  await page.locator('[data-t=act-arbore]').first().waitFor();
+  const t0 = Date.now();
+  await page.locator('[data-t=act-arbore] .nume').first().click();
+  await page.waitForSelector('[data-t=fisa] #camp-den', { timeout: 60000 });
+  const act = Date.now() - t0;
+  await ctx.close();
+  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, act };
+}
+
+const medie = (v) => v.reduce((a, b) => a + b, 0) / v.length;
+const mediana = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+async function main() {
+  const a = argumente();
+  const bin = path.resolve(process.env.OLVI_BIN || path.join(REPO, 'build', 'linux', 'olvi'));
+  if (!fs.existsSync(bin)) throw new Error(`${bin} missing: bash scripts/build.sh`);
+  fs.mkdirSync(a.lucru, { recursive: true });
+  const cabinet = path.join(a.lucru, `cabinet-${a.n}`);
+  if (!fs.existsSync(cabinet)) execFileSync('python3', [path.join(AICI, 'genereaza.py'), cabinet, String(a.n)], { stdio: 'inherit' });
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  console.log(`N=${a.n}, ${a.rulari} runs per page, ${os.cpus().length} cores, ${os.cpus()[0].model}`);
+  const rezultate = [];
+  try {
+    for (const p of a.pagini) {
+      const srv = await pornesteServer(bin, p.fisier, cabinet, a.lucru);
+      try {
+        await oRulare(browser, srv.base); // warm-up: fingerprints, disk cache
+        const r = [];
+        for (let i = 0; i < a.rulari; i++) r.push(await oRulare(browser, srv.base));
+        rezultate.push({ p, r });
+      } finally {
+        await srv.opreste();
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  const kib = (f) => `${Math.round(fs.statSync(f).size / 1024)} KiB`;
+  for (const { p, r } of rezultate) {
+    const u = r.map((x) => x.utilizabil);
+    const ok = mediana(u) <= a.tinta ? 'DA' : 'NU';
+    console.log(`\n${p.nume} (${kib(p.fisier)}, ${p.fisier})`);
+    console.log(`  usable after navigation, ms (<= ${a.tinta}):  median ${mediana(u).toFixed(0)}  mean ${medie(u).toFixed(0)}  min ${Math.min(...u).toFixed(0)}  max ${Math.max(...u).toFixed(0)}  ${ok}`);
+    console.log(`  page received (responseEnd), ms:          median ${mediana(r.map((x) => x.raspuns)).toFixed(0)}`);
+    console.log(`  DOMContentLoaded, ms:                     median ${mediana(r.map((x) => x.dcl)).toFixed(0)}`);
+    console.log(`  first click on a folder, ms:              median ${mediana(r.map((x) => x.clic)).toFixed(0)}`);
+    console.log(`  a document opened with its card, ms:      median ${mediana(r.map((x) => x.act)).toFixed(0)}`);
+  }
+}
+
+await main();

@@ -1,0 +1,176 @@
+// The trash as the page sees it: listing what lies in STERS, putting one
+// document back onto the desk, and emptying the trash for good.
+//
+// A document in the trash is keyed by its content (deleting to the trash
+// re-keys a coded card to "A:" and its fingerprint), so putting it back is
+// a move to a free name on the desk: the desk listing finds its card again
+// by the fingerprint. Emptying deletes each document's card first and then
+// the file, and puts back the card of a file that could not be deleted, as
+// a deletion for good does. Only files are listed and handled; a folder
+// someone left in STERS stays where it is.
+#include <vector>
+
+#include "cabinet/amprente.h"
+#include "cabinet/fise.h"
+#include "cabinet/fs.h"
+#include "cabinet/lista.h"
+#include "cabinet/nume.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "documents/documente.h"
+
+namespace {
+
+// The trash view lists every file, as the tree copy does: emptying must
+// reach them all.
+constexpr size_t CAP_LISTA_COS = CAP_LISTA_COPIE;
+// `nume`: a trash entry's name, at most 255 bytes as every file name.
+constexpr size_t CAP_NUME_COS = 256;
+// "YYYYMMDD-HHMMSS " at the head of a trash name (cabinet/sters).
+constexpr size_t LUNG_STAMP = 16;
+
+bool e_cifra(char c) { return c >= '0' && c <= '9'; }
+
+// 1 when `nume` begins with the trash stamp.
+bool are_stamp(const std::string& nume) {
+  if (nume.size() <= LUNG_STAMP) return false;
+  for (size_t i = 0; i < LUNG_STAMP; i++) {
+    char c = nume[i];
+    bool ok = i == 8 ? c == '-' : i == 15 ? c == ' ' : e_cifra(c);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The name the entry had before the trash: without its stamp.
+std::string nume_original(const std::string& nume) {
+  return are_stamp(nume) ? nume.substr(LUNG_STAMP) : nume;
+}
+
+// "YYYY-MM-DD HH:MM:SS" of the stamp, "" without one.
+std::string cand(const std::string& nume) {
+  if (!are_stamp(nume)) return "";
+  const std::string& s = nume;
+  return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(9, 2) +
+         ":" + s.substr(11, 2) + ":" + s.substr(13, 2);
+}
+
+// A name from the page may only name an entry of STERS itself: no
+// separator, no drive colon, no dot segment, and none of the names the
+// listing leaves out.
+bool nume_din_cos_bun(const std::string& nume) {
+  if (nume.empty() || nume == "." || nume == "..") return false;
+  if (nume.find_first_of("/\\:") != std::string::npos) return false;
+  if (nume[0] == '.' || nume[0] == '~') return false;
+  if (egal_fara_caz(nume, "desktop.ini") || egal_fara_caz(nume, "Thumbs.db")) return false;
+  return true;
+}
+
+// The files of the trash, in the system's order.
+std::vector<Intrare> acte_din_cos() {
+  std::vector<Intrare> lista;
+  lista_intrari(STERS, lista, CAP_LISTA_COS);
+  std::vector<Intrare> acte;
+  for (Intrare& e : lista)
+    if (!e.e_folder && !e.nume.empty()) acte.push_back(std::move(e));
+  return acte;
+}
+
+}  // namespace
+
+// /api/sters: {"ok":true,"acte":[{nume,original,cand,marime}...]}, where
+// `nume` is the name in STERS, `original` the name before it, `cand` the
+// time it was sent there ("" when its name has no stamp) and `marime` its
+// size in bytes. Never refuses; reads only.
+Raspuns api_sters(const Cerere&) {
+  Buf b = "{\"ok\":true,\"acte\":[";
+  bool prim = true;
+  for (const Intrare& e : acte_din_cos()) {
+    if (!prim) b += ',';
+    prim = false;
+    b += "{\"nume\":";
+    b_json(b, e.nume);
+    b += ",\"original\":";
+    b_json(b, nume_original(e.nume));
+    b += ",\"cand\":";
+    b_json(b, cand(e.nume));
+    b += ",\"marime\":" + std::to_string(e.marime) + "}";
+  }
+  b += "]}";
+  return json(std::move(b));
+}
+
+// /api/sters/inapoi?nume=...: moves the trash entry `nume` onto the desk
+// under its name before the trash, without its stamp and position number,
+// or a numbered variant of it when that is taken ("x (2).pdf"). Answers
+// {"ok":true,"cale":"masa/..."}; nothing has changed after a refusal.
+Raspuns api_sters_inapoi(const Cerere& c) {
+  std::string nume = param(c.q, "nume", CAP_NUME_COS);
+  if (!nume_din_cos_bun(nume)) return refuza("cale nepermisa");
+  std::string din = uneste(STERS, nume);
+  if (este_folder(din) || !se_deschide(din)) return refuza("actul nu e in cos");
+  std::string pe_masa = fara_numar(nume_original(nume));
+  if (pe_masa.empty()) pe_masa = nume;
+  std::string tinta;
+  if (!loc_liber(MASA, pe_masa, tinta)) return refuza("nu pot scrie pe masa");
+  if (!redenumeste(din, tinta))
+    return refuza("nu s-a putut pune pe masa (e deschis in alt program?)");
+  Buf b = "{\"ok\":true,\"cale\":";
+  b_json(b, "masa/" + tinta.substr(MASA.size() + 1));
+  b += '}';
+  return json(std::move(b));
+}
+
+// /api/sters/goleste: deletes every file of the trash for good, with the
+// card of its content unless another document still has that content.
+// {"ok":true,"sterse":N}; when some file could not be deleted it stays,
+// with its card, and the answer is the refusal below with `sterse` and
+// `ramase` added.
+Raspuns api_sters_goleste(const Cerere&) {
+  std::vector<Intrare> acte = acte_din_cos();
+  date_citeste();
+  amprente_citeste();
+  std::vector<std::string> afara;
+  for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
+  // Cards first, as a deletion for good does; written once.
+  std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});
+  bool schimbat = false;
+  for (size_t i = 0; i < acte.size(); i++) {
+    std::string amp;
+    if (!calculeaza_amprenta(uneste(STERS, acte[i].nume), amp)) continue;
+    std::string cheie = "A:" + amp;
+    if (Fisa* f = sterge_fisa(cheie, afara)) {
+      fise[i] = {f, cheie};
+      schimbat = true;
+    }
+  }
+  // Cards that cannot be saved would outlive their files: nothing is
+  // deleted then.
+  if (schimbat && !date_scrie()) {
+    for (auto& [f, cheie] : fise)
+      if (f) FIS.recheie(*f, cheie);
+    return refuza("nu pot scrie tehnic\\date.txt");
+  }
+  int sterse = 0, ramase = 0;
+  bool inapoi = false;
+  for (size_t i = 0; i < acte.size(); i++) {
+    if (p_sterge_fisier(uneste(STERS, acte[i].nume))) {
+      sterse++;
+      continue;
+    }
+    ramase++;
+    if (fise[i].first) {
+      FIS.recheie(*fise[i].first, fise[i].second);
+      inapoi = true;
+    }
+  }
+  if (inapoi) date_scrie();
+  if (ramase) {
+    Buf b =
+        "{\"ok\":false,\"motiv\":\"unele acte nu s-au putut sterge (deschise in alt "
+        "program?)\",\"sterse\":" +
+        std::to_string(sterse) + ",\"ramase\":" + std::to_string(ramase) + "}";
+    return json(std::move(b));
+  }
+  return json("{\"ok\":true,\"sterse\":" + std::to_string(sterse) + "}");
+}

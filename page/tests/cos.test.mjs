@@ -1,0 +1,86 @@
+// The trash: what the delete dialog sends there is listed with its date and
+// size; "Pune înapoi pe masă" brings it onto the desk, where its card is
+// found again by its content; "Golește coșul" asks, then deletes for good.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import * as H from './harness.mjs';
+import { startServer, openBrowser, shot, samplePdf, listFiles } from './harness.mjs';
+
+let srv, ctx, page;
+
+before(async () => {
+  srv = await startServer('cos', async (root) => {
+    const casa = path.join(root, 'ACTE', '01 Casa');
+    fs.mkdirSync(casa, { recursive: true });
+    fs.writeFileSync(path.join(casa, '01 - Contract.pdf'), await samplePdf('Contract', 3));
+    fs.writeFileSync(path.join(casa, '02 - Chitanță.pdf'), await samplePdf('Chitanta'));
+    fs.writeFileSync(path.join(root, 'masa', 'Ciornă.pdf'), await samplePdf('Ciorna'));
+  });
+  await H.saveCard(srv, 'ACTE/01 Casa/01 - Contract.pdf', { den: 'Contract vânzare casă', tip: 'act fara termen' });
+  ctx = await openBrowser();
+  page = await ctx.newPage();
+  await page.goto(srv.base);
+  await H.folderRow(page, '01').waitFor();
+});
+
+after(async () => {
+  await ctx?.close();
+  await srv?.stop();
+});
+
+async function toTrash(open) {
+  await open();
+  await page.click('[data-t=sterge]');
+  const dlg = page.getByRole('dialog', { name: 'Ștergere' });
+  await dlg.getByText('Merge la coș').click();
+  await dlg.getByRole('button', { name: 'Șterge' }).click();
+  await H.expectMessage(page, 'e în coș.');
+}
+
+test('a document sent to the trash is listed with its date and size, and goes back to the desk with its card', async () => {
+  await H.unfold(page, '01');
+  await toTrash(() => H.treeDoc(page, 'Contract vânzare casă').click());
+  await page.click('[data-t=nav-cos]');
+  const row = page.locator('[data-t=cos-rand]', { hasText: '01 - Contract.pdf' });
+  await row.waitFor();
+  const size = fs.statSync(path.join(srv.root, 'STERS', listFiles(path.join(srv.root, 'STERS'))[0])).size;
+  const text = await row.innerText();
+  const now = new Date();
+  const today = `${String(now.getDate()).padStart(2, '0')}.${String(now.getMonth() + 1).padStart(2, '0')}.${now.getFullYear()}`;
+  assert.match(text, new RegExp(`${today.replace(/\./g, '\\.')} \\d{2}:\\d{2}`));
+  assert.match(text, new RegExp(`${Math.round(size / 1024)} KB`));
+  await shot(page, 'cos');
+
+  await row.getByRole('button', { name: 'Pune înapoi pe masă' }).click();
+  await H.expectMessage(page, '„01 - Contract.pdf” e din nou pe masă ca „Contract.pdf”.');
+  // On the desk, ready to file: its card came back with its content.
+  await page.locator('[data-t=masa-noi]', { hasText: 'Contract vânzare casă' }).waitFor();
+  await page.locator('[data-t=titlu-act]', { hasText: 'Contract vânzare casă' }).waitFor();
+  assert.equal(await page.inputValue('#camp-den'), 'Contract vânzare casă');
+  assert.deepEqual(listFiles(path.join(srv.root, 'STERS')), []);
+  assert.ok(fs.existsSync(path.join(srv.root, 'masa', 'Contract.pdf')));
+  await page.click('[data-t=nav-cos]');
+  await page.locator('[data-t=cos-gol]').waitFor();
+});
+
+test('emptying the trash asks first, then deletes for good', async () => {
+  await page.getByRole('button', { name: 'Masa' }).click();
+  await toTrash(() => page.locator('[data-t=masa-completare]', { hasText: 'Ciornă.pdf' }).click());
+  await toTrash(() => H.treeDoc(page, 'Chitanță').click());
+  await page.click('[data-t=nav-cos]');
+  await page.locator('[data-t=cos-rand]').nth(1).waitFor();
+  assert.equal(await page.locator('[data-t=cos-rand]').count(), 2);
+  await page.click('[data-t=goleste-cos]');
+  const dlg = page.getByRole('dialog', { name: 'Golește coșul' });
+  assert.match(await dlg.innerText(), /Se șterg definitiv 2 acte din coș, împreună cu fișele lor/);
+  await dlg.getByRole('button', { name: 'Renunță' }).click();
+  assert.equal(listFiles(path.join(srv.root, 'STERS')).length, 2);
+  await page.click('[data-t=goleste-cos]');
+  await dlg.getByRole('button', { name: 'Golește coșul' }).click();
+  await H.expectMessage(page, 'Coșul e gol: 2 acte șterse definitiv.');
+  await page.locator('[data-t=cos-gol]').waitFor();
+  assert.deepEqual(listFiles(path.join(srv.root, 'STERS')), []);
+});

@@ -1,0 +1,110 @@
+// Deadlines that the cards hold without a typed "Scadența": a deposit's
+// maturity and a credit's last payment computed from the start date and the
+// months reach "Termene", the desk's warning and the tree; desk documents
+// with a card are in the deadlines and in the search. Days and counts are
+// said the Romanian way.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import * as H from './harness.mjs';
+import { startServer, openBrowser, samplePdf, inDays } from './harness.mjs';
+
+let srv, ctx, page;
+
+// A day `n` or a little more from today whose day of the month exists in
+// every month (so "plus 12 months" lands on it exactly), and its offset.
+function zi(n) {
+  for (let k = n; ; k++) if (Number(inDays(k).slice(8)) <= 28) return [inDays(k), k];
+}
+const luniInapoi = (iso, m) => {
+  const [y, mo, d] = iso.split('-').map(Number);
+  const t = new Date(Date.UTC(y, mo - 1 - m, d));
+  return t.toISOString().slice(0, 10);
+};
+const [scadDepozit, zileDepozit] = zi(20);
+const [ultimaRata, zileCredit] = zi(60);
+const ro = (iso) => iso.split('-').reverse().join('.');
+
+before(async () => {
+  srv = await startServer('termene', async (root) => {
+    const banca = path.join(root, 'ACTE', '01 Bancă');
+    fs.mkdirSync(banca, { recursive: true });
+    fs.writeFileSync(path.join(banca, '01 - Depozit.pdf'), await samplePdf('Depozit'));
+    fs.writeFileSync(path.join(banca, '02 - Credit.pdf'), await samplePdf('Credit'));
+    fs.writeFileSync(path.join(banca, '03 - Depozit vechi.pdf'), await samplePdf('Depozit vechi'));
+    fs.writeFileSync(path.join(root, 'masa', 'Poliță casă.pdf'), await samplePdf('Polita casa'));
+  });
+  await H.saveCard(srv, 'ACTE/01 Bancă/01 - Depozit.pdf', {
+    den: 'Depozit ING 12 luni', tip: 'depozit', principal: '5000', procent: '4', constituit: luniInapoi(scadDepozit, 12), luni: '12',
+  });
+  await H.saveCard(srv, 'ACTE/01 Bancă/02 - Credit.pdf', {
+    den: 'Credit auto', tip: 'credit', principal: '20000', procent: '7', constituit: luniInapoi(ultimaRata, 36), luni: '36',
+  });
+  // A typed maturity wins over the computed one.
+  await H.saveCard(srv, 'ACTE/01 Bancă/03 - Depozit vechi.pdf', {
+    den: 'Depozit BCR', tip: 'depozit', principal: '1000', procent: '3', constituit: luniInapoi(scadDepozit, 12), luni: '12', scadenta: inDays(400),
+  });
+  await H.saveCard(srv, 'masa/Poliță casă.pdf', { den: 'Asigurare locuință Groupama', tip: 'asigurare', cu: 'Groupama', exp: inDays(1) });
+  ctx = await openBrowser();
+  page = await ctx.newPage();
+  await page.goto(srv.base);
+  await H.folderRow(page, '01').waitFor();
+});
+
+after(async () => {
+  await ctx?.close();
+  await srv?.stop();
+});
+
+test('the desk warns of computed maturities and of desk cards, in Romanian words', async () => {
+  const warn = page.locator('[data-t=termene-apropiate]');
+  await warn.locator('[data-t=termen]', { hasText: 'Groupama' }).waitFor();
+  const rows = await warn.locator('[data-t=termen]').allInnerTexts();
+  assert.equal(rows.length, 2, rows.join(' | '));
+  assert.match(rows[0], /Asigurare locuință Groupama/);
+  assert.match(rows[0], /masă/);
+  assert.match(rows[0], /mâine/);
+  assert.match(rows[1], new RegExp(`${ro(scadDepozit)}.*scadența depozitului \\(calculată\\).*Depozit ING 12 luni.*în ${zileDepozit} de zile`, 's'));
+  assert.doesNotMatch(rows.join(' '), /Depozit BCR/, 'the typed maturity, far away, is not near');
+  await H.folderRow(page, '01').locator('.sageata').click();
+  assert.match(await H.treeDoc(page, 'Depozit ING').innerText(), new RegExp(`${zileDepozit} de zile`));
+});
+
+test('"Termene" lists the computed last payment of a credit and the desk card', async () => {
+  await page.click('[data-t=nav-termene]');
+  await page.locator('.centru select').selectOption('3');
+  const rows = await page.locator('.centru [data-t=termen]').allInnerTexts();
+  assert.equal(rows.length, 3, rows.join(' | '));
+  assert.ok(rows.some((r) => r.includes('ultima rată (calculată)') && r.includes('Credit auto') && r.includes(`în ${zileCredit} de zile`) && r.includes(ro(ultimaRata))), rows.join(' | '));
+  assert.ok(rows.some((r) => r.includes('expiră') && r.includes('Groupama')));
+  assert.equal(await page.locator('.centru select option:checked').innerText(), '3 luni');
+  // The rows are reachable by Tab and open with Enter.
+  await page.locator('[data-t=lista-termene]').focus();
+  const order = [];
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('Tab');
+    order.push(await page.evaluate(() => document.activeElement.dataset.t + ':' + document.activeElement.innerText.includes('Credit auto')));
+  }
+  assert.deepEqual(order.map((x) => x.split(':')[0]), ['termen', 'termen', 'termen']);
+  for (let i = 0; i < 3 && !(await page.evaluate(() => document.activeElement.innerText.includes('Credit auto'))); i++) {
+    await page.keyboard.press('Shift+Tab');
+  }
+  await page.keyboard.press('Enter');
+  await page.locator('[data-t=titlu-act]', { hasText: 'Credit auto' }).waitFor();
+});
+
+test('the search finds a desk document by a word of its card', async () => {
+  await page.fill('[data-t=cauta]', 'groupama');
+  const hit = page.locator('[data-t=rezultat]', { hasText: 'Asigurare locuință Groupama' });
+  await hit.waitFor();
+  assert.equal(await page.locator('[data-t=rezultat]').count(), 1);
+  assert.match(await hit.innerText(), /masă/);
+  await hit.click();
+  await page.locator('[data-t=titlu-act]', { hasText: 'Asigurare locuință Groupama' }).waitFor();
+  await page.fill('[data-t=cauta]', 'locuinta groupama');
+  await page.locator('[data-t=numar-gasite]', { hasText: '1 act găsit' }).waitFor();
+  assert.equal(await page.locator('[data-t=rezultat]').count(), 1, 'without diacritics, every word');
+  await page.fill('[data-t=cauta]', '');
+});
