@@ -15,6 +15,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
+#include "cabinet/texte.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -134,9 +135,10 @@ Raspuns api_sters_goleste(const Cerere&) {
   for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
   // Cards first, as a deletion for good does; written once.
   std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});
+  std::vector<std::string> amprente(acte.size());
   bool schimbat = false;
   for (size_t i = 0; i < acte.size(); i++) {
-    std::string amp;
+    std::string& amp = amprente[i];
     if (!calculeaza_amprenta(uneste(STERS, acte[i].nume), amp)) continue;
     std::string cheie = "A:" + amp;
     if (Fisa* f = sterge_fisa(cheie, afara)) {
@@ -153,9 +155,11 @@ Raspuns api_sters_goleste(const Cerere&) {
   }
   int sterse = 0, ramase = 0;
   bool inapoi = false;
+  std::vector<std::string> fara_text;  // contents gone with their files
   for (size_t i = 0; i < acte.size(); i++) {
     if (p_sterge_fisier(uneste(STERS, acte[i].nume))) {
       sterse++;
+      if (!amprente[i].empty()) fara_text.push_back(amprente[i]);
       continue;
     }
     ramase++;
@@ -165,6 +169,12 @@ Raspuns api_sters_goleste(const Cerere&) {
     }
   }
   if (inapoi) date_scrie();
+  // A document's text goes with the last file of its content.
+  texte_goleste();
+  bool texte_schimbate = false;
+  for (const std::string& amp : fara_text)
+    if (!amprenta_folosita(amp, afara) && text_uita(amp)) texte_schimbate = true;
+  if (texte_schimbate) texte_scrie();
   if (ramase) {
     Buf b =
         "{\"ok\":false,\"motiv\":\"unele acte nu s-au putut sterge (deschise in alt "

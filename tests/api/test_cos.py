@@ -107,6 +107,21 @@ class Trash(DocTest):
         self.assertEqual(self.cards(), {"A:" + fnv(b"SHARED"): ["comun"] + [""] * 18})
         self.assertEqual(o.get("/api/sters/goleste").text, '{"ok":true,"sterse":0}')
 
+    def test_emptying_drops_the_texts_of_contents_that_are_gone(self):
+        o = self.o
+        o.write("masa/Unic.pdf", "U")
+        o.write("masa/Copie.pdf", "SHARED")
+        o.write("masa/Alta copie.pdf", "SHARED")
+        for cale in ("masa/Unic.pdf", "masa/Copie.pdf"):
+            self.assertEqual(o.pj("/api/texte/salveaza", b"cuvinte", cale=cale, fel="ocr",
+                                  amprenta=fnv(o.read(cale))), {"ok": True})
+        o.j("/api/masa")
+        self.to_trash("masa/Unic.pdf")
+        self.to_trash("masa/Copie.pdf")
+        self.assertEqual(o.get("/api/sters/goleste").text, '{"ok":true,"sterse":2}')
+        texte = {t["amprenta"] for t in o.j("/api/texte")["texte"]}
+        self.assertEqual(texte, {fnv(b"SHARED")})
+
     @unittest.skipIf(WINE, "wine deletes on close and reports success when the host then refuses")
     def test_a_file_that_cannot_be_deleted_stays_with_its_card(self):
         o = self.o
