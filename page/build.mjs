@@ -36,8 +36,12 @@ const pdf = await bundle('pdf.ts', { globalName: 'OLVI_PDF' });
 if (/OLVI_PDF\s*=/.test(js) || js.length > 400 * 1024) throw new Error('the PDF code leaked into the page bundle');
 const css = await readFile(src('style.css'), 'utf8');
 const template = await readFile(src('index.html'), 'utf8');
+// The program's own icon (the one in olvi.exe) as the favicon, so the app
+// window and the taskbar show it.
+const icon = 'data:image/svg+xml;base64,' + (await readFile(src('olvi.svg'))).toString('base64');
 
 const html = template
+  .replace('<link rel="icon" href="data:,">', () => `<link rel="icon" href="${icon}">`)
   .replace('/*STYLE*/', () => css)
   .replace('/*PDF*/', () => pdf)
   .replace('/*SCRIPT*/', () => js);
