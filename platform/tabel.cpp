@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -125,11 +126,17 @@ constexpr const char* NUME_APEL[NUMAR] = {
 std::vector<Defect> PLAN;
 std::array<std::atomic<int>, NUMAR> NUMARATE{};
 
-// Counts this call of `a`; the planned failure when it is one.
+// Counts this call of `a`; the planned failure when it is one. Every call
+// an item names is said on stderr ("OLVI_DEFECTE: muta 3 ocupat"), so that
+// a test knows which calls a request made and that its fault was reached;
+// an item of kind "bine" only says them.
 bool lovit(Apel a, Stare& s) {
-  int n = NUMARATE[static_cast<int>(a)].fetch_add(1, std::memory_order_relaxed) + 1;
+  int i = static_cast<int>(a);
+  int n = NUMARATE[i].fetch_add(1, std::memory_order_relaxed) + 1;
   for (const Defect& d : PLAN) {
     if (d.apel == a && n >= d.de_la && (d.pana_la == 0 || n <= d.pana_la)) {
+      std::fprintf(stderr, "OLVI_DEFECTE: %s %d %s\n", NUME_APEL[i], n, p_nume_fel(d.fel));
+      if (d.fel == Fel::BINE) return false;
       s = Stare{d.fel, 0};
       return true;
     }
@@ -219,7 +226,7 @@ bool defect(std::string_view item, Defect& d) {
   while (i < NUMAR && apel != NUME_APEL[i]) i++;
   if (i == NUMAR) return false;
   d.apel = static_cast<Apel>(i);
-  int f = 1;  // "bine" is no fault
+  int f = 0;  // "bine": the calls are only said
   while (f < NUMAR_FELURI && fel != NUME_FEL[f]) f++;
   if (f == NUMAR_FELURI) return false;
   d.fel = static_cast<Fel>(f);

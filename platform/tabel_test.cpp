@@ -72,7 +72,7 @@ TEST(Defecte, PlansAreReadAsWrittenOrRefusedWhole) {
       {"muta:0:ocupat", 0, 0},
       {"muta:x:ocupat", 0, 0},
       {"muta:5-3:ocupat", 0, 0},
-      {"muta:2:bine", 0, 0},
+      {"muta:2:bine", 1, 1},
       {"zboara:1:alta", 0, 0},
       {"muta:1:ocupat,copiaza:1:ciudat", 0, 0},
   };
@@ -113,6 +113,21 @@ TEST_F(Tabel, TheNthCallOfAKindFailsWithTheChosenKind) {
   EXPECT_TRUE(p_copiaza(cale("c.pdf"), cale("d.pdf")));
   p_defecte({});
   EXPECT_TRUE(p_muta(cale("c.pdf"), cale("e.pdf")));
+}
+
+// Every call an item names is said on stderr; "bine" fails none of them.
+// The first item that names a call decides it.
+TEST_F(Tabel, PlannedCallsAreSaidAndBineOnlySaysThem) {
+  std::string a = scrie("a.pdf", "A");
+  p_defecte(plan("muta:3:lipsa,muta:1+:bine"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(p_muta(a, cale("b.pdf")));
+  EXPECT_TRUE(p_muta(cale("b.pdf"), cale("c.pdf")));
+  EXPECT_EQ(p_muta(cale("c.pdf"), cale("d.pdf")).fel, Fel::LIPSA);
+  EXPECT_TRUE(p_copiaza(cale("c.pdf"), cale("d.pdf")));  // no item names it
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "OLVI_DEFECTE: muta 1 bine\nOLVI_DEFECTE: muta 2 bine\nOLVI_DEFECTE: muta 3 lipsa\n");
+  EXPECT_EQ(citeste(cale("c.pdf")), "A");
 }
 
 TEST_F(Tabel, OpenWriteAndFlushFailuresReachTheCaller) {
