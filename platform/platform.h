@@ -162,7 +162,9 @@ enum class Apel : uint8_t {
 // Calls number `de_la` to `pana_la` (1-based, counted per call since the
 // plan was set; pana_la 0: every later one) of `apel` fail with `fel`; with
 // `fel` BINE they only count. Each call an item names is said on stderr as
-// "OLVI_DEFECTE: <call> <number> <kind>", the first item naming it decides.
+// "OLVI_DEFECTE: <call> <number> <kind> <path>" (the source of a move or a
+// copy, the target of a replacement, no path for a stream); the first item
+// naming a call decides it.
 struct Defect {
   Apel apel = Apel::DESCHIDE;
   int de_la = 1;

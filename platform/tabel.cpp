@@ -126,16 +126,18 @@ constexpr const char* NUME_APEL[NUMAR] = {
 std::vector<Defect> PLAN;
 std::array<std::atomic<int>, NUMAR> NUMARATE{};
 
-// Counts this call of `a`; the planned failure when it is one. Every call
-// an item names is said on stderr ("OLVI_DEFECTE: muta 3 ocupat"), so that
-// a test knows which calls a request made and that its fault was reached;
-// an item of kind "bine" only says them.
-bool lovit(Apel a, Stare& s) {
+// Counts this call of `a` on `cale` (none for a stream or a port); the
+// planned failure when it is one. Every call an item names is said on
+// stderr ("OLVI_DEFECTE: muta 3 ocupat <path>"), so that a test knows which
+// calls a request made and that its fault was reached; an item of kind
+// "bine" only says them.
+bool lovit(Apel a, Stare& s, const std::string& cale = std::string()) {
   int i = static_cast<int>(a);
   int n = NUMARATE[i].fetch_add(1, std::memory_order_relaxed) + 1;
   for (const Defect& d : PLAN) {
     if (d.apel == a && n >= d.de_la && (d.pana_la == 0 || n <= d.pana_la)) {
-      std::fprintf(stderr, "OLVI_DEFECTE: %s %d %s\n", NUME_APEL[i], n, p_nume_fel(d.fel));
+      std::fprintf(stderr, "OLVI_DEFECTE: %s %d %s%s%s\n", NUME_APEL[i], n, p_nume_fel(d.fel),
+                   cale.empty() ? "" : " ", cale.c_str());
       if (d.fel == Fel::BINE) return false;
       s = Stare{d.fel, 0};
       return true;
@@ -148,11 +150,11 @@ const TabelOS& S() { return p_tabel_sistem(); }
 
 Stare d_fa_folder(const std::string& p) {
   Stare s;
-  return lovit(Apel::FA_FOLDER, s) ? s : S().fa_folder(p);
+  return lovit(Apel::FA_FOLDER, s, p) ? s : S().fa_folder(p);
 }
 Stare d_deschide(const std::string& p, const char* m, FILE** f) {
   Stare s;
-  return lovit(Apel::DESCHIDE, s) ? s : S().deschide(p, m, f);
+  return lovit(Apel::DESCHIDE, s, p) ? s : S().deschide(p, m, f);
 }
 Stare d_scrie(FILE* f, const void* d, size_t n) {
   Stare s;
@@ -164,31 +166,31 @@ Stare d_sync(FILE* f) {
 }
 Stare d_muta(const std::string& a, const std::string& b) {
   Stare s;
-  return lovit(Apel::MUTA, s) ? s : S().muta(a, b);
+  return lovit(Apel::MUTA, s, a) ? s : S().muta(a, b);
 }
 Stare d_copiaza(const std::string& a, const std::string& b) {
   Stare s;
-  return lovit(Apel::COPIAZA, s) ? s : S().copiaza(a, b);
+  return lovit(Apel::COPIAZA, s, a) ? s : S().copiaza(a, b);
 }
 Stare d_inlocuieste(const std::string& a, const std::string& b) {
   Stare s;
-  return lovit(Apel::INLOCUIESTE, s) ? s : S().inlocuieste(a, b);
+  return lovit(Apel::INLOCUIESTE, s, b) ? s : S().inlocuieste(a, b);
 }
 Stare d_sterge_fisier(const std::string& p) {
   Stare s;
-  return lovit(Apel::STERGE_FISIER, s) ? s : S().sterge_fisier(p);
+  return lovit(Apel::STERGE_FISIER, s, p) ? s : S().sterge_fisier(p);
 }
 Stare d_sterge_folder(const std::string& p) {
   Stare s;
-  return lovit(Apel::STERGE_FOLDER, s) ? s : S().sterge_folder(p);
+  return lovit(Apel::STERGE_FOLDER, s, p) ? s : S().sterge_folder(p);
 }
 Stare d_info(const std::string& p, int64_t* m, int64_t* t) {
   Stare s;
-  return lovit(Apel::INFO, s) ? s : S().info(p, m, t);
+  return lovit(Apel::INFO, s, p) ? s : S().info(p, m, t);
 }
 Stare d_listeaza(const std::string& p, const std::function<bool(const IntrareOS&)>& f) {
   Stare s;
-  return lovit(Apel::LISTEAZA, s) ? s : S().listeaza(p, f);
+  return lovit(Apel::LISTEAZA, s, p) ? s : S().listeaza(p, f);
 }
 Stare d_asculta(int port, int backlog, sock_t* r) {
   Stare s;

@@ -126,7 +126,8 @@ TEST_F(Tabel, PlannedCallsAreSaidAndBineOnlySaysThem) {
   EXPECT_EQ(p_muta(cale("c.pdf"), cale("d.pdf")).fel, Fel::LIPSA);
   EXPECT_TRUE(p_copiaza(cale("c.pdf"), cale("d.pdf")));  // no item names it
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "OLVI_DEFECTE: muta 1 bine\nOLVI_DEFECTE: muta 2 bine\nOLVI_DEFECTE: muta 3 lipsa\n");
+            "OLVI_DEFECTE: muta 1 bine " + a + "\nOLVI_DEFECTE: muta 2 bine " + cale("b.pdf") +
+                "\nOLVI_DEFECTE: muta 3 lipsa " + cale("c.pdf") + "\n");
   EXPECT_EQ(citeste(cale("c.pdf")), "A");
 }
 
