@@ -80,10 +80,15 @@ bool adus_incape(const std::string& nume, const std::string& orig) {
          orig.find_first_of("\r\n") == std::string::npos;
 }
 
-void aduse_citeste() {
+namespace {
+// As for the cards: a register that could not be read is not written over.
+bool ADUSE_CITITE = true;
+}  // namespace
+
+int aduse_citeste() {
   AD.goleste();
-  Fisier f(p_fopen(fisier_aduse(), "rb"));
-  if (!f) return;
+  Fisier f(deschide_registru(fisier_aduse(), ADUSE_CITITE));
+  if (!f) return ADUSE_CITITE;
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
     size_t tab = linie.find('\t');
@@ -91,14 +96,21 @@ void aduse_citeste() {
     AD.adauga(taie(std::string_view(linie).substr(0, tab), MAX_NUME_ADUS),
               taie(std::string_view(linie).substr(tab + 1), MAX_ORIG));
   }
+  if (std::ferror(f.get())) {
+    ADUSE_CITITE = false;
+    AD.goleste();
+    return 0;
+  }
   // One copy name, one original. A name that a later row holds again was
   // reused after its copy had gone: the later row is the copy on disk.
   std::unordered_set<std::string> vazute;
   for (size_t i = AD.size(); i-- > 0;)
     if (!AD[i].nume().empty() && !vazute.insert(AD[i].nume()).second) AD.omoara(AD[i]);
+  return 1;
 }
 
-void aduse_scrie() {
+int aduse_scrie() {
+  if (!ADUSE_CITITE) return 0;
   std::string s;
   for (const Adus& a : AD) {
     if (a.nume().empty()) continue;
@@ -107,5 +119,5 @@ void aduse_scrie() {
     s += a.orig();
     s += '\n';
   }
-  scrie_sigur(fisier_aduse(), s);
+  return scrie_sigur(fisier_aduse(), s) ? 1 : 0;
 }

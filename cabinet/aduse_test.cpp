@@ -54,6 +54,19 @@ TEST_F(Aduse, SaveDropsDeadRowsAndKeepsOrder) {
   EXPECT_EQ(AD.size(), 2u);
 }
 
+TEST_F(Aduse, ARegisterThatCannotBeReadIsNeverWrittenOver) {
+  std::string randuri = "a.pdf\tACTE/01 A/01 - a.pdf\n";
+  scrie_tehnic("aduse.txt", randuri);
+  test_cabinet::defecte("deschide:1:alta");
+  EXPECT_EQ(aduse_citeste(), 0);
+  EXPECT_TRUE(AD.empty());
+  EXPECT_EQ(aduse_scrie(), 0);
+  EXPECT_EQ(tehnic("aduse.txt"), randuri);
+  EXPECT_EQ(aduse_citeste(), 1);
+  EXPECT_EQ(AD.size(), 1u);
+  EXPECT_EQ(aduse_scrie(), 1);
+}
+
 TEST_F(Aduse, MissingFileIsEmptyAndFailedSaveKeepsTheOld) {
   AD.adauga("x", "y");
   aduse_citeste();

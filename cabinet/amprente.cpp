@@ -108,9 +108,14 @@ int amprenta_stiuta(const std::string& rel, int64_t marime, int64_t modificat,
   return 1;
 }
 
+namespace {
+// A cache that could not be read is not written over: its rows would go.
+bool AMP_CITITE = true;
+}  // namespace
+
 void amprente_citeste() {
   AMP.goleste();
-  Fisier f(p_fopen(fisier_amprente(), "rb"));
+  Fisier f(deschide_registru(fisier_amprente(), AMP_CITITE));
   if (!f) return;
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE, linie)) {
@@ -125,10 +130,11 @@ void amprente_citeste() {
                ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1)),
                taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP));
   }
+  if (std::ferror(f.get())) AMP_CITITE = false;
 }
 
 void amprente_scrie() {
-  if (!AMP_SCHIMBAT) return;
+  if (!AMP_SCHIMBAT || !AMP_CITITE) return;
   std::string s;
   char nr[64];
   for (const Amp& a : AMP) {

@@ -90,18 +90,29 @@ bool are_date(const Fisa* f) {
   return false;
 }
 
+namespace {
+// The last load read the whole file (or found none): only then may the
+// store be written back, or the cards it could not read would be lost.
+bool DATE_CITITE = true;
+}  // namespace
+
 // Loads "date.txt" into FIS (missing file: empty store), converts old
 // "tip" values and "F:ACTE/..." folder keys, and saves at once when a
 // conversion changed a card, so the file is rewritten at most once.
-void date_citeste() {
+int date_citeste() {
   FIS.goleste();
-  Fisier fis(p_fopen(fisier_date(), "rb"));
-  if (!fis) return;
+  Fisier fis(deschide_registru(fisier_date(), DATE_CITITE));
+  if (!fis) return DATE_CITITE;
   std::string text;
   {
     char b[65536];
     size_t n;
     while ((n = std::fread(b, 1, sizeof b, fis.get())) > 0) text.append(b, n);
+  }
+  if (std::ferror(fis.get())) {
+    DATE_CITITE = false;
+    FIS.goleste();
+    return 0;
   }
   fis.reset();
   std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
@@ -127,9 +138,11 @@ void date_citeste() {
     }
   }
   if (schimbat) date_scrie();
+  return 1;
 }
 
 int date_scrie() {
+  if (!DATE_CITITE) return 0;
   std::string s;
   for (const Fisa& f : FIS) {
     if (f.cheie().empty()) continue;

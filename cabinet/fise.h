@@ -183,7 +183,11 @@ class RegistruFise {
 
 extern RegistruFise FIS;
 
-void date_citeste();
+// Loads the cards. 0 when "date.txt" is there but could not be read: the
+// store is then empty and date_scrie refuses until a load succeeds.
+int date_citeste();
+// What a handler that cannot go on without the cards answers then.
+constexpr const char* MOTIV_DATE_NECITITE = "nu pot citi tehnic\\date.txt";
 int date_scrie();
 void fisa_muta(const std::string& veche, const std::string& noua);
 int elibereaza_pregateste(const std::string& rel, const std::string& cale,

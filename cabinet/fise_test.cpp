@@ -188,6 +188,27 @@ TEST_F(Fise, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(tehnic("date.txt"), linie("C:01", {"vechi"}));
 }
 
+// A card file that is there but cannot be read (held by another program,
+// say) loads as no cards; saving that would lose them all.
+TEST_F(Fise, ACardFileThatCannotBeReadIsNeverWrittenOver) {
+  std::string carti = linie("C:01", {"a"}) + linie("C:02", {"b"});
+  scrie_tehnic("date.txt", carti);
+  test_cabinet::defecte("deschide:1:alta");
+  EXPECT_EQ(date_citeste(), 0);
+  EXPECT_EQ(FIS.size(), 0u);
+  FIS.adauga("C:03", {"nou"});
+  EXPECT_EQ(date_scrie(), 0);
+  EXPECT_EQ(tehnic("date.txt"), carti);
+  EXPECT_FALSE(exista("tehnic/date.nou"));
+  // Read again, it is written again; a missing file is an empty store.
+  EXPECT_EQ(date_citeste(), 1);
+  EXPECT_EQ(date_scrie(), 1);
+  EXPECT_EQ(tehnic("date.txt"), carti);
+  std::filesystem::remove(test_cabinet::P(date()));
+  EXPECT_EQ(date_citeste(), 1);
+  EXPECT_EQ(FIS.size(), 0u);
+}
+
 TEST_F(Fise, PreparesTheHandOverToTheFingerprint) {
   std::string cale_doc = scrie("ACTE/05 Casa/03 - x.pdf", "abc");
   scrie("ACTE/05 Casa/fara.pdf", "abc");

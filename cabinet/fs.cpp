@@ -19,6 +19,20 @@ int se_deschide(const std::string& cale) {
   return f != nullptr;
 }
 
+int se_deschide_sau_lipseste(const std::string& cale) {
+  Stare s;
+  Fisier f(p_fopen(cale, "rb", &s));
+  if (f) return 1;
+  return s.fel == Fel::LIPSA ? 0 : -1;
+}
+
+FILE* deschide_registru(const std::string& cale, bool& citit) {
+  Stare s;
+  FILE* f = p_fopen(cale, "rb", &s);
+  citit = f != nullptr || s.fel == Fel::LIPSA;
+  return f;
+}
+
 Stare redenumeste(const std::string& din, const std::string& in) {
   return p_muta(din, in);
 }

@@ -15,6 +15,17 @@ Stare fa_folder(const std::string& cale);
 FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare = nullptr);
 // Existence test used throughout: the path opens for reading (folders don't).
 int se_deschide(const std::string& cale);
+// Whether a path that does not open for reading is really missing: a file
+// held by another program or one the user may not read is there all the
+// same. 1 when it opens, 0 when it is missing, -1 when it is there but
+// cannot be opened. An existence test whose "no" leads to an action (not
+// just to a refusal) asks this.
+int se_deschide_sau_lipseste(const std::string& cale);
+// Opens a technical file for loading. A missing file is an empty register
+// (nullptr, `citit` true); one that is there but cannot be opened gives
+// nullptr with `citit` false, and its loader then keeps its register from
+// being written over it.
+FILE* deschide_registru(const std::string& cale, bool& citit);
 Stare redenumeste(const std::string& din, const std::string& in);
 Stare copiaza(const std::string& din, const std::string& in);
 // Writes `continut` to a temporary file beside `tinta` (in the same folder),

@@ -20,8 +20,14 @@ int cheie_sau_refuza(Raspuns& refuz, const char* q, std::string& cheie) {
     refuz = refuza("cale nepermisa");
     return 0;
   }
-  date_citeste();
-  aduse_citeste();
+  if (!date_citeste()) {
+    refuz = refuza(MOTIV_DATE_NECITITE);
+    return 0;
+  }
+  if (!aduse_citeste()) {
+    refuz = refuza(MOTIV_ADUSE_NECITITE);
+    return 0;
+  }
   if (!cheie_pentru(rel, cheie, nullptr)) {
     refuz = refuza("actul nu mai exista");
     return 0;

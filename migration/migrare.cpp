@@ -84,7 +84,12 @@ void migreaza_v16() {
                     " - fisele raman pe amprenta.\n");
     return;
   }
-  date_citeste();
+  // Cards that cannot be read are migrated at a later start.
+  if (!date_citeste()) {
+    p_sterge_fisier(provizorie);
+    p_scrie_consola("v16: nu pot citi tehnic\\date.txt - incerc din nou la pornirea urmatoare.\n");
+    return;
+  }
   amprente_citeste();
   MIG_N = 0;
   MIG_FOLOSITE.clear();

@@ -85,9 +85,8 @@ std::string nume_liber_unic(const std::string& baza) {
 
 // The first card with data among the tray documents goes to the new file.
 void da_fisa_mai_departe(const std::string& cale_noua, const std::vector<std::string>& tava) {
-  date_citeste();
+  if (!date_citeste() || !aduse_citeste()) return;
   amprente_citeste();
-  aduse_citeste();
   std::string amp;
   if (!calculeaza_amprenta(cale_noua, amp)) return;
   std::string cheie_noua = "A:" + amp;

@@ -31,6 +31,14 @@ inline std::string S(const fs::path& p) {
 }
 inline bool windows() { return SEP == '\\'; }
 
+// Puts a fault plan in use (OLVI_DEFECTE's form); the test's end takes it away.
+inline void defecte(const std::string& text) {
+  std::vector<Defect> plan;
+  std::string eroare;
+  EXPECT_TRUE(p_citeste_defecte(text, plan, eroare)) << eroare;
+  p_defecte(plan);
+}
+
 // A card line: key, then the given values, padded to 19 with empty ones.
 inline std::string linie(const std::string& cheie, std::vector<std::string> valori) {
   valori.resize(NCAMPURI);
@@ -61,6 +69,7 @@ class Cabinet : public ::testing::Test {
     AMP_SCHIMBAT = 0;
   }
   void TearDown() override {
+    p_defecte({});
     std::error_code ec;
     fs::remove_all(dir_, ec);
     AMP.goleste();
