@@ -108,13 +108,17 @@ int cale_din_cod(const std::string& cod, std::string& out) {
 // Key of the document at `rel`: a live brought-out copy whose original
 // opens stands for the original; a coded archive document has "C:<code>";
 // anything else "A:<fingerprint>", through the register, which is loaded
-// and saved when it changed. 0 for folders (flag set) and unreadable files.
+// and saved when it changed. 0 for folders (flag set), unreadable files and
+// a copy whose original is there but cannot be opened (the copy's own key
+// would name another card).
 int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
   cheie.clear();
   if (e_folder) *e_folder = 0;
   std::string r = rel;
   if (const Adus* a = adus_dupa_rel(rel)) {
-    if (se_deschide(cale_completa(a->orig()))) r = a->orig();
+    int original = se_deschide_sau_lipseste(cale_completa(a->orig()));
+    if (original < 0) return 0;
+    if (original) r = a->orig();
   }
   std::string cale = cale_completa(r);
   if (este_folder(cale)) {
@@ -128,9 +132,14 @@ int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
   }
   amprente_citeste();
   int64_t marime = 0, modificat = 0;
-  if (!p_info(cale, &marime, &modificat)) return 0;
   std::string v;
-  if (!amprenta(r, cale, marime, modificat, v)) return 0;
+  if (!p_info(cale, &marime, &modificat)) {
+    // Without size and time the register cannot vouch for a stored value:
+    // the content decides.
+    if (!calculeaza_amprenta(cale, v)) return 0;
+  } else if (!amprenta(r, cale, marime, modificat, v)) {
+    return 0;
+  }
   amprente_scrie();
   cheie = "A:" + v;
   return 1;

@@ -1,6 +1,9 @@
-// The re-keying journal (see jurnal.h). One line per planned re-key:
-// old key, tab, new key, tab, the document's relative path after the move,
-// tab, the brought-out copy that goes with it.
+// The re-keying journal (see jurnal.h). One line per planned step: old key,
+// tab, new key, tab, the relative path the step waits for, tab, the
+// brought-out copy that goes with it (for "sterge" the document's place),
+// and for the later kinds a tab and the kind: "lipsa" (once the path is
+// gone), "aduse" (the rows follow a folder) or "sterge" (a document set
+// aside to be deleted). Lines of four fields are re-keys.
 #include "cabinet/jurnal.h"
 
 #include <vector>
@@ -13,14 +16,25 @@
 
 namespace {
 
+// LA: once `rel` is there, re-key (and the copy goes). DISPARE: once `rel`
+// is gone, the card `veche` and the row of `copie` go. ADUSE: once the
+// folder is at `rel`, originals below `veche` lie below `noua`. STERGE: the
+// document from `copie` set aside at `rel` is deleted, and the card
+// `veche` goes, unless the document never left its place.
+enum class Pas { LA, DISPARE, ADUSE, STERGE };
+constexpr const char* NUME_FEL[] = {"", "lipsa", "aduse", "sterge"};
+
 struct Notare {
   std::string veche, noua, rel, copie;
+  Pas fel = Pas::LA;
 };
 
 // Entries no saved "date.txt" covers yet: first the RAMASE entries of
 // earlier requests whose save failed, then those of the request served.
 std::vector<Notare> JURNAL;
 size_t RAMASE = 0;
+// The start found a journal it could not read.
+bool NECITIT = false;
 
 // Lines are short: two keys and one path.
 constexpr size_t MAX_LINIE_JURNAL = 4095;
@@ -33,22 +47,78 @@ void scrie() {
     return;
   }
   std::string t;
-  for (const Notare& e : JURNAL)
-    t += e.veche + '\t' + e.noua + '\t' + e.rel + '\t' + e.copie + '\n';
+  for (const Notare& e : JURNAL) {
+    t += e.veche + '\t' + e.noua + '\t' + e.rel + '\t' + e.copie;
+    if (e.fel != Pas::LA) t += std::string("\t") + NUME_FEL[static_cast<int>(e.fel)];
+    t += '\n';
+  }
   scrie_sigur(cale_jurnal(), t);
 }
 
-// Applies, in order, every entry whose document reached its new place and
-// whose card still has the old key, then saves. 1 when nothing is left to
-// save (saved, or nothing changed).
+// 1 when something is at `rel`, 0 when nothing is, -1 when that cannot be
+// told (a file there that cannot be opened).
+int acolo(const std::string& rel) {
+  std::string loc = cale_completa(rel);
+  if (este_folder(loc)) return 1;
+  return se_deschide_sau_lipseste(loc);
+}
+
+// Applies, in order, every entry whose step happened: a re-key whose
+// document reached its new place and whose card still has the old key, a
+// card or row whose document is gone, rows whose folder was renamed; then
+// saves. 1 when nothing is left to save (saved, or nothing changed); 0
+// when a register cannot be read or written, or a place cannot be told.
 int aplica() {
-  date_citeste();
-  aduse_citeste();
-  bool schimbat = false, aduse_schimbate = false;
+  if (!date_citeste() || !aduse_citeste()) return 0;
+  bool schimbat = false, aduse_schimbate = false, nestiut = false;
   // In order, as the handler did: a later move may take a freed place.
   for (Notare& e : JURNAL) {
-    std::string loc = cale_completa(e.rel);
-    if (!se_deschide(loc) && !este_folder(loc)) continue;
+    int a = acolo(e.rel);
+    if (a < 0) {
+      nestiut = true;
+      continue;
+    }
+    if (e.fel == Pas::STERGE) {
+      int loc = acolo(e.copie);
+      if (loc < 0) {
+        nestiut = true;
+        continue;
+      }
+      if (a && !p_sterge_fisier(cale_completa(e.rel))) {
+        nestiut = true;
+        continue;
+      }
+      if (loc) continue;  // it never moved aside: it keeps its card
+      if (Fisa* x = fisa_dupa_cheie(e.veche)) {
+        FIS.recheie(*x, "");
+        schimbat = true;
+      }
+      continue;
+    }
+    if (e.fel == Pas::DISPARE) {
+      if (a) continue;
+      if (Fisa* x = fisa_dupa_cheie(e.veche)) {
+        FIS.recheie(*x, "");
+        schimbat = true;
+      }
+      if (const Adus* r = adus_cu_nume(e.copie)) {
+        AD.omoara(*r);
+        aduse_schimbate = true;
+      }
+      continue;
+    }
+    if (!a) continue;
+    if (e.fel == Pas::ADUSE) {
+      for (const Adus& r : AD) {
+        const std::string& o = r.orig();
+        if (r.nume().empty() || o.compare(0, e.veche.size(), e.veche) != 0 ||
+            (o.size() > e.veche.size() && o[e.veche.size()] != '/'))
+          continue;
+        AD.muta_orig(r, e.noua + o.substr(e.veche.size()));
+        aduse_schimbate = true;
+      }
+      continue;
+    }
     if (!e.copie.empty()) {
       p_sterge_fisier(uneste(ADUSE, e.copie));
       if (const Adus* r = adus_dupa_rel("masa/aduse/" + e.copie)) {
@@ -69,8 +139,8 @@ int aplica() {
       schimbat = true;
     }
   }
-  if (aduse_schimbate) aduse_scrie();
-  return !schimbat || date_scrie();
+  bool bine = !aduse_schimbate || aduse_scrie();
+  return (!schimbat || date_scrie()) && bine && !nestiut;
 }
 
 // Replays the whole journal; forgets it once saved, else keeps it all for
@@ -96,17 +166,39 @@ void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei
   scrie();
 }
 
-void jurnal_renunta() {
-  if (JURNAL.size() <= RAMASE) return;
-  JURNAL.pop_back();
+void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
+                               const std::string& copie) {
+  JURNAL.push_back({cheie, "", rel, copie, Pas::DISPARE});
   scrie();
+}
+
+void jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
+                             const std::string& rel) {
+  if (chei.empty()) JURNAL.push_back({"", "", deoparte, rel, Pas::STERGE});
+  for (const std::string& k : chei) JURNAL.push_back({k, "", deoparte, rel, Pas::STERGE});
+  scrie();
+}
+
+void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou) {
+  JURNAL.push_back({vechi, nou, nou, "", Pas::ADUSE});
+  scrie();
+}
+
+void jurnal_renunta(size_t cate) {
+  bool schimbat = false;
+  while (cate-- > 0 && JURNAL.size() > RAMASE) {
+    JURNAL.pop_back();
+    schimbat = true;
+  }
+  if (schimbat) scrie();
 }
 
 void jurnal_inchide(bool salvat) {
   if (!salvat) {
     // Kept for the replay. The handler has removed its copies already, and
     // a later copy may take such a name again: that part is not replayed.
-    for (size_t i = RAMASE; i < JURNAL.size(); i++) JURNAL[i].copie.clear();
+    for (size_t i = RAMASE; i < JURNAL.size(); i++)
+      if (JURNAL[i].fel == Pas::LA) JURNAL[i].copie.clear();
     RAMASE = JURNAL.size();
     scrie();
     return;
@@ -117,13 +209,21 @@ void jurnal_inchide(bool salvat) {
 }
 
 void jurnal_completeaza() {
-  if (RAMASE > 0) reia_tot();
+  if (NECITIT) {
+    jurnal_reia();
+  } else if (RAMASE > 0) {
+    reia_tot();
+  }
 }
 
 void jurnal_reia() {
   JURNAL.clear();
   RAMASE = 0;
-  Fisier f(deschide_fisier(cale_jurnal(), "rb"));
+  bool citit = true;
+  Fisier f(deschide_registru(cale_jurnal(), citit));
+  // A journal that is there but cannot be read now is read before the next
+  // request instead.
+  NECITIT = !citit;
   if (!f) return;
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE_JURNAL, linie)) {
@@ -131,8 +231,17 @@ void jurnal_reia() {
     size_t b = a == std::string::npos ? a : linie.find('\t', a + 1);
     size_t c = b == std::string::npos ? b : linie.find('\t', b + 1);
     if (c == std::string::npos) continue;
-    JURNAL.push_back({linie.substr(0, a), linie.substr(a + 1, b - a - 1),
-                      linie.substr(b + 1, c - b - 1), linie.substr(c + 1)});
+    size_t d = linie.find('\t', c + 1);
+    Notare e{linie.substr(0, a), linie.substr(a + 1, b - a - 1),
+             linie.substr(b + 1, c - b - 1), linie.substr(c + 1, d - c - 1)};
+    if (d != std::string::npos) {
+      std::string fel = linie.substr(d + 1);
+      if (fel == NUME_FEL[1]) e.fel = Pas::DISPARE;
+      else if (fel == NUME_FEL[2]) e.fel = Pas::ADUSE;
+      else if (fel == NUME_FEL[3]) e.fel = Pas::STERGE;
+      else continue;  // a kind of a later version: not understood, not applied
+    }
+    JURNAL.push_back(std::move(e));
   }
   f.reset();
   reia_tot();

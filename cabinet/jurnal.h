@@ -25,8 +25,24 @@ void jurnal_noteaza(const std::string& veche, const std::string& noua,
 // Several re-keys that follow one move (a folder's cards), in one write.
 void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
                     const std::string& rel);
-// The last noted move did not happen: forgets its entry.
-void jurnal_renunta();
+// Notes "once nothing is at `rel` any more, the card under `cheie` goes, and
+// so does the register row of the brought-out copy `copie`" (either may be
+// empty): a document deleted for good, a copy dropped, a folder removed.
+// A place that is there but cannot be opened is not taken for gone.
+void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
+                               const std::string& copie = "");
+// Notes "the document at `rel` is set aside at `deoparte` (a technical
+// name) to be deleted for good, and the cards under `chei` go with it". The
+// replay deletes what lies set aside and drops the cards, unless the
+// document is still at `rel` (it never moved aside). One entry per key, one
+// when there is none.
+void jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
+                             const std::string& rel);
+// Notes "once the folder lies at `nou`, the brought-out originals at or
+// below `vechi` lie at or below `nou`" (relative paths): a folder renamed.
+void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou);
+// The last `cate` noted entries did not happen: forgets them.
+void jurnal_renunta(size_t cate = 1);
 // The request is done: with `salvat` (its cards were saved, or had nothing
 // to save) its entries go; without, they are kept for the replay.
 void jurnal_inchide(bool salvat = true);

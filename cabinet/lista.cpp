@@ -49,8 +49,9 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
 // order to the next position while the highest is at most 98, and returns
 // the sorted listing after the renames (listed again only when one worked).
 // Changes names on disk.
-size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out) {
-  size_t n = lista_intrari(folder, out, CAP_LISTA);
+size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
+                         bool* citit) {
+  size_t n = lista_intrari(folder, out, CAP_LISTA, citit);
   if (n == 0) return 0;
   sorteaza(out);
   int maxim = numar_maxim(out);
@@ -70,7 +71,7 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out) {
     }
   }
   if (!redenumit) return n;
-  n = lista_intrari(folder, out, CAP_LISTA);
+  n = lista_intrari(folder, out, CAP_LISTA, citit);
   sorteaza(out);
   return n;
 }

@@ -18,4 +18,8 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
                      size_t cap, bool* citit = nullptr);
 // Sorted listing of an archive folder after giving its unnumbered entries
 // the next free positions on disk.
-size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out);
+// `citit`, when given, tells whether the folder could be read: a folder that
+// cannot be listed is not an empty one, and numbering in it would take
+// positions its entries hold.
+size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
+                         bool* citit = nullptr);

@@ -31,13 +31,15 @@ std::string nume_copie(const std::string& nume) {
 // appends its register row. Answers {ok,aduse,deja,gresite}.
 Raspuns api_adu(const Cerere& c) {
   std::string cai = param(c.q, "cai", CAP_CAI_ADU);
-  aduse_citeste();
+  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
   // A row whose copy is gone (deleted outside the program) would still hold
   // its name, and a new copy under that name would have two originals:
   // such rows go first, as the desk listing drops them.
   for (const Adus& a : AD)
-    if (!a.nume().empty() && !se_deschide(uneste(ADUSE, a.nume()))) adus_omoara(a);
+    if (!a.nume().empty() && se_deschide_sau_lipseste(uneste(ADUSE, a.nume())) == 0)
+      adus_omoara(a);
   int aduse = 0, deja = 0, gresite = 0;
+  std::vector<std::string> facute;
   for (const std::string& linie : linii_cai(cai)) {
     if (!incepe_cu(linie, "ACTE/") || !cale_relativa_buna(linie)) {
       gresite++;
@@ -59,9 +61,16 @@ Raspuns api_adu(const Cerere& c) {
       continue;
     }
     AD.adauga(nume, linie);
+    facute.push_back(nume);
     aduse++;
   }
-  aduse_scrie();
+  // Copies the register does not list are not brought out: they go, and
+  // their lines count as refused.
+  if (!aduse_scrie()) {
+    for (const std::string& n : facute) p_sterge_fisier(uneste(ADUSE, n));
+    gresite += aduse;
+    aduse = 0;
+  }
   char r[96];
   std::snprintf(r, sizeof r, "{\"ok\":true,\"aduse\":%d,\"deja\":%d,\"gresite\":%d}", aduse, deja,
                 gresite);

@@ -112,7 +112,9 @@ Raspuns api_masa(const Cerere& c) {
   for (const Adus& a : AD) {
     if (a.nume().empty()) continue;
     std::string rel = "masa/aduse/" + a.nume();
-    if (!se_deschide(uneste(ADUSE, a.nume()))) {
+    // A copy held by another program is there all the same.
+    int copie = se_deschide_sau_lipseste(uneste(ADUSE, a.nume()));
+    if (copie == 0) {
       adus_omoara(a);
       aduse_schimbat = true;
       continue;

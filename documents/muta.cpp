@@ -30,7 +30,10 @@ std::string destinatie_in_folder(const std::string& rel, const std::string& fold
     return "";
   }
   std::vector<Intrare> lista;
-  citeste_numerotat(folder, lista);
+  bool citit = false;
+  citeste_numerotat(folder, lista, &citit);
+  // Unread, the folder would look empty and a position be taken twice.
+  if (!citit) return "";
   int m = numar_maxim(lista);
   if (m > MAX_POZITIE_LIBERA) return "";
   char pozitie[24];
@@ -75,8 +78,8 @@ Raspuns api_muta(const Cerere& c) {
   if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder))
     return refuza("folderul ales nu mai exista - reimprospateaza");
 
-  date_citeste();
-  aduse_citeste();
+  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
+  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
   Buf r = "{\"ok\":true,\"mutate\":[";
   int rele = 0;
   bool fise_schimbate = false, prim = true;

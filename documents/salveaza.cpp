@@ -72,11 +72,14 @@ Raspuns api_salveaza(const Cerere& c) {
   if (!se_deschide(cale)) return refuza("actul nu mai e pe masa");
 
   std::vector<Intrare> lista;
-  citeste_numerotat(folder, lista);
+  bool citit = false;
+  citeste_numerotat(folder, lista, &citit);
+  // Unread, the folder would look empty and its first position taken twice.
+  if (!citit) return refuza("nu am putut muta actul (e deschis in alt program?)");
   int m = numar_maxim(lista);
 
-  aduse_citeste();
-  date_citeste();
+  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
   const Adus* rand = adus_dupa_rel(rel);
 
   // Outcome: desk filing, or putting the original back (in place or not).
@@ -85,7 +88,11 @@ Raspuns api_salveaza(const Cerere& c) {
   int n = m + 1;
   if (rand) {
     cale_orig = cale_completa(rand->orig());
-    if (se_deschide(cale_orig)) {
+    // An original held by another program is there all the same: filing the
+    // copy instead would leave the document twice in the archive.
+    int original = se_deschide_sau_lipseste(cale_orig);
+    if (original < 0) return refuza("actul din fiset e deschis in alt program - inchide-l");
+    if (original) {
       inapoi = true;
       sursa = ultima_componenta(rand->orig());
       size_t bara = rand->orig().rfind('/');
@@ -105,7 +112,10 @@ Raspuns api_salveaza(const Cerere& c) {
 
   std::string nume_nou = fara_numar(sursa);
   std::string cheie_veche;
-  cheie_pentru(rel, cheie_veche, nullptr);
+  // The document opened, so a key that cannot be formed means it could not
+  // be read: filed, it would leave its card behind.
+  if (!cheie_pentru(rel, cheie_veche, nullptr))
+    return refuza("nu am putut muta actul (e deschis in alt program?)");
   if (const Fisa* f = fisa_dupa_cheie(cheie_veche); f && !f->valori[0].empty()) {
     std::string d = nume_din_den(f->valori[0]);
     if (!d.empty()) nume_nou = d + extensie(sursa);
@@ -127,6 +137,9 @@ Raspuns api_salveaza(const Cerere& c) {
   if (rekey || repune)
     jurnal_noteaza(rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
                    repune ? rand->nume() : "");
+  // The copy's row goes once the copy has left masa/aduse, should its save
+  // fail.
+  if (rand) jurnal_noteaza_disparitie("", rel, rand->nume());
   if (inapoi) {
     if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
       jurnal_inchide();
@@ -138,16 +151,17 @@ Raspuns api_salveaza(const Cerere& c) {
     return refuza("nu am putut muta actul (e deschis in alt program?)");
   }
 
+  bool salvat = true;
   if (rand) {
     AD.omoara(*rand);
-    aduse_scrie();
+    salvat = aduse_scrie() != 0;
   }
-  bool salvat = true;
   if (!cheie_veche.empty()) {
     fisa_muta(cheie_veche, cheie_noua);
-    salvat = date_scrie();
+    if (!date_scrie()) salvat = false;
   }
-  // A failed save keeps the journal: the next request re-keys the card.
+  // A failed save keeps the journal: the next request re-keys the card and
+  // drops the row.
   jurnal_inchide(salvat);
 
   Buf r = "{\"ok\":true,\"cod\":";

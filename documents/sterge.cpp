@@ -1,11 +1,15 @@
 // Deleting one document, to the trash or for good, with its record card;
 // for a brought-out copy, `pastrez` also decides the original's fate.
 // To the trash: the file moves first, then its card is re-keyed from its
-// code to its content. For good: the card goes first, then the file; when
-// the cards cannot be saved nothing is deleted (the card would stay to
-// pass to the next document at that code), and when the file cannot be
-// deleted its card is put back, so a refusal changes nothing. The
-// document's text goes after its file, with the last file of that content.
+// code to its content. For good: the file moves aside into the technical
+// folder, then the cards are saved, then the set-aside file is deleted;
+// the journal holds each step, so a crash leaves the document with its card
+// or neither. When the cards cannot be saved the file goes back and nothing
+// is deleted (the card would stay to pass to the next document at that
+// code), so a refusal changes nothing. A copy's register row goes once the
+// copy is gone, through the journal as well. The document's text goes after
+// its file, with the last file of that content.
+#include <string>
 #include <vector>
 
 #include "cabinet/aduse.h"
@@ -21,37 +25,90 @@
 
 namespace {
 
+constexpr const char* MOTIV_FISE = "nu pot scrie tehnic\\date.txt";
+constexpr const char* MOTIV_MUTARE = "nu am putut muta actul (e deschis in alt program?)";
+constexpr const char* MOTIV_STERGERE = "nu am putut sterge actul (e deschis in alt program?)";
+constexpr const char* MOTIV_ORIGINAL = "originalul e deschis in alt program";
+// Where a document waits between leaving its place and being deleted.
+constexpr const char* DEOPARTE = "tehnic/de_sters.nou";
+
 // Cards removed by a deletion for good, kept to be put back on failure.
 struct FiseScoase {
   std::vector<std::pair<Fisa*, std::string>> scoase;
-  void scoate(const std::string& rel, const std::vector<std::string>& afara) {
+  // Removes the card of `rel`, unless another document outside `afara` has
+  // its content. 0 when no key can be formed for the document (its card
+  // would stay without it).
+  int scoate(const std::string& rel, const std::vector<std::string>& afara) {
     std::string cheie;
-    if (!cheie_pentru(rel, cheie, nullptr)) return;
+    if (!cheie_pentru(rel, cheie, nullptr)) return 0;
     if (Fisa* f = sterge_fisa(cheie, afara)) scoase.emplace_back(f, cheie);
+    return 1;
   }
-  // 1 when the cards are saved (or none was removed); else the removed
-  // cards are back in memory and nothing was written.
-  int scrie() {
-    if (scoase.empty() || date_scrie()) return 1;
-    for (auto& [f, cheie] : scoase) FIS.recheie(*f, cheie);
-    return 0;
+  std::vector<std::string> chei() const {
+    std::vector<std::string> v;
+    for (const auto& [f, cheie] : scoase) v.push_back(cheie);
+    return v;
   }
+  // 1 when the cards are saved (or none was removed).
+  int scrie() { return scoase.empty() || date_scrie(); }
   void pune_inapoi() {
     for (auto& [f, cheie] : scoase) FIS.recheie(*f, cheie);
-    scrie();
   }
 };
 
-constexpr const char* MOTIV_FISE = "nu pot scrie tehnic\\date.txt";
+// Deletes the document `rel` (full path `cale`) for good with the cards in
+// `fise`, which are out of the store in memory. 0 and `refuz` set when the
+// file cannot be moved aside (`motiv`) or the cards cannot be saved; the
+// document and its cards are then as they were.
+int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cale,
+                  FiseScoase& fise, const char* motiv) {
+  std::string deoparte = cale_completa(DEOPARTE);
+  p_sterge_fisier(deoparte);  // one whose deletion failed earlier
+  std::vector<std::string> chei = fise.chei();
+  jurnal_noteaza_stergere(chei, DEOPARTE, rel);
+  size_t notate = chei.empty() ? 1 : chei.size();
+  if (!redenumeste(cale, deoparte)) {
+    jurnal_renunta(notate);
+    fise.pune_inapoi();
+    refuz = refuza(motiv);
+    return 0;
+  }
+  const char* esec = nullptr;
+  if (!fise.scrie()) {
+    esec = MOTIV_FISE;
+  } else if (!p_sterge_fisier(deoparte)) {
+    esec = motiv;
+  }
+  if (!esec) {
+    jurnal_inchide();
+    return 1;
+  }
+  // Undone: the document back in its place, with its card saved again when
+  // the save had gone through. Should the way back fail, the journal
+  // finishes the deletion instead.
+  if (!redenumeste(deoparte, cale)) {
+    jurnal_inchide(false);
+    return 1;
+  }
+  fise.pune_inapoi();
+  bool salvat = esec == MOTIV_FISE || date_scrie();
+  if (salvat) jurnal_renunta(notate);
+  jurnal_inchide(salvat);
+  refuz = refuza(esec);
+  return 0;
+}
 
 // To the trash under its time-stamped name, re-keying a coded document's
-// card to its fingerprint. Fails with the move's kind (nothing changed).
+// card to its fingerprint. Fails with the move's kind (nothing changed),
+// also when the document has a card under its code and its fingerprint
+// cannot be computed: the card would stay to pass to the next document at
+// that code.
 Stare in_sters(const std::string& rel, const std::string& cale) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
   if (incepe_cu(rel, "ACTE/")) {
-    date_citeste();
     pregatit = elibereaza_pregateste(rel, cale, cheie_cod, cheie_amp);
+    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(cheie_cod)) return Stare{Fel::ALTA, 0};
   }
   std::string tinta = nume_in_sters(ultima_componenta(rel));
   if (pregatit) jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1));
@@ -84,60 +141,62 @@ Raspuns api_sterge(const Cerere& c) {
   if (este_folder(cale)) return refuza("folderele nu se sterg din aplicatie");
   if (!se_deschide(cale)) return refuza("actul nu mai exista");
 
-  aduse_citeste();
+  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
   const Adus* rand = adus_dupa_rel(rel);
+  if (!rand && pastrez == '2') return refuza("actul nu e adus din arhiva");
+  // Every way below may change a card.
+  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
 
   if (!rand) {
-    if (pastrez == '2') return refuza("actul nu e adus din arhiva");
     if (pastrez == '1') {
-      if (!in_sters(rel, cale))
-        return refuza("nu am putut muta actul (e deschis in alt program?)");
+      if (!in_sters(rel, cale)) return refuza(MOTIV_MUTARE);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(rel, cale);
-    date_citeste();
     FiseScoase fise;
-    fise.scoate(rel, {rel});
-    if (!fise.scrie()) return refuza(MOTIV_FISE);
-    if (!p_sterge_fisier(cale)) {
-      fise.pune_inapoi();
-      return refuza("nu am putut sterge actul (e deschis in alt program?)");
-    }
+    if (!fise.scoate(rel, {rel})) return refuza(MOTIV_STERGERE);
+    Raspuns refuz;
+    if (!sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE)) return refuz;
     uita_textul(amp, {rel});
     return json("{\"ok\":true}");
   }
 
   std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
+  // An original that is there but cannot be opened is not a missing one.
+  int original = se_deschide_sau_lipseste(cale_orig);
+  if (original < 0 && pastrez != '1' && pastrez != '0') original = 1;  // it stays anyway
+  if (original < 0) return refuza(MOTIV_ORIGINAL);
   std::string amp_sters;  // content deleted for good with this request
-  if (se_deschide(cale_orig)) {
+  if (original) {
     if (pastrez == '1') {
-      if (!in_sters(orig, cale_orig))
-        return refuza("originalul e deschis in alt program");
+      if (!in_sters(orig, cale_orig)) return refuza(MOTIV_ORIGINAL);
     } else if (pastrez == '0') {
-      std::string amp = amprenta_actului(orig, cale_orig);
-      date_citeste();
       FiseScoase fise;
-      fise.scoate(orig, {orig, rel});
-      fise.scoate(rel, {orig, rel});
-      if (!fise.scrie()) return refuza(MOTIV_FISE);
-      if (!p_sterge_fisier(cale_orig)) {
-        fise.pune_inapoi();
-        return refuza("originalul e deschis in alt program");
-      }
+      if (!fise.scoate(orig, {orig, rel}) || !fise.scoate(rel, {orig, rel}))
+        return refuza(MOTIV_ORIGINAL);
+      std::string amp = amprenta_actului(orig, cale_orig);
+      Raspuns refuz;
+      if (!sterge_de_tot(refuz, orig, cale_orig, fise, MOTIV_ORIGINAL)) return refuz;
       amp_sters = amp;
     }
   } else if (pastrez == '0') {
-    amp_sters = amprenta_actului(rel, cale);
-    date_citeste();
+    // The copy stands for the document now: it goes for good with its own
+    // card.
+    std::string amp = amprenta_actului(rel, cale);
     FiseScoase fise;
-    fise.scoate(rel, {rel});
-    if (!fise.scrie()) return refuza(MOTIV_FISE);
+    if (!fise.scoate(rel, {rel})) return refuza(MOTIV_STERGERE);
+    Raspuns refuz;
+    if (!sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE)) return refuz;
+    amp_sters = amp;
   }
 
+  // The copy goes, then its row; the journal drops the row once the copy
+  // is gone should the save fail.
+  jurnal_noteaza_disparitie("", rel, rand->nume());
   p_sterge_fisier(cale);  // a copy left behind is no longer listed
   AD.omoara(*rand);
-  aduse_scrie();
+  jurnal_inchide(aduse_scrie() != 0);
   uita_textul(amp_sters, {orig, rel});
   return json("{\"ok\":true}");
 }

@@ -32,7 +32,11 @@ int pas_sau_opreste(const std::string& folder, const std::string& nume,
                     std::vector<Intrare>& f, std::string& urmator,
                     int& facute) {
   if (!nume_bun(nume)) return 0;
-  citeste_numerotat(folder, f);
+  bool citit = false;
+  citeste_numerotat(folder, f, &citit);
+  // Unread, the folder would look empty: its names would be made again and
+  // its positions taken twice.
+  if (!citit) return 0;
   for (const Intrare& e : f) {
     size_t rest = 0;
     if (!e.e_folder || numar_intrare(e, &rest) < 0) continue;

@@ -57,26 +57,25 @@ std::string relativa(const std::string& cale) {
   return r;
 }
 
-// Brought-out originals below the old folder now lie below the new one.
-void aduse_dupa_redenumire(const std::string& vechi, const std::string& nou) {
-  aduse_citeste();
+// Brought-out originals below the old folder now lie below the new one
+// (`muta` false: only tells whether any does). Expects the register loaded.
+bool aduse_dupa_redenumire(const std::string& vechi, const std::string& nou, bool muta) {
   bool schimbat = false;
   for (const Adus& a : AD) {
     if (a.nume().empty() || a.orig().compare(0, vechi.size() + 1, vechi + "/") != 0)
       continue;
-    AD.muta_orig(a, taie(nou + a.orig().substr(vechi.size()), MAX_ORIG));
+    if (muta) AD.muta_orig(a, taie(nou + a.orig().substr(vechi.size()), MAX_ORIG));
     schimbat = true;
   }
-  if (schimbat) aduse_scrie();
+  return schimbat;
 }
 
 // The re-keys that make cards keyed by the folder's old code or a code
 // below it ("C:" documents, "F:" folders) take the new code. A card never
 // replaces another: when the new key is taken, the card stays under its
-// old key. Loads the cards.
+// old key. Expects the cards loaded.
 std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(const std::string& vechi,
                                                                    const std::string& nou) {
-  date_citeste();
   std::vector<std::pair<std::string, std::string>> chei;
   for (const Fisa& f : FIS) {
     const std::string& k = f.cheie();
@@ -115,7 +114,10 @@ Raspuns api_redenumeste(const Cerere& c) {
   Intrare an{vechi.substr(sep + 1), 1}, dupa{nume_nou, 1};
   if (este_an(an.nume) && numar_intrare(dupa) < 0) {
     std::vector<Intrare> frati;
-    citeste_numerotat(parinte, frati);
+    bool citit = false;
+    citeste_numerotat(parinte, frati, &citit);
+    // Unread, the parent would look empty and a position be taken twice.
+    if (!citit) return refuza(MOTIV_MUTARE);
     int m = numar_maxim(frati);
     if (m > MAX_POZITIE_LIBERA) return refuza(MOTIV_FARA_POZITIE);
     char pozitie[16];
@@ -137,18 +139,31 @@ Raspuns api_redenumeste(const Cerere& c) {
   std::vector<std::pair<std::string, std::string>> chei;
   std::string cod_vechi = cod_din_cale(rel_vechi, true);
   std::string cod_nou = cod_din_cale(rel_nou, true);
-  if (!cod_vechi.empty() && !cod_nou.empty() && cod_vechi != cod_nou)
+  if (!cod_vechi.empty() && !cod_nou.empty() && cod_vechi != cod_nou) {
+    if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
     chei = chei_dupa_cod_nou(cod_vechi, cod_nou);
+  }
+  // So do the brought-out rows whose originals lie below: renamed without
+  // them, the folder would leave rows naming the old one.
+  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
+  bool randuri = aduse_dupa_redenumire(rel_vechi, rel_nou, false);
+  if (randuri) jurnal_noteaza_aduse(rel_vechi, rel_nou);
   jurnal_noteaza(chei, rel_nou);
   // A path cut to fit would rename the folder to a shortened name.
   if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
     jurnal_inchide();
     return refuza(MOTIV_MUTARE);
   }
-  aduse_dupa_redenumire(rel_vechi, rel_nou);
+  bool salvat = true;
+  if (randuri) {
+    aduse_dupa_redenumire(rel_vechi, rel_nou, true);
+    salvat = aduse_scrie() != 0;
+  }
   if (!chei.empty()) {
     for (const auto& [veche, noua] : chei) fisa_muta(veche, noua);
-    jurnal_inchide(date_scrie());
+    if (!date_scrie()) salvat = false;
   }
+  // A failed save keeps the journal: the next request finishes the step.
+  jurnal_inchide(salvat);
   return json("{\"ok\":true}");
 }

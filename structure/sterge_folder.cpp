@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cabinet/fise.h"
+#include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "core/api.h"
 #include "core/param.h"
@@ -38,14 +39,22 @@ Raspuns api_sterge_folder(const Cerere& c) {
   });
   for (const std::string& n : ale_shellului) p_sterge_fisier(uneste(folder, n));
   p_atribute_normale(folder);
+  // The folder's card goes with it, once it is gone: the journal drops it
+  // should the save fail or a crash come between. The key is formed from
+  // the code as received, not its resolved form.
+  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
+  Fisa* f = fisa_dupa_cheie("F:" + cod);
+  std::string rel = "ACTE" + folder.substr(ACTE.size());
+  for (char& ch : rel)
+    if (ch == SEP) ch = '/';
+  if (f) jurnal_noteaza_disparitie("F:" + cod, rel);
   if (!p_sterge_folder(folder)) {
+    jurnal_inchide();
     return refuza(MOTIV_STERGERE);
   }
-  // The key is formed from the code as received, not its resolved form.
-  date_citeste();
-  if (Fisa* f = fisa_dupa_cheie("F:" + cod)) {
+  if (f) {
     FIS.recheie(*f, "");
-    date_scrie();
+    jurnal_inchide(date_scrie());
   }
   return json("{\"ok\":true}");
 }
