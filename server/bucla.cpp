@@ -139,6 +139,9 @@ bool primeste_corp(sock_t s, std::string_view avem, size_t lung, Cerere& c) {
     scriitor.scrie(bloc[k].data(), static_cast<size_t>(n));
   }
   bool bun = scriitor.termina() && f;
+  // On the disk before it is moved into place: a power cut then leaves the
+  // whole file or none.
+  if (bun && !p_sync(f.get())) bun = false;
   if (f && std::fclose(f.release()) != 0) bun = false;
   c.corp_intreg = bun;
   return true;

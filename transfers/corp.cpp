@@ -11,11 +11,17 @@ constexpr size_t MIN_PDF = 8;
 constexpr const char* SEMNATURA_PDF = "%PDF-";
 constexpr size_t BLOC_COPIE = 1 << 20;
 
-// Copies the body file into a new `cale` (another volume, where a move
-// cannot go).
+// Copies the body file to `cale` on another volume, where a move cannot
+// go: first under a temporary name beside it, flushed, then moved into
+// place without replacing anything. So a crash or a full disk leaves no
+// partial file under the name, and a file that took the name meanwhile is
+// never written over. The temporary name begins with "~", which listings
+// pass over.
 Scriere copiaza_corp(const Cerere& c, const std::string& cale) {
+  size_t sep = cale.rfind(SEP);
+  std::string tmp = cale.substr(0, sep + 1) + "~" + cale.substr(sep + 1) + ".nou";
   Fisier din(p_fopen(c.corp, "rb"));
-  FILE* f = deschide_fisier(cale, "wb");
+  FILE* f = deschide_fisier(tmp, "wb");
   if (!f) return Scriere::NU_SE_CREEAZA;
   bool bun = static_cast<bool>(din);
   static std::vector<char> bloc(BLOC_COPIE);
@@ -27,10 +33,15 @@ Scriere copiaza_corp(const Cerere& c, const std::string& cale) {
     total += n;
   }
   if (total != c.lung) bun = false;
+  if (bun && !p_sync(f)) bun = false;
   if (std::fclose(f) != 0) bun = false;
   if (!bun) {
-    p_sterge_fisier(cale);
+    p_sterge_fisier(tmp);
     return Scriere::INCOMPLETA;
+  }
+  if (!p_muta(tmp, cale)) {
+    p_sterge_fisier(tmp);
+    return Scriere::NU_SE_CREEAZA;
   }
   return Scriere::BUNA;
 }

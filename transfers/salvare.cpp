@@ -68,9 +68,11 @@ std::string numaratoare_json(int fisiere, int64_t octeti) {
   return t;
 }
 
-// Seven lines, each ended by CR LF, written byte for byte.
+// Seven lines, each ended by CR LF, written byte for byte; a write that
+// fails (a full disk) leaves no cut read-me.
 void scrie_citeste(const std::string& folder, const std::string& stamp) {
-  Fisier f(deschide_fisier(uneste(folder, "CITESTE.txt"), "wb"));
+  std::string cale = uneste(folder, "CITESTE.txt");
+  Fisier f(deschide_fisier(cale, "wb"));
   if (!f) return;
   std::string t = "Copie de siguranta OLVI facuta la " + stamp + ", din " + ROOT +
                   "\r\n"
@@ -80,7 +82,9 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
                   "  2. copiaza folderele ACTE, tehnic si masa de aici in folderul OLVI\r\n"
                   "     (inlocuind ce e acolo);\r\n"
                   "  3. porneste OLVI.\r\n";
-  p_scrie(f.get(), t.data(), t.size());
+  bool bun = static_cast<bool>(p_scrie(f.get(), t.data(), t.size()));
+  if (std::fclose(f.release()) != 0) bun = false;
+  if (!bun) p_sterge_fisier(cale);
 }
 
 }  // namespace
