@@ -102,6 +102,9 @@ int aplica() {
         schimbat = true;
       }
       if (const Adus* r = adus_cu_nume(e.copie)) {
+        // The copy goes with its row (already gone when `rel` was its own
+        // place).
+        p_sterge_fisier(uneste(ADUSE, e.copie));
         AD.omoara(*r);
         aduse_schimbate = true;
       }

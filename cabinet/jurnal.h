@@ -26,8 +26,9 @@ void jurnal_noteaza(const std::string& veche, const std::string& noua,
 void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
                     const std::string& rel);
 // Notes "once nothing is at `rel` any more, the card under `cheie` goes, and
-// so does the register row of the brought-out copy `copie`" (either may be
-// empty): a document deleted for good, a copy dropped, a folder removed.
+// so do the brought-out copy `copie` and its register row" (either may be
+// empty): a document deleted for good, a copy dropped (`rel` the copy) or
+// dropped with its original (`rel` the original), a folder removed.
 // A place that is there but cannot be opened is not taken for gone.
 void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
                                const std::string& copie = "");

@@ -58,10 +58,11 @@ struct FiseScoase {
 
 // Deletes the document `rel` (full path `cale`) for good with the cards in
 // `fise`, which are out of the store in memory. 0 and `refuz` set when the
-// file cannot be moved aside (`motiv`) or the cards cannot be saved; the
-// document and its cards are then as they were.
+// file cannot be moved aside (`motiv`) or deleted, or the cards cannot be
+// saved; the document and its cards are then as they were. The caller
+// closes the journal, with `salvat` false when a step was left to it.
 int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cale,
-                  FiseScoase& fise, const char* motiv) {
+                  FiseScoase& fise, const char* motiv, bool& salvat) {
   std::string deoparte = cale_completa(DEOPARTE);
   p_sterge_fisier(deoparte);  // one whose deletion failed earlier
   std::vector<std::string> chei = fise.chei();
@@ -79,21 +80,20 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
   } else if (!p_sterge_fisier(deoparte)) {
     esec = motiv;
   }
-  if (!esec) {
-    jurnal_inchide();
-    return 1;
-  }
+  if (!esec) return 1;
   // Undone: the document back in its place, with its card saved again when
   // the save had gone through. Should the way back fail, the journal
   // finishes the deletion instead.
   if (!redenumeste(deoparte, cale)) {
-    jurnal_inchide(false);
+    salvat = false;
     return 1;
   }
   fise.pune_inapoi();
-  bool salvat = esec == MOTIV_FISE || date_scrie();
-  if (salvat) jurnal_renunta(notate);
-  jurnal_inchide(salvat);
+  if (esec == MOTIV_FISE || date_scrie()) {
+    jurnal_renunta(notate);
+  } else {
+    salvat = false;
+  }
   refuz = refuza(esec);
   return 0;
 }
@@ -102,8 +102,9 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
 // card to its fingerprint. Fails with the move's kind (nothing changed),
 // also when the document has a card under its code and its fingerprint
 // cannot be computed: the card would stay to pass to the next document at
-// that code.
-Stare in_sters(const std::string& rel, const std::string& cale) {
+// that code. `salvat` false when the card save failed (the journal re-keys
+// it then); the caller closes the journal.
+Stare in_sters(const std::string& rel, const std::string& cale, bool& salvat) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
   if (incepe_cu(rel, "ACTE/")) {
@@ -113,16 +114,13 @@ Stare in_sters(const std::string& rel, const std::string& cale) {
   std::string tinta = nume_in_sters(ultima_componenta(rel));
   if (pregatit) jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1));
   if (Stare s = redenumeste(cale, tinta); !s) {
-    jurnal_inchide();
+    if (pregatit) jurnal_renunta();
     return s;
   }
-  bool salvat = true;
   if (pregatit) {
     fisa_muta(cheie_cod, cheie_amp);
-    salvat = date_scrie();
+    if (!date_scrie()) salvat = false;
   }
-  // A failed save keeps the journal: the next request re-keys the card.
-  jurnal_inchide(salvat);
   return Stare{};
 }
 
@@ -147,16 +145,20 @@ Raspuns api_sterge(const Cerere& c) {
   // Every way below may change a card.
   if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
 
+  bool salvat = true;
+  Raspuns refuz;
   if (!rand) {
     if (pastrez == '1') {
-      if (!in_sters(rel, cale)) return refuza(MOTIV_MUTARE);
+      if (!in_sters(rel, cale, salvat)) return refuza(MOTIV_MUTARE);
+      jurnal_inchide(salvat);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(rel, cale);
     FiseScoase fise;
     if (!fise.scoate(rel, {rel})) return refuza(MOTIV_STERGERE);
-    Raspuns refuz;
-    if (!sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE)) return refuz;
+    int sters = sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
+    jurnal_inchide(salvat);
+    if (!sters) return refuz;
     uita_textul(amp, {rel});
     return json("{\"ok\":true}");
   }
@@ -167,36 +169,39 @@ Raspuns api_sterge(const Cerere& c) {
   int original = se_deschide_sau_lipseste(cale_orig);
   if (original < 0 && pastrez != '1' && pastrez != '0') original = 1;  // it stays anyway
   if (original < 0) return refuza(MOTIV_ORIGINAL);
-  std::string amp_sters;  // content deleted for good with this request
-  if (original) {
-    if (pastrez == '1') {
-      if (!in_sters(orig, cale_orig)) return refuza(MOTIV_ORIGINAL);
-    } else if (pastrez == '0') {
-      FiseScoase fise;
-      if (!fise.scoate(orig, {orig, rel}) || !fise.scoate(rel, {orig, rel}))
-        return refuza(MOTIV_ORIGINAL);
-      std::string amp = amprenta_actului(orig, cale_orig);
-      Raspuns refuz;
-      if (!sterge_de_tot(refuz, orig, cale_orig, fise, MOTIV_ORIGINAL)) return refuz;
-      amp_sters = amp;
-    }
+  bool cu_originalul = original && (pastrez == '1' || pastrez == '0');
+  // The content deleted for good, whose text goes too.
+  std::string amp_sters;
+  if (pastrez == '0') amp_sters = original ? amprenta_actului(orig, cale_orig) : amprenta_actului(rel, cale);
+  FiseScoase fise;
+  if (pastrez == '0' &&
+      (original ? !fise.scoate(orig, {orig, rel}) || !fise.scoate(rel, {orig, rel})
+                : !fise.scoate(rel, {rel})))
+    return refuza(original ? MOTIV_ORIGINAL : MOTIV_STERGERE);
+  // The copy and its row go once the original has left its place (or, when
+  // the original stays, once the copy is gone), should a crash or a failed
+  // save come first.
+  jurnal_noteaza_disparitie("", cu_originalul ? orig : rel, rand->nume());
+  int facut = 1;
+  if (cu_originalul && pastrez == '1') {
+    facut = in_sters(orig, cale_orig, salvat) ? 1 : 0;
+    if (!facut) refuz = refuza(MOTIV_ORIGINAL);
+  } else if (cu_originalul) {
+    facut = sterge_de_tot(refuz, orig, cale_orig, fise, MOTIV_ORIGINAL, salvat);
   } else if (pastrez == '0') {
     // The copy stands for the document now: it goes for good with its own
     // card.
-    std::string amp = amprenta_actului(rel, cale);
-    FiseScoase fise;
-    if (!fise.scoate(rel, {rel})) return refuza(MOTIV_STERGERE);
-    Raspuns refuz;
-    if (!sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE)) return refuz;
-    amp_sters = amp;
+    facut = sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
+  }
+  if (!facut) {
+    jurnal_inchide(salvat);  // with the copy's step, unless the journal must finish
+    return refuz;
   }
 
-  // The copy goes, then its row; the journal drops the row once the copy
-  // is gone should the save fail.
-  jurnal_noteaza_disparitie("", rel, rand->nume());
   p_sterge_fisier(cale);  // a copy left behind is no longer listed
   AD.omoara(*rand);
-  jurnal_inchide(aduse_scrie() != 0);
+  if (!aduse_scrie()) salvat = false;
+  jurnal_inchide(salvat);
   uita_textul(amp_sters, {orig, rel});
   return json("{\"ok\":true}");
 }
