@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
                 VERSIUNE, ACTE.c_str(), port);
   p_scrie_consola(t);
   p_sterge_fisier(uneste(TEHNIC, FISIER_CORP));  // an upload a crash cut short
+  // Copies and uploads a crash cut short in the making, never listed.
+  sterge_neterminate(MASA);
+  sterge_neterminate(ADUSE);
   jurnal_reia();
   migreaza_v16();
   if (!fara_fereastra()) deschide_masa(port, 0);

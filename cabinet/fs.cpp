@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/stare.h"
+
 int este_folder(const std::string& cale) { return p_este_folder(cale); }
 
 Stare fa_folder(const std::string& cale) { return p_fa_folder(cale); }
@@ -17,6 +19,17 @@ FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare) {
 int se_deschide(const std::string& cale) {
   Fisier f(p_fopen(cale, "rb"));
   return f != nullptr;
+}
+
+void sterge_neterminate(const std::string& folder) {
+  std::vector<std::string> v;
+  p_listeaza(folder, [&](const IntrareOS& o) {
+    if (!o.folder && o.nume.size() > 5 && o.nume[0] == '~' &&
+        o.nume.compare(o.nume.size() - 4, 4, ".nou") == 0)
+      v.push_back(o.nume);
+    return true;
+  });
+  for (const std::string& n : v) p_sterge_fisier(uneste(folder, n));
 }
 
 int se_deschide_sau_lipseste(const std::string& cale) {
@@ -37,8 +50,31 @@ Stare redenumeste(const std::string& din, const std::string& in) {
   return p_muta(din, in);
 }
 
+namespace {
+// A copy in the making: "~", which listings pass over, the name, ".nou".
+std::string nume_neterminat(const std::string& nume) { return "~" + nume + ".nou"; }
+}  // namespace
+
+// The copy is made under a temporary name beside the target and then moved
+// into place without replacing anything: a copy cut by a crash is never
+// left under the target's name, where it would pass for a whole document
+// (a brought-out copy, a phone copy, a backed-up file).
 Stare copiaza(const std::string& din, const std::string& in) {
-  return p_copiaza(din, in);
+  size_t sep = in.rfind(SEP);
+  std::string folder = sep == std::string::npos ? std::string() : in.substr(0, sep);
+  std::string tmp = nume_neterminat(in.substr(sep + 1));
+  // A temporary name too long for the folder: the copy goes straight to
+  // its name, as a path that fits must still copy.
+  if (sep == std::string::npos || !incape(folder, tmp)) return p_copiaza(din, in);
+  tmp = uneste(folder, tmp);
+  if (se_deschide(in)) return Stare{Fel::EXISTA, 0};
+  p_sterge_fisier(tmp);  // one a crash left
+  if (Stare s = p_copiaza(din, tmp); !s) return s;
+  if (Stare s = p_muta(tmp, in); !s) {
+    p_sterge_fisier(tmp);
+    return s;
+  }
+  return Stare{};
 }
 
 std::string cale_temporara(const std::string& tinta) {

@@ -27,7 +27,12 @@ int se_deschide_sau_lipseste(const std::string& cale);
 // being written over it.
 FILE* deschide_registru(const std::string& cale, bool& citit);
 Stare redenumeste(const std::string& din, const std::string& in);
+// Copies a file, never over an existing one (EXISTA), and never leaves a
+// partial copy under the target's name: the copy is made beside it (as
+// "~<name>.nou") and moved into place.
 Stare copiaza(const std::string& din, const std::string& in);
+// Deletes the copies in the making that a crash left in `folder`.
+void sterge_neterminate(const std::string& folder);
 // Writes `continut` to a temporary file beside `tinta` (in the same folder),
 // flushes it to disk and moves it over `tinta` in one replacing move.
 // Fails (with the failing step's reason) when the temporary file cannot be
