@@ -50,6 +50,19 @@ std::string destinatie_inapoi(const std::string& nou) {
   if (cale.size() > MAX_CALE || se_deschide(cale)) return "";
   size_t sep = cale.rfind(SEP);
   if (sep == std::string::npos || !este_folder(cale.substr(0, sep))) return "";
+  // The position the document comes back to may have been taken meanwhile,
+  // under another name: two documents of one code would share one card.
+  Intrare e;
+  e.nume = cale.substr(sep + 1);
+  int n = numar_intrare(e);
+  if (n >= 0) {
+    std::vector<Intrare> lista;
+    bool citit = false;
+    lista_intrari(cale.substr(0, sep), lista, CAP_LISTA, &citit);
+    if (!citit) return "";
+    for (const Intrare& x : lista)
+      if (numar_intrare(x) == n) return "";
+  }
   return cale;
 }
 

@@ -409,6 +409,20 @@ class Moving(DocTest):
                          {"ok": True, "mutate": [], "rele": 5})
         self.assertEqual(self.snapshot(), before)
 
+    def test_back_onto_a_position_taken_meanwhile_is_refused(self):
+        # a moved out, then another document took its number under another
+        # name: back there, the two would share one code and one card.
+        o = self.o
+        self.put_cards({"C:01.01": {"den": "a"}})
+        moved = o.j("/api/muta", sub="02", cai="ACTE/01 Src/01 - a.pdf")["mutate"]
+        o.write("ACTE/01 Src/01 - nou.pdf", "nou")
+        self.put_cards({"C:02.08": {"den": "a"}, "C:01.01": {"den": "nou"}})
+        before = self.snapshot()
+        back = "\n".join(m["la"] + "\t" + m["din"] for m in moved)
+        self.assertEqual(o.j("/api/muta", inapoi="1", cai=back),
+                         {"ok": True, "mutate": [], "rele": 1})
+        self.assertEqual(self.snapshot(), before)
+
     def test_folder_at_99_and_unnumbered_documents(self):
         o = self.o
         o.write("ACTE/03 Plin/99 - z.pdf", "z")
