@@ -28,7 +28,7 @@ if(TARGET olvi_unit)
   add_test(NAME unit COMMAND olvi_unit)
 endif()
 olvi_python_tests(api api "OLVI_BIN=$<TARGET_FILE:olvi>" 600)
-# Crash safety, load and the gate against forged requests: native only.
+# Crash safety, the fault sweep, load and the gate against forged requests.
 olvi_python_tests(rel reliability "OLVI_BIN=$<TARGET_FILE:olvi>" 900)
 
 if(OLVI_WIN_BUILD)
@@ -43,4 +43,16 @@ if(OLVI_WIN_BUILD)
   olvi_python_tests(wine.api api
     "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV}" 900
     FIXTURES_REQUIRED wineprefix)
+  # The fault sweep and the crash test against olvi.exe too; the gate and the
+  # load tests measure the Linux server. The sweep's backups and the transfer
+  # tests' go onto wine's C:, one test at a time.
+  foreach(n test_faults test_crash)
+    add_test(NAME wine.rel.${n} COMMAND ${PYTHON3} -m unittest -v ${n}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/reliability)
+    set_tests_properties(wine.rel.${n} PROPERTIES
+      ENVIRONMENT "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV};PYTHONDONTWRITEBYTECODE=1"
+      TIMEOUT 900 FIXTURES_REQUIRED wineprefix)
+  endforeach()
+  set_tests_properties(wine.rel.test_faults wine.api.test_transfer PROPERTIES
+    RESOURCE_LOCK wine_c_olvi_salvare)
 endif()

@@ -1,0 +1,723 @@
+"""Fault sweep: every route that changes the cabinet runs on a small fixture
+cabinet once for each platform call it makes and each failure that call can
+meet: the Nth call of one kind fails (OLVI_DEFECTE), nothing else does.
+After every run:
+
+- the answer says what happened: the fault-free answer only when the
+  cabinet is the fault-free run's cabinet, a refusal only when the cabinet
+  is as it was, a partial answer exactly what was done;
+- every document is in exactly one place (desk, archive, trash) and its
+  card lies under the key that place gives it; no card stays for a
+  document or folder that is gone; no register row names an original that
+  does not exist;
+- every technical file is whole;
+- after a restart no journal is left: every journaled step was done.
+
+A trace run first lists the calls each route makes (a plan of kind "bine"
+says them on stderr and fails none). Under wine busy and denied failures
+are retried by the program, so one such failure is a lock that goes away
+and the run must equal the fault-free run; the failures that stay are given
+one kind per call there, and the routes that open a picker or a program
+run natively only.
+
+OLVI_SWEEP_ROUTES (names, comma-separated) narrows the sweep and
+OLVI_SWEEP_JOBS sets how many servers run at once."""
+import concurrent.futures
+import contextlib
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
+from harness import BIN, WINE, free_port, query  # noqa: E402
+import cabinet_check as cc  # noqa: E402
+
+CALLS = ["fa_folder", "deschide", "scrie", "sync", "muta", "copiaza", "inlocuieste",
+         "sterge", "sterge_folder", "info", "listeaza"]
+# What each call meets on files that exist: locks, rights, a full disk, a
+# target that appeared meanwhile, an I/O error. "lipsa" is left out: told
+# that an existing file is missing, the program cannot know better.
+KINDS = {
+    "fa_folder": ["interzis", "plin"],
+    "deschide": ["ocupat", "interzis", "plin"],
+    "scrie": ["plin", "alta"],
+    "sync": ["plin", "alta"],
+    "muta": ["ocupat", "interzis", "exista"],
+    "copiaza": ["ocupat", "plin", "exista"],
+    "inlocuieste": ["ocupat", "interzis"],
+    "sterge": ["ocupat", "interzis"],
+    "sterge_folder": ["ocupat", "alta"],
+    "info": ["interzis", "alta"],
+    "listeaza": ["interzis", "alta"],
+}
+# Under wine: a lock that goes away where the program retries, and one
+# failure that stays.
+RETRIED = {"deschide", "muta", "copiaza", "inlocuieste", "sterge", "sterge_folder"}
+WINE_KINDS = {
+    "fa_folder": ["plin"], "deschide": ["ocupat", "alta"], "scrie": ["plin"],
+    "sync": ["alta"], "muta": ["ocupat", "exista"], "copiaza": ["ocupat", "plin"],
+    "inlocuieste": ["ocupat", "alta"], "sterge": ["ocupat", "alta"],
+    "sterge_folder": ["ocupat", "alta"], "info": ["alta"], "listeaza": ["alta"],
+}
+TRACE = ",".join(c + ":1+:bine" for c in CALLS)
+
+JOBS = int(os.environ.get("OLVI_SWEEP_JOBS", "4" if WINE else "6"))
+ONLY = {r for r in os.environ.get("OLVI_SWEEP_ROUTES", "").split(",") if r}
+PDF = b"%PDF-1.7\n% the sweep's upload\n"
+IMPORT = b"an imported file"
+
+# ------------------------------------------------------------------ fixture
+
+# id -> place; the content is "%PDF-1.4 <id>" and the card's den the id.
+DOCS = {
+    "contract": "ACTE/01 Casa/01 - Contract.pdf",
+    "factura": "ACTE/01 Casa/02 - Factura.pdf",
+    "impozit": "ACTE/01 Casa/2024/01 - Impozit.pdf",
+    "credit": "ACTE/02 Banca/01 - Credit.pdf",
+    "scan": "masa/Scan.pdf",
+    "poza": "masa/Poza.jpg",
+}
+COPIES = {"01 - Credit.pdf": "ACTE/02 Banca/01 - Credit.pdf"}
+EMPTY = ["ACTE/03 Gol"]
+FOLDER_CARDS = {"F:03": "gol"}
+
+
+def content(i):
+    return ("%%PDF-1.4 %s\n" % i).encode()
+
+
+def card_line(key, den, obs=""):
+    vals = [den] + [""] * 10 + [obs] + [""] * 7
+    return key + "".join("\t" + v for v in vals) + "\n"
+
+
+def key_of(rel, data):
+    c = cc.code(rel) if rel.startswith("ACTE/") else ""
+    return "C:" + c if c else "A:" + cc.fingerprint(data)
+
+
+def make_fixture(root):
+    for f in EMPTY:
+        os.makedirs(os.path.join(root, *f.split("/")))
+    os.makedirs(os.path.join(root, "masa", "aduse"))
+    for d in ("STERS", "tehnic"):
+        os.makedirs(os.path.join(root, d), exist_ok=True)
+    cards = ""
+    for i, rel in DOCS.items():
+        p = os.path.join(root, *rel.split("/"))
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(content(i))
+        cards += card_line(key_of(rel, content(i)), i)
+    for k, den in FOLDER_CARDS.items():
+        cards += card_line(k, den)
+    rows = ""
+    for name, orig in COPIES.items():
+        shutil.copyfile(os.path.join(root, *orig.split("/")),
+                        os.path.join(root, "masa", "aduse", name))
+        rows += "%s\t%s\n" % (name, orig)
+    for name, text in (("date.txt", cards), ("aduse.txt", rows),
+                       ("parametri.txt", "curs=4.9\nimpozit=10\nrapid=\n")):
+        with open(os.path.join(root, "tehnic", name), "w") as f:
+            f.write(text)
+
+
+# ------------------------------------------------------------------ servers
+
+def stub(path, body):
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\n" + body)
+    os.chmod(path, 0o755)
+    return path
+
+
+class Wine:
+    """Under wine: a drive letter for the sweep's folder, so that the phone
+    folder at the root of the cabinet's drive is the sweep's own, and the
+    backup disk C: (wine notices no disk added while it runs). Routes that
+    write there run one at a time."""
+    letter = None     # "L:", mapped to `top`
+    top = None
+    link = None
+    locks = {"phone": threading.Lock(), "backup": threading.Lock()}
+
+    @classmethod
+    def map(cls, top):
+        prefix = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+        dev = os.path.join(prefix, "dosdevices")
+        used = {n[0].upper() for n in os.listdir(dev) if n.endswith(":")}
+        # From the end: the API tests take theirs from Q on.
+        free = [c for c in "YXWVUTSRQ" if c not in used]
+        if not free:
+            raise unittest.SkipTest("no free drive letter in the wine prefix")
+        cls.letter, cls.top = free[0] + ":", top
+        cls.link = os.path.join(dev, free[0].lower() + ":")
+        os.symlink(top, cls.link)
+        cls.c_drive = os.path.join(prefix, "drive_c")
+
+    @classmethod
+    def unmap(cls):
+        if cls.link and os.path.islink(cls.link):
+            os.unlink(cls.link)
+
+    @classmethod
+    def path(cls, p):
+        return cls.letter + p[len(cls.top):].replace("/", "\\")
+
+    @classmethod
+    def shared(cls, what):
+        """The host folder a shared route writes to."""
+        if what == "phone":
+            return os.path.join(cls.top, "Pentru telefon")
+        return os.path.join(cls.c_drive, "OLVI_salvare")
+
+
+class Run:
+    """One server on its own copy of a cabinet, with its own outside
+    folders: the backup disk, the export folder, the temporary folder and
+    the opener's log (under wine the phone folder and the backup disk are
+    shared, see Wine)."""
+
+    def __init__(self, fixture, top):
+        self.top = tempfile.mkdtemp(prefix="run-", dir=top)
+        self.root = os.path.join(self.top, "cabinet")
+        self.server_top = Wine.path(self.top) if WINE else self.top
+        shutil.copytree(fixture, self.root, symlinks=True)
+        self.outside = {}
+        for n in ("disc", "export", "tmp"):
+            self.outside[n] = os.path.join(self.top, n)
+            os.makedirs(self.outside[n])
+        self.log = os.path.join(self.top, "deschise.txt")
+        self.env = dict(os.environ)
+        self.env.update({
+            "OLVI_FARA_FEREASTRA": "1",
+            "OLVI_DISCURI": "E|USB|STICK|" + self.outside["disc"],
+            "OLVI_ALEGE": stub(os.path.join(self.top, "alege"),
+                               "echo '%s'\n" % self.outside["export"]),
+            "OLVI_DESCHIDE": stub(os.path.join(self.top, "deschide"),
+                                  'echo "$1" >> \'%s\'\n' % self.log),
+        })
+        # Natively the lists go there; wine starts slowly with a TMPDIR of
+        # its own, and its lists are not swept.
+        if not WINE:
+            self.env["TMPDIR"] = self.outside["tmp"]
+        self.env.pop("OLVI_DEFECTE", None)
+        self.proc = None
+
+    def start(self, plan=None):
+        env = dict(self.env)
+        if plan:
+            env["OLVI_DEFECTE"] = plan
+        for _ in range(5):
+            self.port = free_port()
+            root = Wine.path(self.root) if WINE else self.root
+            cmd = ([WINE, BIN] if WINE else [BIN]) + [root, str(self.port)]
+            # Files, not pipes: under wine a helper process may hold a pipe
+            # open well after the program has ended.
+            self.out = open(os.path.join(self.top, "consola.txt"), "w+b")
+            self.err = open(os.path.join(self.top, "stderr.txt"), "w+b")
+            self.proc = subprocess.Popen(cmd, env=env, stdout=self.out, stderr=self.err,
+                                         stdin=subprocess.DEVNULL)
+            end = time.time() + 60
+            while time.time() < end:
+                if self.proc.poll() is not None:
+                    break
+                try:
+                    socket.create_connection(("127.0.0.1", self.port), timeout=5).close()
+                    return
+                except OSError:
+                    time.sleep(0.01)
+            out, _ = self.stop()
+            if "deja pornita" not in out:
+                raise RuntimeError("the server did not start: %r" % out)
+        raise RuntimeError("no free port")
+
+    def request(self, route):
+        target = route.path + ("?" + query(route.params) if route.params else "")
+        head = "%s %s HTTP/1.1\r\n" % ("POST" if route.body is not None else "GET", target)
+        if route.body is not None:
+            head += "Content-Length: %d\r\n" % len(route.body)
+        data = head.encode() + b"\r\n" + (route.body or b"")
+        s = socket.create_connection(("127.0.0.1", self.port), timeout=60)
+        try:
+            s.sendall(data)
+            chunks = []
+            while True:
+                b = s.recv(1 << 16)
+                if not b:
+                    break
+                chunks.append(b)
+        finally:
+            s.close()
+        raw = b"".join(chunks)
+        head, _, body = raw.partition(b"\r\n\r\n")
+        if not head.startswith(b"HTTP/1.1 200"):
+            raise RuntimeError("answer %r" % raw[:200])
+        return json.loads(body.decode("utf-8"))
+
+    def stop(self):
+        """Ends the server; its console output and stderr."""
+        if self.proc.poll() is None:
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=10) as s:
+                    s.sendall(b"GET /api/iesire HTTP/1.1\r\n\r\n")
+                    s.recv(1 << 16)
+            except OSError:
+                pass
+        try:
+            self.proc.wait(60)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        texts = []
+        for f in (self.out, self.err):
+            f.seek(0)
+            texts.append(f.read().decode("utf-8", "replace"))
+            f.close()
+        return texts[0], texts[1]
+
+    def close(self):
+        shutil.rmtree(self.top, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def alone(route):
+    """Under wine a route that writes where other runs do runs alone, on a
+    clean shared folder."""
+    if not (WINE and route.shared):
+        yield
+        return
+    with Wine.locks[route.shared]:
+        shutil.rmtree(Wine.shared(route.shared), ignore_errors=True)
+        try:
+            yield
+        finally:
+            shutil.rmtree(Wine.shared(route.shared), ignore_errors=True)
+
+
+def said(err):
+    """The calls a plan named, as (call, number, kind, path), in order."""
+    out = []
+    for line in err.splitlines():
+        if line.startswith("OLVI_DEFECTE: "):
+            c, n, k, *p = line[len("OLVI_DEFECTE: "):].split(" ", 3)
+            out.append((c, int(n), k, p[0] if p else ""))
+    return out
+
+
+# ------------------------------------------------------------ the cabinet
+
+def read_tree(top, prefix):
+    out = {}
+    if not os.path.isdir(top):
+        return out
+    for d, _, files in os.walk(top):
+        rel = d[len(top):].replace(os.sep, "/").strip("/")
+        for n in files:
+            out[prefix + (rel + "/" if rel else "") + n] = cc.read(os.path.join(d, n))
+    return out
+
+
+class State:
+    """A cabinet read from disk, in the terms a user sees: where each
+    document lies (trash names without their time stamp), the folders of
+    the archive, the cards, the listed brought-out copies, the parameters
+    and the remembered export folder, and what lies outside the cabinet
+    (phone folder, backups without their dated names, exports, lists)."""
+
+    def __init__(self, run, route=None):
+        root = run.root
+        self.faults = []
+        self.docs = {}
+        masa = os.path.join(root, "masa")
+        for n in os.listdir(masa):
+            if os.path.isfile(os.path.join(masa, n)):
+                self.docs["masa/" + n] = cc.read(os.path.join(masa, n))
+        self.docs.update(read_tree(os.path.join(root, "ACTE"), "ACTE/"))
+        for n in os.listdir(os.path.join(root, "STERS")):
+            self.docs["STERS/" + n[16:]] = cc.read(os.path.join(root, "STERS", n))
+        self.folders = set()
+        for d, subs, _ in os.walk(os.path.join(root, "ACTE")):
+            rel = "ACTE" + d[len(os.path.join(root, "ACTE")):].replace(os.sep, "/")
+            self.folders.update(rel + "/" + s for s in subs)
+        r, f = cc.rows(os.path.join(root, "tehnic", "date.txt"), cc.NCAMPURI, cc.NCAMPURI)
+        self.faults += f
+        self.cards = {}
+        for row in r:
+            k = row[0].decode("utf-8", "replace")
+            if k and k not in self.cards:
+                self.cards[k] = tuple(v.decode("utf-8", "replace") for v in row[1:])
+        rows, f = cc.brought_out(root)
+        self.faults += f + cc.fingerprints_faults(root)
+        self.rows = sorted(rows)
+        self.copies = {}
+        for name, orig in rows:
+            p = os.path.join(masa, "aduse", name)
+            if os.path.isfile(p):
+                self.copies[name] = (orig, cc.read(p))
+        self.params = cc.read(os.path.join(root, "tehnic", "parametri.txt"))
+        if self.params is not None and not self.params.endswith(b"\n"):
+            self.faults.append("parametri.txt is cut: %r" % self.params)
+        self.export = cc.read(os.path.join(root, "tehnic", "export.txt"))
+        if self.export is not None:
+            if not self.export.endswith(b"\n"):
+                self.faults.append("export.txt is cut: %r" % self.export)
+            self.export = self.export.replace(run.top.encode(), b"<run>")
+        for n in ("jurnal.txt", "incarcare.nou", "de_sters.nou"):
+            if os.path.exists(os.path.join(root, "tehnic", n)):
+                self.faults.append("tehnic/%s is left after the restart" % n)
+        # Under wine a shared folder is the run's only while its route runs
+        # alone (see alone()).
+        mine = {"phone", "backup"} if not WINE else {route.shared} if route else set()
+        phone = Wine.shared("phone") if WINE else os.path.join(root, "Pentru telefon")
+        self.outside = read_tree(phone, "telefon/") if "phone" in mine else {}
+        self.outside.update(read_tree(run.outside["export"], "export/"))
+        self.outside.update(read_tree(os.path.join(run.outside["tmp"], "OLVI liste"), "liste/"))
+        backups = (Wine.shared("backup") if WINE
+                   else os.path.join(run.outside["disc"], "OLVI_salvare"))
+        for b in sorted(os.listdir(backups)) if "backup" in mine and os.path.isdir(backups) else []:
+            self.outside.update(read_tree(os.path.join(backups, b), "salvare/"))
+        # The read-me names the backup's minute; it may be missing (a
+        # failure to write it is not said), never cut.
+        readme = self.outside.pop("salvare/CITESTE.txt", None)
+        if readme is not None and not readme.endswith(b"  3. porneste OLVI.\r\n"):
+            self.faults.append("CITESTE.txt is cut: %r" % readme[-40:])
+
+    def view(self):
+        return {"docs": self.docs, "folders": self.folders, "cards": self.cards,
+                "copies": self.copies, "params": self.params, "export": self.export,
+                "outside": self.outside}
+
+    def invariants(self, known):
+        """Faults of the cabinet on its own: places, cards, rows."""
+        faults = list(self.faults)
+        where = {}
+        for rel, data in self.docs.items():
+            where.setdefault(data, []).append(rel)
+        for i, data in known.items():
+            at = where.get(data, [])
+            cards = [k for k, v in self.cards.items() if v and v[0] == i]
+            if len(at) > 1:
+                faults.append("%s is in %d places: %r" % (i, len(at), at))
+            elif not at and cards:
+                faults.append("%s is gone but its card stays under %r" % (i, cards))
+            elif at and cards and key_of(at[0], data) not in cards:
+                faults.append("%s at %s has its card under %r, not %s"
+                              % (i, at[0], cards, key_of(at[0], data)))
+        codes = {cc.code(r) for r in self.docs if r.startswith("ACTE/")}
+        fps = {cc.fingerprint(d) for d in self.docs.values()}
+        folder_codes = {cc.code(f + "/01 - x") .rsplit(".", 1)[0] for f in self.folders}
+        for k in self.cards:
+            gone = ((k.startswith("C:") and k[2:] not in codes)
+                    or (k.startswith("A:") and k[2:] not in fps)
+                    or (k.startswith("F:") and k[2:] not in folder_codes))
+            if gone:
+                faults.append("card %s names nothing in the cabinet" % k)
+        for name, orig in self.rows:
+            if orig not in self.docs:
+                faults.append("row %s names %s, which is not there" % (name, orig))
+        return faults
+
+
+def differences(a, b, allow=()):
+    """What differs between two views, but the parts `allow` names ("card
+    K": the card under K only)."""
+    out = []
+    va, vb = a.view(), b.view()
+    for part in allow:
+        if part.startswith("card "):
+            k = part[5:]
+            va["cards"] = {c: v for c, v in va["cards"].items() if c != k}
+            vb["cards"] = {c: v for c, v in vb["cards"].items() if c != k}
+    for part in va:
+        if part in allow or va[part] == vb[part]:
+            continue
+        x, y = va[part], vb[part]
+        if isinstance(x, dict):
+            for k in sorted(set(x) | set(y)):
+                if x.get(k) != y.get(k):
+                    out.append("%s %s: %r, expected %r" % (part, k, short(x.get(k)), short(y.get(k))))
+        elif isinstance(x, set):
+            out.append("%s: %r more, %r fewer" % (part, sorted(x - y), sorted(y - x)))
+        else:
+            out.append("%s: %r, expected %r" % (part, short(x), short(y)))
+    return out
+
+
+def short(v):
+    return v[:60] if isinstance(v, bytes) else v
+
+
+# ----------------------------------------------------------------- routes
+
+class Route:
+    def __init__(self, name, path, body=None, native=False, partial=None,
+                 refused_may=(), reads=False, may=(), shared=None, wine=None, **params):
+        self.name, self.path, self.body, self.params = name, path, body, params
+        self.native = native          # a picker or a program: not under wine
+        self.partial = partial        # checks an answer neither whole nor refused
+        self.refused_may = refused_may  # parts a refusal may still change
+        self.reads = reads            # a listing: it shows what it could read
+        self.may = may                # parts it may leave undone without saying so
+        self.shared = shared          # under wine: writes where other runs do
+        if WINE and wine:
+            self.params = dict(params, **wine)
+
+
+def moved(before, after, answer, free):
+    """A batch move: exactly the listed documents moved, with their cards."""
+    want = {"docs": dict(before.docs), "cards": dict(before.cards)}
+    for item in answer["mutate"]:
+        data = want["docs"].pop(item["din"])
+        want["docs"][item["la"]] = data
+        old, new = "C:" + cc.code(item["din"]), "C:" + cc.code(item["la"])
+        card = want["cards"].pop(old, None)
+        want["cards"].pop(new, None)
+        if card:
+            want["cards"][new] = card
+    out = []
+    if after.docs != want["docs"]:
+        out.append("the documents are not as the answer says: %r" % sorted(after.docs))
+    if after.cards != want["cards"]:
+        out.append("the cards are not as the answer says: %r" % sorted(after.cards))
+    return out + differences(after, before, ("docs", "cards"))
+
+
+def brought(before, after, answer, free):
+    """A batch brought out: as many new listed copies as the answer says."""
+    new = {n: v for n, v in after.copies.items() if n not in before.copies}
+    out = []
+    if len(new) != answer["aduse"]:
+        out.append("%d copies listed, the answer says %d" % (len(new), answer["aduse"]))
+    for n, (orig, data) in new.items():
+        if before.docs.get(orig) != data:
+            out.append("copy %s is not its original %s" % (n, orig))
+    return out + differences(after, before, ("copies",))
+
+
+def generated(before, after, answer, free):
+    new = after.folders - before.folders
+    out = []
+    if len(new) != answer["facute"] or not answer["motiv"]:
+        out.append("%d folders made, the answer says %d" % (len(new), answer["facute"]))
+    return out + differences(after, before, ("folders",))
+
+
+def joined(before, after, answer, free):
+    """The single PDF: it lies on the desk whole, and as many tray documents
+    as the answer says stayed on the desk."""
+    out = []
+    if after.docs.get(answer["cale"]) != PDF:
+        out.append("%s is not the uploaded PDF" % answer["cale"])
+    stayed = [t for t in ("masa/Scan.pdf", "masa/Poza.jpg") if t in after.docs]
+    if len(stayed) != answer["nemutate"]:
+        out.append("%d tray documents stayed, the answer says %d" % (len(stayed), answer["nemutate"]))
+    return out
+
+
+def backed_up(before, after, answer, free):
+    """A backup: the answer's count of files lies in the backup, each a
+    whole copy of its original; a partial one misses some."""
+    def files(s):
+        return {k: v for k, v in s.outside.items() if k.startswith("salvare/")}
+    got, whole = files(after), files(free)
+    out = []
+    if len(got) != answer["fisiere"]:
+        out.append("%d files in the backup, the answer says %d" % (len(got), answer["fisiere"]))
+    for k, v in got.items():
+        if whole.get(k) != v:
+            out.append("backup %s is not its original" % k)
+    if not answer.get("partial"):
+        out.append("a failed backup answered as whole")
+    return out + differences(after, before, ("outside",))
+
+
+ROUTES = [
+    Route("file", "/api/salveaza", cale="masa/Scan.pdf", sub="02"),
+    Route("put_back", "/api/salveaza", cale="masa/aduse/01 - Credit.pdf", sub="02"),
+    Route("put_back_elsewhere", "/api/salveaza", cale="masa/aduse/01 - Credit.pdf", sub="01"),
+    Route("move", "/api/muta", partial=moved, sub="02",
+          cai="ACTE/01 Casa/01 - Contract.pdf\nACTE/01 Casa/2024/01 - Impozit.pdf"),
+    Route("move_back", "/api/muta", partial=moved, inapoi="1",
+          cai="ACTE/01 Casa/01 - Contract.pdf\tACTE/02 Banca/05 - Contract.pdf\n"
+              "ACTE/01 Casa/02 - Factura.pdf\tACTE/03 Gol/01 - Factura.pdf"),
+    Route("trash_archive", "/api/sterge", cale="ACTE/01 Casa/02 - Factura.pdf", pastrez="1"),
+    Route("trash_desk", "/api/sterge", cale="masa/Poza.jpg", pastrez="1"),
+    Route("delete_archive", "/api/sterge", cale="ACTE/01 Casa/01 - Contract.pdf", pastrez="0"),
+    Route("delete_desk", "/api/sterge", cale="masa/Scan.pdf"),
+    Route("drop_copy", "/api/sterge", cale="masa/aduse/01 - Credit.pdf", pastrez="2"),
+    Route("drop_copy_trash_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
+          pastrez="1"),
+    Route("drop_copy_delete_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
+          pastrez="0"),
+    Route("bring_out", "/api/adu", partial=brought,
+          cai="ACTE/01 Casa/01 - Contract.pdf\nACTE/01 Casa/2024/01 - Impozit.pdf"),
+    Route("card_save", "/api/fisa/salveaza", cale="ACTE/01 Casa/01 - Contract.pdf",
+          den="contract", obs="nou"),
+    Route("card_clear", "/api/fisa/salveaza", cale="masa/Poza.jpg"),
+    Route("generate", "/api/structura/genereaza", partial=generated, sub="01",
+          cai="Acte/2025\nNoi"),
+    Route("rename", "/api/structura/redenumeste", cod="02", nume="Banci"),
+    Route("rename_year", "/api/structura/redenumeste", cod="01.2024", nume="2025"),
+    Route("remove_folder", "/api/structura/sterge_folder", cod="03"),
+    Route("backup", "/api/salvare", partial=backed_up, shared="backup", disc="E",
+          wine={"disc": "C"}),
+    Route("phone", "/api/telefon", shared="phone", cale="ACTE/01 Casa/01 - Contract.pdf"),
+    # The card passed on to the single PDF: "failures to write date.txt
+    # while passing the card on are not reported"; the joined documents keep
+    # theirs in the trash.
+    Route("single_pdf", "/api/pdfunic", body=PDF, partial=joined, nume="Unit",
+          may=("card A:" + cc.fingerprint(PDF),), bucati="masa/Scan.pdf\nmasa/Poza.jpg"),
+    Route("import", "/api/importa", body=IMPORT, nume="Nou.pdf"),
+    Route("list_pdf", "/api/pdflista", body=PDF, native=True, nume="Lista"),
+    # The remembered folder: "a failure to write is not reported".
+    Route("export", "/api/exporta", native=True, may=("export",),
+          cale="ACTE/01 Casa/01 - Contract.pdf"),
+    Route("params", "/api/parametri/salveaza", curs="5", impozit="1"),
+    Route("desk", "/api/masa", reads=True),
+]
+
+KNOWN = {i: content(i) for i in DOCS}
+KNOWN.update({"single PDF": PDF, "import": IMPORT})
+
+
+def refusal(a):
+    return a.get("ok") is False and "motiv" in a and len(a) == 2
+
+
+def comparable(route, a, run):
+    """The answer without what changes from run to run: the run's folder,
+    the backup's dated folder."""
+    a = dict(a)
+    if route.name == "backup" and "unde" in a:
+        a["unde"] = a["unde"][:max(a["unde"].rfind("/"), a["unde"].rfind("\\"))]
+    text = json.dumps(a)
+    return text.replace(json.dumps(run.server_top)[1:-1], "<run>")
+
+
+# ------------------------------------------------------------------ sweep
+
+class Sweep(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.top = tempfile.mkdtemp(prefix="olvi-sweep-")
+        cls.skip = set()
+        if WINE:
+            Wine.map(cls.top)
+            # Another test's backups are not ours to clear.
+            if os.path.exists(Wine.shared("backup")):
+                cls.skip.add("backup")
+        cls.fixture = os.path.join(cls.top, "fixture")
+        make_fixture(cls.fixture)
+        # One start settles what a first start writes (the migration's
+        # marker, fingerprints), so that every run starts alike.
+        r = Run(cls.fixture, cls.top)
+        r.start()
+        r.request(Route("desk", "/api/masa"))
+        r.stop()
+        shutil.rmtree(cls.fixture)
+        shutil.copytree(r.root, cls.fixture, symlinks=True)
+        r.close()
+        r = Run(cls.fixture, cls.top)
+        r.start(TRACE)
+        cls.at_start = {}
+        for c, n, _, _ in said(r.stop()[1]):
+            cls.at_start[c] = n
+        cls.before = State(r)
+        r.close()
+
+    @classmethod
+    def tearDownClass(cls):
+        Wine.unmap()
+        shutil.rmtree(cls.top, ignore_errors=True)
+
+    def plans(self, route):
+        """The fault-free run of a route, and a plan for each of its calls
+        and kinds."""
+        r = Run(self.fixture, self.top)
+        try:
+            with alone(route):
+                r.start(TRACE)
+                answer = comparable(route, r.request(route), r)
+                calls = said(r.stop()[1])
+                free = State(r, route)
+        finally:
+            r.close()
+        self.assertEqual(self.before.invariants(KNOWN), [])
+        self.assertEqual(free.invariants(KNOWN), [], route.name)
+        plans = []
+        for c, n, _, path in calls:
+            k = n - self.at_start.get(c, 0)
+            if k < 1:
+                continue
+            for kind in (WINE_KINDS if WINE else KINDS)[c]:
+                plans.append(("%s:%d:%s" % (c, n, kind), (c, n, kind, path)))
+        return answer, free, plans
+
+    def one(self, route, plan, want, answer0, free):
+        """Runs one planned fault; the faults found."""
+        with alone(route):
+            return self.one_alone(route, plan, want, answer0, free)
+
+    def one_alone(self, route, plan, want, answer0, free):
+        r = Run(self.fixture, self.top)
+        try:
+            r.start(plan)
+            try:
+                answer = r.request(route)
+            except (OSError, ValueError, RuntimeError) as e:
+                return ["no answer: %s" % e]
+            out, err = r.stop()
+            faults = []
+            if want[:3] not in [x[:3] for x in said(err)]:
+                faults.append("the planned fault was not reached")
+            # A restart finishes what the journal holds.
+            r.start()
+            r.stop()
+            after = State(r, route)
+            faults += after.invariants(KNOWN)
+            transient = WINE and want[0] in RETRIED and want[2] == "ocupat"
+            if route.reads or comparable(route, answer, r) == answer0:
+                faults += differences(after, free, route.may)
+            elif transient:
+                faults.append("a lock that went away changed the answer: %r" % answer)
+            elif refusal(answer):
+                faults += differences(after, self.before, route.refused_may + route.may)
+            elif route.partial:
+                faults += route.partial(self.before, after, answer, free)
+            else:
+                faults.append("an answer neither whole nor refused: %r" % answer)
+            return ["%r: %s" % (answer, f) for f in faults]
+        finally:
+            r.close()
+
+    def test_every_call_of_every_changing_route_fails_in_turn(self):
+        routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)
+                  and r.name not in self.skip]
+        found, runs = [], 0
+        started = time.time()
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            futures = {}
+            for route in routes:
+                answer0, free, plans = self.plans(route)
+                for plan, want in plans:
+                    f = pool.submit(self.one, route, plan, want, answer0, free)
+                    futures[f] = (route.name, plan, os.path.basename(want[3]))
+            for f in concurrent.futures.as_completed(futures):
+                runs += 1
+                for fault in f.result():
+                    found.append("%s with %s (%s): %s" % (futures[f] + (fault,)))
+        sys.stderr.write("\n%d runs over %d routes in %.0f s\n"
+                         % (runs, len(routes), time.time() - started))
+        self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
+
+
+if __name__ == "__main__":
+    unittest.main()
