@@ -110,10 +110,11 @@ class Olvi:
             self.port = free_port()
         raise RuntimeError("no free port")
 
-    def wait_up(self, timeout=60):
+    def wait_up(self, timeout=None):
         """True once our server answers; False when another server answers
         on our port (only checked when the cabinet is given as usual)."""
-        end = time.time() + timeout
+        # wine starts slowly on a loaded machine
+        end = time.time() + (timeout or (180 if self.wine else 60))
         while time.time() < end:
             ended = self.proc.poll() is not None
             try:
