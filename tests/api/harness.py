@@ -157,6 +157,9 @@ class Olvi:
 
     # -- HTTP --------------------------------------------------------------
     def connect(self, timeout=60):
+        # A long request (a backup of thousands of files) is slower under wine.
+        if self.wine:
+            timeout *= 5
         s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
         return s
 
