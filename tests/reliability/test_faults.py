@@ -630,7 +630,8 @@ ROUTES = [
     # The remembered folder: "a failure to write is not reported".
     Route("export", "/api/exporta", native=True, may=("export",),
           cale="ACTE/01 Casa/01 - Contract.pdf"),
-    Route("params", "/api/parametri/salveaza", curs="5", impozit="1"),
+    # Only one value: the others must stay as the file holds them.
+    Route("params", "/api/parametri/salveaza", curs="5"),
     Route("desk", "/api/masa", reads=True),
     Route("trash_list", "/api/sters", reads=True),
     Route("trash_back", "/api/sters/inapoi", nume=TRASH["vechi"][len("STERS/"):]),
