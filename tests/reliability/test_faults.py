@@ -234,7 +234,8 @@ class Run:
             self.err = open(os.path.join(self.top, "stderr.txt"), "w+b")
             self.proc = subprocess.Popen(cmd, env=env, stdout=self.out, stderr=self.err,
                                          stdin=subprocess.DEVNULL)
-            end = time.time() + 60
+            # wine starts slowly on a loaded machine
+            end = time.time() + (180 if WINE else 60)
             while time.time() < end and self.proc.poll() is None:
                 try:
                     a = self.ask("/api/versiune")
