@@ -370,8 +370,17 @@ class CrashSafety(unittest.TestCase):
     def restart(self):
         if self.o.proc.stdout:
             self.o.proc.stdout.close()
-        # The same port: a user restarts OLVI as it was.
-        self.o.start()
+        # The same port: a user restarts OLVI as it was. Under wine the
+        # killed process's port may stay taken a while (its server holds
+        # the socket until it has cleaned up); the user would try again.
+        for n in range(30 if WINE else 1):
+            try:
+                self.o.start()
+                return
+            except RuntimeError as e:
+                if not WINE or "nu poate fi folosit" not in str(e) or n == 29:
+                    raise
+                time.sleep(2)
 
     def test_kills_during_every_changing_route_lose_nothing(self):
         self.pending = []

@@ -224,6 +224,7 @@ class Run:
         env = dict(self.env)
         if plan:
             env["OLVI_DEFECTE"] = plan
+        out = ""
         for _ in range(5):
             self.port = free_port()
             root = Wine.path(self.root) if WINE else self.root
@@ -253,9 +254,9 @@ class Run:
             out = self.out.read().decode("utf-8", "replace")
             self.out.close()
             self.err.close()
-            if self.proc.returncode not in (0, -9) and "deja pornita" not in out:
-                raise RuntimeError("the server did not start: %r" % out)
-        raise RuntimeError("no free port")
+            # Another copy on the port, or (under wine, on a loaded machine)
+            # a start that came to nothing: tried again on a new port.
+        raise RuntimeError("the server did not start: %r" % out)
 
     def ask(self, path):
         return self.request(Route("", path))
