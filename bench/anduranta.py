@@ -412,6 +412,8 @@ class Client(threading.Thread):
             self.mutate = []
             return cerere(p, "GET", "/api/muta", {"cai": cai, "inapoi": "1"})
         if fel == "bring" and linii:
+            # Left alone from now on, not only from the next view.
+            self.originale.update(linii)
             return cerere(p, "GET", "/api/adu", {"cai": "\n".join(linii)})
         copie = self.ia(copii)
         if fel == "file_back" and copie and coduri:

@@ -177,9 +177,15 @@ void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
 
 void jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
                              const std::string& rel) {
-  if (chei.empty()) JURNAL.push_back({"", "", deoparte, rel, Pas::STERGE});
-  for (const std::string& k : chei) JURNAL.push_back({k, "", deoparte, rel, Pas::STERGE});
-  scrie();
+  jurnal_noteaza_stergeri({{chei, deoparte, rel}});
+}
+
+void jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v) {
+  for (const StergereNotata& s : v) {
+    if (s.chei.empty()) JURNAL.push_back({"", "", s.deoparte, s.rel, Pas::STERGE});
+    for (const std::string& k : s.chei) JURNAL.push_back({k, "", s.deoparte, s.rel, Pas::STERGE});
+  }
+  if (!v.empty()) scrie();
 }
 
 void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou) {

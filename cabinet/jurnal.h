@@ -39,6 +39,12 @@ void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
 // when there is none.
 void jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
                              const std::string& rel);
+// Several such deletions (emptying the trash), in one write.
+struct StergereNotata {
+  std::vector<std::string> chei;
+  std::string deoparte, rel;
+};
+void jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v);
 // Notes "once the folder lies at `nou`, the brought-out originals at or
 // below `vechi` lie at or below `nou`" (relative paths): a folder renamed.
 void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou);

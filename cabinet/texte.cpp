@@ -19,6 +19,7 @@ namespace {
 constexpr size_t MAX_LINIE_TEXT = 16 + 1 + 8 + 1 + MAX_TEXT;
 
 std::bitset<NPARTI_TEXTE> INCARCATE;  // parts whose rows are in TEXTE
+std::bitset<NPARTI_TEXTE> NECITITE;   // parts there that could not be read
 std::bitset<NPARTI_TEXTE> SCHIMBATE;  // loaded parts changed since
 
 int hex(char c) {
@@ -35,10 +36,12 @@ std::string nume_parte(int p) {
   return s;
 }
 
-// Appends the rows of part `p` to `out`, first row of a key winning.
-void incarca_parte(int p, std::vector<Text>& out) {
-  Fisier f(p_fopen(uneste(folder_texte(), nume_parte(p)), "rb"));
-  if (!f) return;
+// Appends the rows of part `p` to `out`, first row of a key winning. False
+// when the part is there but cannot be read.
+bool incarca_parte(int p, std::vector<Text>& out) {
+  bool citit = true;
+  Fisier f(deschide_registru(uneste(folder_texte(), nume_parte(p)), citit));
+  if (!f) return citit;
   size_t inceput = out.size();
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE_TEXT, linie)) {
@@ -54,6 +57,7 @@ void incarca_parte(int p, std::vector<Text>& out) {
     if (dublu) continue;
     out.push_back(Text{std::string(amp), std::string(fel), std::string(l.substr(t2 + 1))});
   }
+  return !std::ferror(f.get());
 }
 
 }  // namespace
@@ -80,15 +84,17 @@ std::string fisier_parte_texte(std::string_view amp) {
 void texte_goleste() {
   TEXTE.clear();
   INCARCATE.reset();
+  NECITITE.reset();
   SCHIMBATE.reset();
 }
 
 void texte_citeste_parte(std::string_view amp) {
   if (!amprenta_buna(amp)) return;
   int p = parte(amp);
-  if (INCARCATE[p]) return;
-  INCARCATE[p] = true;
-  incarca_parte(p, TEXTE);
+  if (INCARCATE[p] || NECITITE[p]) return;
+  // A part that cannot be read is not written over: its texts would go.
+  if (incarca_parte(p, TEXTE)) INCARCATE[p] = true;
+  else NECITITE[p] = true;
 }
 
 void texte_fiecare_parte(void (*fiecare)(const std::vector<Text>& randuri, void* ctx),
@@ -135,7 +141,11 @@ int texte_scrie() {
   fa_folder(folder_texte());
   int bun = 1;
   for (int p = 0; p < NPARTI_TEXTE; p++) {
-    if (!SCHIMBATE[p] || !INCARCATE[p]) continue;
+    if (!SCHIMBATE[p]) continue;
+    if (!INCARCATE[p]) {
+      bun = 0;  // not read, so not written
+      continue;
+    }
     std::string s;
     for (const Text& t : TEXTE) {
       if (t.amprenta.empty() || parte(t.amprenta) != p) continue;

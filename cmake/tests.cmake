@@ -45,10 +45,9 @@ if(OLVI_WIN_BUILD)
     FIXTURES_REQUIRED wineprefix)
   # The fault sweep and the crash test against olvi.exe too; the gate and the
   # load tests measure the Linux server. The sweep's backups and the transfer
-  # tests' go onto wine's C:, one test at a time. Off by default: on a loaded
-  # machine a restart under wine can take longer than the harness waits, and
-  # one rename case of the sweep still differs under wine.
-  option(OLVI_WINE_REL "Run the fault sweep and the crash test under wine" OFF)
+  # tests' go onto wine's C:, one test at a time. OLVI_WINE_REL=OFF leaves
+  # them out (a slow machine: wine starts a server in seconds there).
+  option(OLVI_WINE_REL "Run the fault sweep and the crash test under wine" ON)
 endif()
 if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
   foreach(n test_faults test_crash)

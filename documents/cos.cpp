@@ -13,6 +13,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
 #include "cabinet/texte.h"
@@ -67,10 +68,13 @@ bool nume_din_cos_bun(const std::string& nume) {
   return true;
 }
 
-// The files of the trash, in the system's order.
-std::vector<Intrare> acte_din_cos() {
+constexpr const char* MOTIV_RAMASE = "unele acte nu s-au putut sterge (deschise in alt program?)";
+
+// The files of the trash, in the system's order; `citit` false when the
+// trash could not be read.
+std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
   std::vector<Intrare> lista;
-  lista_intrari(STERS, lista, CAP_LISTA_COS);
+  lista_intrari(STERS, lista, CAP_LISTA_COS, citit);
   std::vector<Intrare> acte;
   for (Intrare& e : lista)
     if (!e.e_folder && !e.nume.empty()) acte.push_back(std::move(e));
@@ -126,49 +130,73 @@ Raspuns api_sters_inapoi(const Cerere& c) {
 // card of its content unless another document still has that content.
 // {"ok":true,"sterse":N}; when some file could not be deleted it stays,
 // with its card, and the answer is the refusal below with `sterse` and
-// `ramase` added.
+// `ramase` added. Each file first moves aside into the technical folder,
+// then the cards are saved, then what was set aside is deleted; the
+// journal holds each step, so a crash leaves every file with its card or
+// neither. Cards that cannot be saved would outlive their files: the files
+// go back and nothing is deleted then.
 Raspuns api_sters_goleste(const Cerere&) {
-  std::vector<Intrare> acte = acte_din_cos();
-  date_citeste();
+  bool citit = false;
+  std::vector<Intrare> acte = acte_din_cos(&citit);
+  if (!citit) return refuza(MOTIV_RAMASE);
+  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
   amprente_citeste();
   std::vector<std::string> afara;
   for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
-  // Cards first, as a deletion for good does; written once.
   std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});
-  std::vector<std::string> amprente(acte.size());
-  bool schimbat = false;
+  std::vector<std::string> amprente(acte.size()), deoparte(acte.size());
+  std::vector<StergereNotata> note;
+  // A file whose content cannot be read stays: its card could not be found.
+  std::vector<bool> lizibil(acte.size(), false);
   for (size_t i = 0; i < acte.size(); i++) {
     std::string& amp = amprente[i];
-    if (!calculeaza_amprenta(uneste(STERS, acte[i].nume), amp)) continue;
+    deoparte[i] = "tehnic/de_sters " + std::to_string(i + 1) + ".nou";
+    StergereNotata n{{}, deoparte[i], "STERS/" + acte[i].nume};
+    lizibil[i] = calculeaza_amprenta(uneste(STERS, acte[i].nume), amp) != 0;
+    if (!lizibil[i]) continue;
     std::string cheie = "A:" + amp;
     if (Fisa* f = sterge_fisa(cheie, afara)) {
       fise[i] = {f, cheie};
-      schimbat = true;
+      n.chei.push_back(cheie);
     }
+    note.push_back(std::move(n));
   }
-  // Cards that cannot be saved would outlive their files: nothing is
-  // deleted then.
+  for (const std::string& d : deoparte) p_sterge_fisier(cale_completa(d));  // left by a crash
+  jurnal_noteaza_stergeri(note);
+  // A file that cannot be moved aside stays in the trash with its card.
+  int ramase = 0;
+  std::vector<bool> mutat(acte.size(), false);
+  for (size_t i = 0; i < acte.size(); i++) {
+    mutat[i] = lizibil[i] &&
+               redenumeste(uneste(STERS, acte[i].nume), cale_completa(deoparte[i]));
+    if (mutat[i]) continue;
+    ramase++;
+    if (fise[i].first) FIS.recheie(*fise[i].first, fise[i].second);
+  }
+  bool schimbat = false;
+  for (size_t i = 0; i < acte.size(); i++)
+    if (mutat[i] && fise[i].first) schimbat = true;
   if (schimbat && !date_scrie()) {
-    for (auto& [f, cheie] : fise)
-      if (f) FIS.recheie(*f, cheie);
+    bool inapoi = true;
+    for (size_t i = 0; i < acte.size(); i++) {
+      if (fise[i].first) FIS.recheie(*fise[i].first, fise[i].second);
+      if (mutat[i] && !redenumeste(cale_completa(deoparte[i]), uneste(STERS, acte[i].nume)))
+        inapoi = false;  // the journal finishes its deletion
+    }
+    jurnal_inchide(inapoi);
     return refuza("nu pot scrie tehnic\\date.txt");
   }
-  int sterse = 0, ramase = 0;
-  bool inapoi = false;
+  int sterse = 0;
+  bool salvat = true;
   std::vector<std::string> fara_text;  // contents gone with their files
   for (size_t i = 0; i < acte.size(); i++) {
-    if (p_sterge_fisier(uneste(STERS, acte[i].nume))) {
-      sterse++;
-      if (!amprente[i].empty()) fara_text.push_back(amprente[i]);
-      continue;
-    }
-    ramase++;
-    if (fise[i].first) {
-      FIS.recheie(*fise[i].first, fise[i].second);
-      inapoi = true;
-    }
+    if (!mutat[i]) continue;
+    sterse++;
+    // One that cannot be deleted now is deleted by the journal's replay.
+    if (!p_sterge_fisier(cale_completa(deoparte[i]))) salvat = false;
+    if (!amprente[i].empty()) fara_text.push_back(amprente[i]);
   }
-  if (inapoi) date_scrie();
+  jurnal_inchide(salvat);
   // A document's text goes with the last file of its content.
   texte_goleste();
   bool texte_schimbate = false;
@@ -176,10 +204,9 @@ Raspuns api_sters_goleste(const Cerere&) {
     if (!amprenta_folosita(amp, afara) && text_uita(amp)) texte_schimbate = true;
   if (texte_schimbate) texte_scrie();
   if (ramase) {
-    Buf b =
-        "{\"ok\":false,\"motiv\":\"unele acte nu s-au putut sterge (deschise in alt "
-        "program?)\",\"sterse\":" +
-        std::to_string(sterse) + ",\"ramase\":" + std::to_string(ramase) + "}";
+    Buf b = "{\"ok\":false,\"motiv\":";
+    b_json(b, MOTIV_RAMASE);
+    b += ",\"sterse\":" + std::to_string(sterse) + ",\"ramase\":" + std::to_string(ramase) + "}";
     return json(std::move(b));
   }
   return json("{\"ok\":true,\"sterse\":" + std::to_string(sterse) + "}");

@@ -23,10 +23,12 @@ constexpr size_t MAX_LINIE_PARAMETRI = 287;
 
 std::string fisier_parametri() { return uneste(TEHNIC, "parametri.txt"); }
 
-// Values from the file; a missing file leaves them empty.
-void citeste_parametri(std::string (&val)[NPARAMETRI]) {
-  Fisier f(deschide_fisier(fisier_parametri(), "rb"));
-  if (!f) return;
+// Values from the file; a missing file leaves them empty. 0 when the file
+// is there but cannot be read.
+int citeste_parametri(std::string (&val)[NPARAMETRI]) {
+  bool citit = true;
+  Fisier f(deschide_registru(fisier_parametri(), citit));
+  if (!f) return citit;
   std::string linie;
   while (citeste_linie(f.get(), MAX_LINIE_PARAMETRI, linie)) {
     size_t egal = linie.find('=');
@@ -36,6 +38,7 @@ void citeste_parametri(std::string (&val)[NPARAMETRI]) {
       if (nume == PARAMETRI[i]) val[i] = taie(linie.substr(egal + 1), MAX_VALOARE_PARAMETRU);
     }
   }
+  return !std::ferror(f.get());
 }
 
 // A stored value stays on one line and never holds the separator.
@@ -54,8 +57,10 @@ std::string valoare_curata(std::string v) {
 
 Raspuns api_parametri(const Cerere& c, int salveaza) {
   std::string val[NPARAMETRI];
-  citeste_parametri(val);
+  // Unread, the values not in the request would be saved empty.
+  bool citit = citeste_parametri(val);
   if (salveaza) {
+    if (!citit) return refuza("nu pot scrie parametrii");
     std::string text;
     for (int i = 0; i < NPARAMETRI; i++) {
       if (are_param(c.q, PARAMETRI[i])) val[i] = valoare_curata(param(c.q, PARAMETRI[i], CAP_PARAMETRU));

@@ -4,14 +4,15 @@ that changes the cabinet, and restarted each time: card saves, filings,
 moves, brought-out batches, copies filed back and dropped (their originals
 kept, sent to the trash or deleted for good), deletions to the trash and for
 good, structure generation, folder renames and removals, uploads (a dropped
-file, the single PDF) and parameter saves. After every kill and restart the
+file, the single PDF), putting back from the trash and emptying it, and
+parameter saves. After every kill and restart the
 cabinet is read from disk:
 
 - every technical file holds whole rows (a complete old or new content),
   and the parameters are the old or the new ones;
 - every document is in exactly one place (desk, archive, trash) with its
   card under the key that place gives it, or, when it was being deleted for
-  good, in none and without a card;
+  good (the trash emptied too), in none and without a card;
 - every brought-out row names a copy and an original that are there;
 - no partial upload lies anywhere, and nothing the program did not put there.
 
@@ -153,7 +154,7 @@ class CrashSafety(unittest.TestCase):
             if not os.path.isfile(self.o.path(orig)):
                 faults.append("row %s names %s, which is not there" % (name, orig))
         left = [n for n in os.listdir(os.path.join(root, "tehnic"))
-                if n in ("jurnal.txt", "incarcare.nou", "de_sters.nou")]
+                if n in ("jurnal.txt", "incarcare.nou") or n.startswith("de_sters")]
         if left:
             faults.append("left in tehnic after the restart: %r" % left)
         self.assertEqual(faults, [], "after %s (seed %d)" % (label, SEED))
@@ -229,6 +230,11 @@ class CrashSafety(unittest.TestCase):
             choices.append(("delete",) + r.choice(desk))
         if len(desk) >= 2:
             choices.append(("single", r.sample(desk, 2)))
+        trash = [(i, p[0]) for i, p in live.items() if p[0].startswith("STERS/")]
+        if trash:
+            choices.append(("trash_back",) + r.choice(trash))
+            if self.rnd.randrange(4) == 0:
+                choices.append(("trash_empty", trash))
         if desk or arch:
             i, p = r.choice(desk + arch)
             choices.append(("card", i, p))
@@ -293,6 +299,12 @@ class CrashSafety(unittest.TestCase):
             a = o.j("/api/parametri/salveaza", curs=v)
             self.ok_params = {v}
             return a
+        if kind == "trash_back":
+            return o.j("/api/sters/inapoi", nume=op[2][len("STERS/"):])
+        if kind == "trash_empty":
+            self.pending = [i for i, _ in op[1]]
+            self.maybe_gone.update(self.pending)
+            return self.deleted(o.j("/api/sters/goleste"))
         if kind == "rename":
             return o.j("/api/structura/redenumeste", cod=op[1], nume=self.name())
         if kind == "generate":
@@ -316,8 +328,9 @@ class CrashSafety(unittest.TestCase):
     def deleted(self, a):
         if a.get("ok"):
             self.gone.update(self.pending)
-        else:
+        elif "ramase" not in a:
             self.maybe_gone.difference_update(self.pending)
+        # Emptying the trash in part: the check tells which went.
         self.pending = []
         return a
 
@@ -357,8 +370,17 @@ class CrashSafety(unittest.TestCase):
     def restart(self):
         if self.o.proc.stdout:
             self.o.proc.stdout.close()
-        # The same port: a user restarts OLVI as it was.
-        self.o.start()
+        # The same port: a user restarts OLVI as it was. Under wine the
+        # killed process's port may stay taken a while (its server holds
+        # the socket until it has cleaned up); the user would try again.
+        for n in range(30 if WINE else 1):
+            try:
+                self.o.start()
+                return
+            except RuntimeError as e:
+                if not WINE or "nu poate fi folosit" not in str(e) or n == 29:
+                    raise
+                time.sleep(2)
 
     def test_kills_during_every_changing_route_lose_nothing(self):
         self.pending = []

@@ -85,6 +85,10 @@ DOCS = {
     "poza": "masa/Poza.jpg",
 }
 COPIES = {"01 - Credit.pdf": "ACTE/02 Banca/01 - Credit.pdf"}
+# In the trash since an earlier day, keyed by its content.
+TRASH = {"vechi": "STERS/20240101-120000 03 - Vechi.pdf"}
+# The words read from a document, keyed by its content.
+TEXTS = {"scan": "strat\tcuvinte din scan"}
 EMPTY = ["ACTE/03 Gol"]
 FOLDER_CARDS = {"F:03": "gol"}
 
@@ -110,7 +114,7 @@ def make_fixture(root):
     for d in ("STERS", "tehnic"):
         os.makedirs(os.path.join(root, d), exist_ok=True)
     cards = ""
-    for i, rel in DOCS.items():
+    for i, rel in list(DOCS.items()) + list(TRASH.items()):
         p = os.path.join(root, *rel.split("/"))
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, "wb") as f:
@@ -127,6 +131,11 @@ def make_fixture(root):
                        ("parametri.txt", "curs=4.9\nimpozit=10\nrapid=\n")):
         with open(os.path.join(root, "tehnic", name), "w") as f:
             f.write(text)
+    os.makedirs(os.path.join(root, "tehnic", "texte"))
+    for i, t in TEXTS.items():
+        fp = cc.fingerprint(content(i))
+        with open(os.path.join(root, "tehnic", "texte", fp[:2] + ".txt"), "a") as f:
+            f.write("%s\t%s\n" % (fp, t))
 
 
 # ------------------------------------------------------------------ servers
@@ -215,6 +224,7 @@ class Run:
         env = dict(self.env)
         if plan:
             env["OLVI_DEFECTE"] = plan
+        out = ""
         for _ in range(5):
             self.port = free_port()
             root = Wine.path(self.root) if WINE else self.root
@@ -225,19 +235,31 @@ class Run:
             self.err = open(os.path.join(self.top, "stderr.txt"), "w+b")
             self.proc = subprocess.Popen(cmd, env=env, stdout=self.out, stderr=self.err,
                                          stdin=subprocess.DEVNULL)
-            end = time.time() + 60
-            while time.time() < end:
-                if self.proc.poll() is not None:
-                    break
+            # wine starts slowly on a loaded machine
+            end = time.time() + (180 if WINE else 60)
+            while time.time() < end and self.proc.poll() is None:
                 try:
-                    socket.create_connection(("127.0.0.1", self.port), timeout=5).close()
-                    return
-                except OSError:
+                    a = self.ask("/api/versiune")
+                except (OSError, ValueError, RuntimeError):
                     time.sleep(0.01)
-            out, _ = self.stop()
-            if "deja pornita" not in out:
-                raise RuntimeError("the server did not start: %r" % out)
-        raise RuntimeError("no free port")
+                    continue
+                # Another run's server may have taken the port in between.
+                if a.get("root") == root:
+                    return
+                break
+            # Ours did not serve: it ends here, without a word to the port.
+            self.proc.kill()
+            self.proc.wait()
+            self.out.seek(0)
+            out = self.out.read().decode("utf-8", "replace")
+            self.out.close()
+            self.err.close()
+            # Another copy on the port, or (under wine, on a loaded machine)
+            # a start that came to nothing: tried again on a new port.
+        raise RuntimeError("the server did not start: %r" % out)
+
+    def ask(self, path):
+        return self.request(Route("", path))
 
     def request(self, route):
         target = route.path + ("?" + query(route.params) if route.params else "")
@@ -365,13 +387,23 @@ class State:
         self.params = cc.read(os.path.join(root, "tehnic", "parametri.txt"))
         if self.params is not None and not self.params.endswith(b"\n"):
             self.faults.append("parametri.txt is cut: %r" % self.params)
+        self.fingerprints = {cc.fingerprint(d).encode() for d in self.docs.values()}
+        self.texts = {}
+        folder = os.path.join(root, "tehnic", "texte")
+        for n in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            if not n.endswith(".txt"):
+                continue
+            r, f = cc.rows(os.path.join(folder, n), 2, 2)
+            self.faults += f
+            for row in r:
+                self.texts.setdefault(row[0], tuple(row[1:]))
         self.export = cc.read(os.path.join(root, "tehnic", "export.txt"))
         if self.export is not None:
             if not self.export.endswith(b"\n"):
                 self.faults.append("export.txt is cut: %r" % self.export)
             self.export = self.export.replace(run.top.encode(), b"<run>")
-        for n in ("jurnal.txt", "incarcare.nou", "de_sters.nou"):
-            if os.path.exists(os.path.join(root, "tehnic", n)):
+        for n in os.listdir(os.path.join(root, "tehnic")):
+            if n in ("jurnal.txt", "incarcare.nou") or n.startswith("de_sters"):
                 self.faults.append("tehnic/%s is left after the restart" % n)
         # Under wine a shared folder is the run's only while its route runs
         # alone (see alone()).
@@ -393,7 +425,7 @@ class State:
     def view(self):
         return {"docs": self.docs, "folders": self.folders, "cards": self.cards,
                 "copies": self.copies, "params": self.params, "export": self.export,
-                "outside": self.outside}
+                "texts": self.texts, "outside": self.outside}
 
     def invariants(self, known):
         """Faults of the cabinet on its own: places, cards, rows."""
@@ -436,6 +468,10 @@ def differences(a, b, allow=()):
             k = part[5:]
             va["cards"] = {c: v for c, v in va["cards"].items() if c != k}
             vb["cards"] = {c: v for c, v in vb["cards"].items() if c != k}
+    # A text outlives its document when forgetting it fails: the words of
+    # a deleted document, found by no document (texts are not announced).
+    va["texts"] = {k: v for k, v in va["texts"].items() if k in vb["texts"] or
+                   k in a.fingerprints}
     for part in va:
         if part in allow or va[part] == vb[part]:
             continue
@@ -522,6 +558,22 @@ def joined(before, after, answer, free):
     return out
 
 
+def emptied(before, after, answer, free):
+    """The trash emptied but for the files the answer says stayed; the rest
+    of the cabinet as it was (the cards and texts of what went are the
+    invariants' to check)."""
+    trash = [r for r in before.docs if r.startswith("STERS/")]
+    left = [r for r in after.docs if r.startswith("STERS/")]
+    out = []
+    if (answer.get("ok") is not False or len(left) != answer["ramase"]
+            or answer["sterse"] + answer["ramase"] != len(trash)):
+        out.append("%d of %d files stayed in the trash" % (len(left), len(trash)))
+    rest = {r: d for r, d in before.docs.items() if not r.startswith("STERS/")}
+    if {r: d for r, d in after.docs.items() if not r.startswith("STERS/")} != rest:
+        out.append("documents outside the trash changed")
+    return out + differences(after, before, ("docs", "cards", "texts"))
+
+
 def backed_up(before, after, answer, free):
     """A backup: the answer's count of files lies in the backup, each a
     whole copy of its original; a partial one misses some."""
@@ -580,11 +632,17 @@ ROUTES = [
     # The remembered folder: "a failure to write is not reported".
     Route("export", "/api/exporta", native=True, may=("export",),
           cale="ACTE/01 Casa/01 - Contract.pdf"),
-    Route("params", "/api/parametri/salveaza", curs="5", impozit="1"),
+    # Only one value: the others must stay as the file holds them.
+    Route("params", "/api/parametri/salveaza", curs="5"),
     Route("desk", "/api/masa", reads=True),
+    Route("trash_list", "/api/sters", reads=True),
+    Route("trash_back", "/api/sters/inapoi", nume=TRASH["vechi"][len("STERS/"):]),
+    Route("trash_empty", "/api/sters/goleste", partial=emptied),
+    Route("text_save", "/api/texte/salveaza", body=b"cuvinte din poza", cale="masa/Poza.jpg",
+          amprenta=cc.fingerprint(content("poza")), fel="strat"),
 ]
 
-KNOWN = {i: content(i) for i in DOCS}
+KNOWN = {i: content(i) for i in list(DOCS) + list(TRASH)}
 KNOWN.update({"single PDF": PDF, "import": IMPORT})
 
 
