@@ -54,13 +54,18 @@ struct FiseScoase {
   void pune_inapoi() {
     for (auto& [f, cheie] : scoase) FIS.recheie(*f, cheie);
   }
+  void scoate_iar() {
+    for (auto& [f, cheie] : scoase) FIS.recheie(*f, "");
+  }
 };
 
 // Deletes the document `rel` (full path `cale`) for good with the cards in
 // `fise`, which are out of the store in memory. 0 and `refuz` set when the
 // file cannot be moved aside (`motiv`) or deleted, or the cards cannot be
-// saved; the document and its cards are then as they were. The caller
-// closes the journal, with `salvat` false when a step was left to it.
+// saved; the document and its cards are then as they were. Once its cards
+// are saved without it, the document is gone for good, the journal
+// finishing what a failure left. The caller closes the journal, with
+// `salvat` false when a step was left to it.
 int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cale,
                   FiseScoase& fise, const char* motiv, bool& salvat) {
   std::string deoparte = cale_completa(DEOPARTE);
@@ -91,8 +96,16 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
   fise.pune_inapoi();
   if (esec == MOTIV_FISE || date_scrie()) {
     jurnal_renunta(notate);
-  } else {
-    salvat = false;
+    refuz = refuza(esec);
+    return 0;
+  }
+  // Its card is off the disk and cannot be saved back: rather than leave
+  // the document in place without it, the deletion goes on, the journal
+  // finishing it.
+  salvat = false;
+  if (redenumeste(cale, deoparte)) {
+    fise.scoate_iar();
+    return 1;
   }
   refuz = refuza(esec);
   return 0;

@@ -97,6 +97,24 @@ class Defecte(unittest.TestCase):
         self.assertEqual(o.read("masa/scan.pdf"), b"S")
         self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
 
+    def test_a_deletion_whose_card_cannot_be_put_back_goes_on(self):
+        # The cards are saved without the document, then its file cannot be
+        # deleted, nor the card saved back: left in place, the document
+        # would lose its card at the next start.
+        o = self.server("sterge:3+:ocupat,inlocuieste:5:plin")
+        self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
+                         {"ok": True})
+        self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""), {"ok": True})
+        self.assertFalse(o.exists("masa/scan.pdf"))
+        o.get("/api/iesire")
+        o.proc.wait(30)
+        again = Olvi(root=o.root, port=o.port)
+        self.addCleanup(again.close)
+        self.assertTrue(again.j("/api/versiune")["ok"])
+        self.assertNotIn("A:" + fnv(b"S"), again.read("tehnic/date.txt").decode())
+        self.assertFalse(again.exists("tehnic/de_sters.nou"))
+        self.assertFalse(again.exists("tehnic/jurnal.txt"))
+
     @unittest.skipIf(not WINE, "Linux has no transient locks to wait out: calls are tried once")
     def test_a_transient_lock_is_waited_out(self):
         o = self.server("muta:1-3:interzis")
