@@ -231,8 +231,11 @@ class Fiset:
             for s in subs:
                 rel = "ACTE" + os.path.join(d, s)[len(acte):].replace(os.sep, "/")
                 toate.append(rel)
-                if not os.listdir(os.path.join(d, s)):
-                    goale.append(rel)
+                try:
+                    if not os.listdir(os.path.join(d, s)):
+                        goale.append(rel)
+                except OSError:
+                    pass  # another client renamed or removed it meanwhile
         return toate, goale
 
     def cheie(self, rel, sig, cale):
@@ -359,6 +362,10 @@ class Client(threading.Thread):
             self.pauza.intra()
             try:
                 self.pas()
+            except (FileNotFoundError, NotADirectoryError):
+                # The client's own view raced another client's change: it
+                # looks again at its next step.
+                self.pana = 0
             finally:
                 self.pauza.iese()
 
