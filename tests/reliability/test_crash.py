@@ -344,6 +344,11 @@ class CrashSafety(unittest.TestCase):
 
         def connect_and_say(*a, **k):
             s = connect(*a, **k)
+            # Wine may keep a killed server's sockets open for minutes (its
+            # wineserver holds them): the client gives up well before the
+            # join below, as a user's browser would.
+            if WINE:
+                s.settimeout(60)
             connected.set()
             return s
         self.o.connect = connect_and_say
@@ -355,8 +360,6 @@ class CrashSafety(unittest.TestCase):
         time.sleep(delay)
         os.kill(self.o.proc.pid, signal.SIGKILL)
         self.o.proc.wait()
-        # Wine may hold a dead process's socket open a while (its server
-        # does the socket I/O), until the client's time-out.
         t.join(90 if WINE else 30)
         self.o.connect = connect
         self.assertFalse(t.is_alive(), "client hung after the kill during %r" % (op[0],))
