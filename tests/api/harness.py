@@ -118,7 +118,9 @@ class Olvi:
         while time.time() < end:
             ended = self.proc.poll() is not None
             try:
-                a = self.get("/api/versiune")
+                # A short wait: under wine a killed server's port may take
+                # connections that nobody answers.
+                a = self.request("GET", "/api/versiune", timeout=5)
                 if a.status == 200:
                     if self.args is None and a.json()["root"] != self.server_path(self.root):
                         return False
@@ -178,7 +180,7 @@ class Olvi:
         finally:
             s.close()
 
-    def request(self, method, path, params=None, body=None, headers=None):
+    def request(self, method, path, params=None, body=None, headers=None, timeout=60):
         target = path + ("?" + query(params) if params else "")
         head = "%s %s HTTP/1.1\r\n" % (method, target)
         for k, v in (headers or {}).items():
@@ -186,7 +188,7 @@ class Olvi:
         if body is not None:
             head += "Content-Length: %d\r\n" % len(body)
         data = head.encode("utf-8") + b"\r\n" + (body or b"")
-        return Answer(self.raw(data))
+        return Answer(self.raw(data, timeout))
 
     def get(self, path, **params):
         return self.request("GET", path, params)

@@ -20,14 +20,17 @@ OLVI_CRASH_OPS (default 1000, 400 under wine) and OLVI_CRASH_SEED set the
 run."""
 import os
 import random
+import shutil
 import signal
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
-from harness import Olvi, WINE  # noqa: E402
+from harness import Olvi, WINE, free_port  # noqa: E402
 import cabinet_check as cc  # noqa: E402
 
 OPS = int(os.environ.get("OLVI_CRASH_OPS", "400" if WINE else "1000"))
@@ -44,6 +47,31 @@ HEAD = 64           # a document is known by its size and its first bytes
 
 
 class CrashSafety(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # Under wine, a server killed while a connection waits to be taken
+        # leaves its sockets with the wineserver, which keeps the port and
+        # spins on them until it ends. A prefix of the test's own (a copy)
+        # has a wineserver that ends with the test and takes them along.
+        cls.prefix = None
+        if WINE:
+            cls.prefix = tempfile.mkdtemp(prefix="olvi-crash-wine-")
+            shared = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
+            shutil.rmtree(cls.prefix)
+            shutil.copytree(shared, cls.prefix, symlinks=True)
+            cls.shared_prefix = os.environ.get("WINEPREFIX")
+            os.environ["WINEPREFIX"] = cls.prefix
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.prefix:
+            subprocess.run(["wineserver", "-k"], env=dict(os.environ), timeout=60)
+            if cls.shared_prefix is None:
+                del os.environ["WINEPREFIX"]
+            else:
+                os.environ["WINEPREFIX"] = cls.shared_prefix
+            shutil.rmtree(cls.prefix, ignore_errors=True)
+
     def setUp(self):
         self.rnd = random.Random(SEED)
         self.o = Olvi(start=False)
@@ -374,16 +402,16 @@ class CrashSafety(unittest.TestCase):
         if self.o.proc.stdout:
             self.o.proc.stdout.close()
         # The same port: a user restarts OLVI as it was. Under wine the
-        # killed process's port may stay taken a while (its server holds
-        # the socket until it has cleaned up); the user would try again.
-        for n in range(30 if WINE else 1):
+        # killed process's port may stay taken (see setUpClass): the user
+        # would be told so and start on another.
+        for n in range(5 if WINE else 1):
             try:
                 self.o.start()
                 return
             except RuntimeError as e:
-                if not WINE or "nu poate fi folosit" not in str(e) or n == 29:
+                if not WINE or "nu poate fi folosit" not in str(e) or n == 4:
                     raise
-                time.sleep(2)
+                self.o.port = free_port()
 
     def test_kills_during_every_changing_route_lose_nothing(self):
         self.pending = []
