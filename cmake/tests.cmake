@@ -45,8 +45,9 @@ if(OLVI_WIN_BUILD)
     FIXTURES_REQUIRED wineprefix)
   # The fault sweep and the crash test against olvi.exe too; the gate and the
   # load tests measure the Linux server. The sweep's backups and the transfer
-  # tests' go onto wine's C:, one test at a time. OLVI_WINE_REL=OFF leaves
-  # them out (a slow machine: wine starts a server in seconds there).
+  # tests' go onto wine's C:, one test at a time. On two loaded cores the
+  # sweep takes about ten minutes under wine; OLVI_WINE_REL=OFF leaves
+  # them out.
   option(OLVI_WINE_REL "Run the fault sweep and the crash test under wine" ON)
 endif()
 if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
@@ -55,7 +56,7 @@ if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/reliability)
     set_tests_properties(wine.rel.${n} PROPERTIES
       ENVIRONMENT "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV};PYTHONDONTWRITEBYTECODE=1"
-      TIMEOUT 900 FIXTURES_REQUIRED wineprefix)
+      TIMEOUT 1800 FIXTURES_REQUIRED wineprefix)
   endforeach()
   set_tests_properties(wine.rel.test_faults wine.api.test_transfer PROPERTIES
     RESOURCE_LOCK wine_c_olvi_salvare)
