@@ -41,10 +41,11 @@ constexpr size_t MAX_LINIE_JURNAL = 4095;
 
 std::string cale_jurnal() { return uneste(TEHNIC, "jurnal.txt"); }
 
-void scrie() {
+// False when the journal could not be written (its old content stays).
+bool scrie() {
   if (JURNAL.empty()) {
     p_sterge_fisier(cale_jurnal());
-    return;
+    return true;
   }
   std::string t;
   for (const Notare& e : JURNAL) {
@@ -52,7 +53,7 @@ void scrie() {
     if (e.fel != Pas::LA) t += std::string("\t") + NUME_FEL[static_cast<int>(e.fel)];
     t += '\n';
   }
-  scrie_sigur(cale_jurnal(), t);
+  return static_cast<bool>(scrie_sigur(cale_jurnal(), t));
 }
 
 // 1 when something is at `rel`, 0 when nothing is, -1 when that cannot be
@@ -175,17 +176,22 @@ void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
   scrie();
 }
 
-void jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
+bool jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
                              const std::string& rel) {
-  jurnal_noteaza_stergeri({{chei, deoparte, rel}});
+  return jurnal_noteaza_stergeri({{chei, deoparte, rel}});
 }
 
-void jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v) {
+bool jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v) {
+  if (v.empty()) return true;
+  size_t inainte = JURNAL.size();
   for (const StergereNotata& s : v) {
     if (s.chei.empty()) JURNAL.push_back({"", "", s.deoparte, s.rel, Pas::STERGE});
     for (const std::string& k : s.chei) JURNAL.push_back({k, "", s.deoparte, s.rel, Pas::STERGE});
   }
-  if (!v.empty()) scrie();
+  if (scrie()) return true;
+  // Not on disk, a file set aside would be lost to a crash: not noted.
+  JURNAL.resize(inainte);
+  return false;
 }
 
 void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou) {

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// The refusal of an operation that cannot note its steps.
+constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
+
 // Notes "card `veche` becomes `noua` once the document is at `rel`" (a
 // relative path under ROOT; a file, or a folder for a folder's cards). An
 // empty `veche` means: drop the card under `noua`; an empty `noua`: no card
@@ -36,15 +39,17 @@ void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
 // name) to be deleted for good, and the cards under `chei` go with it". The
 // replay deletes what lies set aside and drops the cards, unless the
 // document is still at `rel` (it never moved aside). One entry per key, one
-// when there is none.
-void jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
+// when there is none. False, and nothing noted, when the journal cannot be
+// written: the document must not move aside then, or a crash would leave
+// it in the technical folder with nothing to say whose it is.
+bool jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
                              const std::string& rel);
 // Several such deletions (emptying the trash), in one write.
 struct StergereNotata {
   std::vector<std::string> chei;
   std::string deoparte, rel;
 };
-void jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v);
+bool jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v);
 // Notes "once the folder lies at `nou`, the brought-out originals at or
 // below `vechi` lie at or below `nou`" (relative paths): a folder renamed.
 void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou);

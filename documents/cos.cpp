@@ -162,7 +162,11 @@ Raspuns api_sters_goleste(const Cerere&) {
     note.push_back(std::move(n));
   }
   for (const std::string& d : deoparte) p_sterge_fisier(cale_completa(d));  // left by a crash
-  jurnal_noteaza_stergeri(note);
+  if (!jurnal_noteaza_stergeri(note)) {
+    for (auto& [f, cheie] : fise)
+      if (f) FIS.recheie(*f, cheie);
+    return refuza(MOTIV_JURNAL);
+  }
   // A file that cannot be moved aside stays in the trash with its card.
   int ramase = 0;
   std::vector<bool> mutat(acte.size(), false);

@@ -61,8 +61,9 @@ struct FiseScoase {
 
 // Deletes the document `rel` (full path `cale`) for good with the cards in
 // `fise`, which are out of the store in memory. 0 and `refuz` set when the
-// file cannot be moved aside (`motiv`) or deleted, or the cards cannot be
-// saved; the document and its cards are then as they were. Once its cards
+// file cannot be moved aside (`motiv`) or deleted, or the journal or the
+// cards cannot be written; the document and its cards are then as they
+// were. Once its cards
 // are saved without it, the document is gone for good, the journal
 // finishing what a failure left. The caller closes the journal, with
 // `salvat` false when a step was left to it.
@@ -71,7 +72,11 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
   std::string deoparte = cale_completa(DEOPARTE);
   p_sterge_fisier(deoparte);  // one whose deletion failed earlier
   std::vector<std::string> chei = fise.chei();
-  jurnal_noteaza_stergere(chei, DEOPARTE, rel);
+  if (!jurnal_noteaza_stergere(chei, DEOPARTE, rel)) {
+    fise.pune_inapoi();
+    refuz = refuza(MOTIV_JURNAL);
+    return 0;
+  }
   size_t notate = chei.empty() ? 1 : chei.size();
   if (!redenumeste(cale, deoparte)) {
     jurnal_renunta(notate);

@@ -97,6 +97,19 @@ class Defecte(unittest.TestCase):
         self.assertEqual(o.read("masa/scan.pdf"), b"S")
         self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
 
+    def test_a_deletion_whose_journal_cannot_be_written_is_refused(self):
+        # Set aside without its journal entry, a crash would leave the
+        # document in the technical folder, where the next deletion for
+        # good deletes whatever lies there.
+        o = self.server("inlocuieste:3:plin")
+        self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
+                         {"ok": True})
+        self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
+                         {"ok": False, "motiv": "nu pot scrie tehnic\\jurnal.txt"})
+        self.assertEqual(o.read("masa/scan.pdf"), b"S")
+        self.assertFalse(o.exists("tehnic/de_sters.nou"))
+        self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
+
     def test_a_deletion_whose_card_cannot_be_put_back_goes_on(self):
         # The cards are saved without the document, then its file cannot be
         # deleted, nor the card saved back: left in place, the document
