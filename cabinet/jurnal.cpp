@@ -155,25 +155,37 @@ void reia_tot() {
   scrie();
 }
 
+// Writes the entries noted since `inainte`; when the journal cannot be
+// written they are forgotten: the handler must not take a step that a crash
+// would leave unfinished with nothing on disk to finish it.
+bool noteaza_de_la(size_t inainte) {
+  if (scrie()) return true;
+  JURNAL.resize(inainte);
+  return false;
+}
+
 }  // namespace
 
-void jurnal_noteaza(const std::string& veche, const std::string& noua,
+bool jurnal_noteaza(const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie) {
+  size_t inainte = JURNAL.size();
   JURNAL.push_back({veche, noua, rel, copie});
-  scrie();
+  return noteaza_de_la(inainte);
 }
 
-void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
+bool jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
                     const std::string& rel) {
-  if (chei.empty()) return;
+  if (chei.empty()) return true;
+  size_t inainte = JURNAL.size();
   for (const auto& [veche, noua] : chei) JURNAL.push_back({veche, noua, rel, ""});
-  scrie();
+  return noteaza_de_la(inainte);
 }
 
-void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
+bool jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
                                const std::string& copie) {
+  size_t inainte = JURNAL.size();
   JURNAL.push_back({cheie, "", rel, copie, Pas::DISPARE});
-  scrie();
+  return noteaza_de_la(inainte);
 }
 
 bool jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
@@ -188,15 +200,13 @@ bool jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v) {
     if (s.chei.empty()) JURNAL.push_back({"", "", s.deoparte, s.rel, Pas::STERGE});
     for (const std::string& k : s.chei) JURNAL.push_back({k, "", s.deoparte, s.rel, Pas::STERGE});
   }
-  if (scrie()) return true;
-  // Not on disk, a file set aside would be lost to a crash: not noted.
-  JURNAL.resize(inainte);
-  return false;
+  return noteaza_de_la(inainte);
 }
 
-void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou) {
+bool jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou) {
+  size_t inainte = JURNAL.size();
   JURNAL.push_back({vechi, nou, nou, "", Pas::ADUSE});
-  scrie();
+  return noteaza_de_la(inainte);
 }
 
 void jurnal_renunta(size_t cate) {

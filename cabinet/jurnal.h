@@ -23,25 +23,28 @@ constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
 // empty `veche` means: drop the card under `noua`; an empty `noua`: no card
 // changes. `copie` names a brought-out copy that goes, with its register
 // row, once the original is back. Writes the journal.
-void jurnal_noteaza(const std::string& veche, const std::string& noua,
+//
+// Each note returns false, and notes nothing, when the journal cannot be
+// written: the handler must not take the step then (MOTIV_JURNAL), since a
+// crash would leave it with nothing on disk to finish it.
+bool jurnal_noteaza(const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie = "");
 // Several re-keys that follow one move (a folder's cards), in one write.
-void jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
+bool jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
                     const std::string& rel);
 // Notes "once nothing is at `rel` any more, the card under `cheie` goes, and
 // so do the brought-out copy `copie` and its register row" (either may be
 // empty): a document deleted for good, a copy dropped (`rel` the copy) or
 // dropped with its original (`rel` the original), a folder removed.
 // A place that is there but cannot be opened is not taken for gone.
-void jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
+bool jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
                                const std::string& copie = "");
 // Notes "the document at `rel` is set aside at `deoparte` (a technical
 // name) to be deleted for good, and the cards under `chei` go with it". The
 // replay deletes what lies set aside and drops the cards, unless the
 // document is still at `rel` (it never moved aside). One entry per key, one
-// when there is none. False, and nothing noted, when the journal cannot be
-// written: the document must not move aside then, or a crash would leave
-// it in the technical folder with nothing to say whose it is.
+// when there is none. Not noted, the document must not move aside: a crash
+// would leave it in the technical folder with nothing to say whose it is.
 bool jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
                              const std::string& rel);
 // Several such deletions (emptying the trash), in one write.
@@ -52,7 +55,7 @@ struct StergereNotata {
 bool jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v);
 // Notes "once the folder lies at `nou`, the brought-out originals at or
 // below `vechi` lie at or below `nou`" (relative paths): a folder renamed.
-void jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou);
+bool jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou);
 // The last `cate` noted entries did not happen: forgets them.
 void jurnal_renunta(size_t cate = 1);
 // The request is done: with `salvat` (its cards were saved, or had nothing

@@ -129,7 +129,11 @@ Raspuns api_muta(const Cerere& c) {
     std::string veche, noua;
     chei_mutare(rel, rel_nou, cale, veche, noua);
     bool notat = !noua.empty() && veche != noua;
-    if (notat) jurnal_noteaza(veche, noua, rel_nou);
+    // A line whose step cannot be noted is not moved.
+    if (notat && !jurnal_noteaza(veche, noua, rel_nou)) {
+      rele++;
+      continue;
+    }
     if (!redenumeste(cale, tinta)) {
       if (notat) jurnal_renunta();
       rele++;

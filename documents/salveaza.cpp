@@ -134,12 +134,16 @@ Raspuns api_salveaza(const Cerere& c) {
   std::string cheie_noua = "C:" + cod;
   bool rekey = !cheie_veche.empty() && cheie_veche != cheie_noua;
   bool repune = inapoi && cale_orig != cale_noua;
-  if (rekey || repune)
-    jurnal_noteaza(rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
-                   repune ? rand->nume() : "");
+  if ((rekey || repune) &&
+      !jurnal_noteaza(rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
+                      repune ? rand->nume() : ""))
+    return refuza(MOTIV_JURNAL);
   // The copy's row goes once the copy has left masa/aduse, should its save
   // fail.
-  if (rand) jurnal_noteaza_disparitie("", rel, rand->nume());
+  if (rand && !jurnal_noteaza_disparitie("", rel, rand->nume())) {
+    jurnal_inchide();
+    return refuza(MOTIV_JURNAL);
+  }
   if (inapoi) {
     if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
       jurnal_inchide();

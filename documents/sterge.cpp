@@ -117,29 +117,36 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
 }
 
 // To the trash under its time-stamped name, re-keying a coded document's
-// card to its fingerprint. Fails with the move's kind (nothing changed),
-// also when the document has a card under its code and its fingerprint
-// cannot be computed: the card would stay to pass to the next document at
-// that code. `salvat` false when the card save failed (the journal re-keys
+// card to its fingerprint. 0 and `refuz` set (`motiv`, or MOTIV_JURNAL when
+// that re-key cannot be noted) when nothing changed: the move failed, or the
+// document has a card under its code and its fingerprint cannot be
+// computed (the card would stay to pass to the next document at that
+// code). `salvat` false when the card save failed (the journal re-keys
 // it then); the caller closes the journal.
-Stare in_sters(const std::string& rel, const std::string& cale, bool& salvat) {
+int in_sters(Raspuns& refuz, const std::string& rel, const std::string& cale, const char* motiv,
+             bool& salvat) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
+  refuz = refuza(motiv);
   if (incepe_cu(rel, "ACTE/")) {
     pregatit = elibereaza_pregateste(rel, cale, cheie_cod, cheie_amp);
-    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(cheie_cod)) return Stare{Fel::ALTA, 0};
+    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(cheie_cod)) return 0;
   }
   std::string tinta = nume_in_sters(ultima_componenta(rel));
-  if (pregatit) jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1));
-  if (Stare s = redenumeste(cale, tinta); !s) {
+  if (pregatit &&
+      !jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1))) {
+    refuz = refuza(MOTIV_JURNAL);
+    return 0;
+  }
+  if (!redenumeste(cale, tinta)) {
     if (pregatit) jurnal_renunta();
-    return s;
+    return 0;
   }
   if (pregatit) {
     fisa_muta(cheie_cod, cheie_amp);
     if (!date_scrie()) salvat = false;
   }
-  return Stare{};
+  return 1;
 }
 
 }  // namespace
@@ -167,7 +174,7 @@ Raspuns api_sterge(const Cerere& c) {
   Raspuns refuz;
   if (!rand) {
     if (pastrez == '1') {
-      if (!in_sters(rel, cale, salvat)) return refuza(MOTIV_MUTARE);
+      if (!in_sters(refuz, rel, cale, MOTIV_MUTARE, salvat)) return refuz;
       jurnal_inchide(salvat);
       return json("{\"ok\":true}");
     }
@@ -199,11 +206,13 @@ Raspuns api_sterge(const Cerere& c) {
   // The copy and its row go once the original has left its place (or, when
   // the original stays, once the copy is gone), should a crash or a failed
   // save come first.
-  jurnal_noteaza_disparitie("", cu_originalul ? orig : rel, rand->nume());
+  if (!jurnal_noteaza_disparitie("", cu_originalul ? orig : rel, rand->nume())) {
+    fise.pune_inapoi();
+    return refuza(MOTIV_JURNAL);
+  }
   int facut = 1;
   if (cu_originalul && pastrez == '1') {
-    facut = in_sters(orig, cale_orig, salvat) ? 1 : 0;
-    if (!facut) refuz = refuza(MOTIV_ORIGINAL);
+    facut = in_sters(refuz, orig, cale_orig, MOTIV_ORIGINAL, salvat);
   } else if (cu_originalul) {
     facut = sterge_de_tot(refuz, orig, cale_orig, fise, MOTIV_ORIGINAL, salvat);
   } else if (pastrez == '0') {

@@ -147,8 +147,10 @@ Raspuns api_redenumeste(const Cerere& c) {
   // them, the folder would leave rows naming the old one.
   if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
   bool randuri = aduse_dupa_redenumire(rel_vechi, rel_nou, false);
-  if (randuri) jurnal_noteaza_aduse(rel_vechi, rel_nou);
-  jurnal_noteaza(chei, rel_nou);
+  if ((randuri && !jurnal_noteaza_aduse(rel_vechi, rel_nou)) || !jurnal_noteaza(chei, rel_nou)) {
+    jurnal_inchide();
+    return refuza(MOTIV_JURNAL);
+  }
   // A path cut to fit would rename the folder to a shortened name.
   if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
     jurnal_inchide();

@@ -47,7 +47,7 @@ Raspuns api_sterge_folder(const Cerere& c) {
   std::string rel = "ACTE" + folder.substr(ACTE.size());
   for (char& ch : rel)
     if (ch == SEP) ch = '/';
-  if (f) jurnal_noteaza_disparitie("F:" + cod, rel);
+  if (f && !jurnal_noteaza_disparitie("F:" + cod, rel)) return refuza(MOTIV_JURNAL);
   if (!p_sterge_folder(folder)) {
     jurnal_inchide();
     return refuza(MOTIV_STERGERE);

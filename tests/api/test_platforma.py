@@ -97,6 +97,42 @@ class Defecte(unittest.TestCase):
         self.assertEqual(o.read("masa/scan.pdf"), b"S")
         self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
 
+    def test_a_step_whose_journal_cannot_be_written_is_not_taken(self):
+        # Each route notes its step before taking it; should the note not
+        # reach the disk, a crash after the step would leave a card under
+        # the old key, a row naming the old folder, or a folder's card for
+        # the next folder at its code.
+        vals = "\t" * 19
+        cases = [
+            ("filing", "/api/salveaza", {"cale": "masa/scan.pdf", "sub": "01"}),
+            ("moving", "/api/muta", {"cai": "ACTE/01 Casa/01 - Contract.pdf", "sub": "02"}),
+            ("to the trash", "/api/sterge",
+             {"cale": "ACTE/01 Casa/01 - Contract.pdf", "pastrez": "1"}),
+            ("year rename", "/api/structura/redenumeste", {"cod": "01.2024", "nume": "2025"}),
+            ("folder removal", "/api/structura/sterge_folder", {"cod": "02"}),
+        ]
+        for name, route, params in cases:
+            with self.subTest(name):
+                o = Olvi(start=False, env={"OLVI_DEFECTE": "inlocuieste:1+:plin"})
+                self.addCleanup(o.close)
+                o.write("masa/scan.pdf", "S")
+                o.write("ACTE/01 Casa/01 - Contract.pdf", "K")
+                o.write("ACTE/01 Casa/2024/01 - Impozit.pdf", "I")
+                o.mkdir("ACTE/02 Gol")
+                o.write("tehnic/date.txt", "A:%s%s\nC:01.01%s\nC:01.2024.01%s\nF:02%s\n"
+                        % (fnv(b"S"), vals, vals, vals, vals))
+                o.start()
+                before = {r: o.read(r) for r in ("masa/scan.pdf", "tehnic/date.txt")}
+                a = o.j(route, **params)
+                if route == "/api/muta":
+                    self.assertEqual(a.get("mutate", []), [], a)
+                else:
+                    self.assertEqual(a, {"ok": False, "motiv": "nu pot scrie tehnic\\jurnal.txt"})
+                self.assertEqual({r: o.read(r) for r in before}, before)
+                for r in ("ACTE/01 Casa/01 - Contract.pdf", "ACTE/01 Casa/2024", "ACTE/02 Gol"):
+                    self.assertTrue(o.exists(r), r)
+                self.assertFalse(o.exists("tehnic/jurnal.txt"))
+
     def test_a_deletion_whose_journal_cannot_be_written_is_refused(self):
         # Set aside without its journal entry, a crash would leave the
         # document in the technical folder, where the next deletion for
