@@ -13,6 +13,12 @@ After every run:
 - every technical file is whole;
 - after a restart no journal is left: every journaled step was done.
 
+A second test cuts each route whose steps the journal notes after its
+step (its saves fail and the server is killed, as a power cut would leave
+it) and starts on that cabinet with each call of the start failing in
+turn; after one more start the cabinet must be the one a fault-free start
+makes of it.
+
 A trace run first lists the calls each route makes (a plan of kind "bine"
 says them on stderr and fails none). Under wine busy and denied failures
 are retried by the program, so one such failure is a lock that goes away
@@ -304,6 +310,13 @@ class Run:
             texts.append(f.read().decode("utf-8", "replace"))
             f.close()
         return texts[0], texts[1]
+
+    def kill(self):
+        """Ends the server at once, as a power cut would."""
+        self.proc.kill()
+        self.proc.wait()
+        self.out.close()
+        self.err.close()
 
     def close(self):
         shutil.rmtree(self.top, ignore_errors=True)
@@ -774,6 +787,102 @@ class Sweep(unittest.TestCase):
                     found.append("%s with %s (%s): %s" % (futures[f] + (fault,)))
         sys.stderr.write("\n%d runs over %d routes in %.0f s\n"
                          % (runs, len(routes), time.time() - started))
+        self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
+
+    # Routes whose steps the journal notes: cut after the step, before its
+    # save, each leaves a journal for the next start. A deletion for good
+    # would put its document back when the save fails: its way back fails
+    # too, leaving the document set aside.
+    CUT = ["file", "put_back", "move", "trash_archive", "drop_copy", "rename", "rename_year",
+           "remove_folder"]
+    CUT_ASIDE = ["delete_desk", "delete_archive", "drop_copy_delete_original", "trash_empty"]
+
+    def cut(self, route):
+        """The cabinet a power cut leaves after the route's step: its saves
+        fail (so the journal stays) and the server is killed. None when the
+        route noted nothing."""
+        r = Run(self.fixture, self.top)
+        try:
+            r.start(TRACE)
+            r.request(route)
+            calls = said(r.stop()[1])
+        finally:
+            r.close()
+        noted = [i for i, (c, _, _, p) in enumerate(calls)
+                 if c == "inlocuieste" and p.endswith("jurnal.txt")]
+        later = calls[noted[0] + 1:] if noted else []
+        saves = [n for c, n, _, p in later if c == "inlocuieste" and
+                 (p.endswith("date.txt") or p.endswith("aduse.txt"))]
+        if not saves:
+            return None
+        plan = "inlocuieste:%d+:plin" % saves[0]
+        if route.name in self.CUT_ASIDE:
+            moves = [n for c, n, _, _ in calls if c == "muta"]
+            plan += ",muta:%d+:ocupat" % ((moves[-1] if moves else 0) + 1)
+        r = Run(self.fixture, self.top)
+        r.start(plan)
+        r.request(route)
+        r.kill()
+        if not os.path.exists(os.path.join(r.root, "tehnic", "jurnal.txt")):
+            r.close()
+            return None
+        return r
+
+    def start_once(self, fixture, plan):
+        """A start on a copy of `fixture` with `plan`, then a fault-free
+        one; the cabinet after, and whether the planned fault was reached."""
+        r = Run(fixture, self.top)
+        try:
+            reached = True
+            try:
+                r.start(plan)
+                err = r.stop()[1]
+                if plan != TRACE:
+                    reached = plan.split(":")[:2] in [[c, str(n)] for c, n, _, _ in said(err)]
+            except RuntimeError:
+                pass  # a start that gave up: the next one must make up for it
+            r.start()
+            r.stop()
+            return State(r), reached, err if plan == TRACE else ""
+        finally:
+            r.close()
+
+    def test_every_call_of_a_start_after_a_cut_fails_in_turn(self):
+        """A start that finds a journal (a cut after a step, before its
+        save) with each of its calls failing in turn; after one more start
+        the cabinet is the one a fault-free start makes of it."""
+        routes = [r for r in ROUTES if r.name in self.CUT + self.CUT_ASIDE
+                  and (not ONLY or r.name in ONLY)]
+        found, runs, cut = [], 0, 0
+        started = time.time()
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            futures = {}
+            for route in routes:
+                c = self.cut(route)
+                if c is None:
+                    continue
+                cut += 1
+                pending = os.path.join(self.top, "cut-" + route.name)
+                shutil.copytree(c.root, pending, symlinks=True)
+                c.close()
+                free, _, err = self.start_once(pending, TRACE)
+                self.assertEqual(free.invariants(KNOWN), [], route.name)
+                # The calls of the start itself (the exit request's come
+                # after the listening, which is said first).
+                for call, n, _, _ in said(err):
+                    for kind in (WINE_KINDS if WINE else KINDS)[call]:
+                        plan = "%s:%d:%s" % (call, n, kind)
+                        futures[pool.submit(self.start_once, pending, plan)] = (route.name, plan, free)
+            for f in concurrent.futures.as_completed(futures):
+                runs += 1
+                name, plan, free = futures[f]
+                after, reached, _ = f.result()
+                faults = after.invariants(KNOWN) + differences(after, free)
+                if not reached:
+                    faults.append("the planned fault was not reached")
+                found += ["%s, start with %s: %s" % (name, plan, x) for x in faults]
+        sys.stderr.write("\n%d starts after %d cuts in %.0f s\n" % (runs, cut, time.time() - started))
+        self.assertEqual(cut, len(routes))
         self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
 
 
