@@ -100,8 +100,9 @@ class Defecte(unittest.TestCase):
     def test_a_step_whose_journal_cannot_be_written_is_not_taken(self):
         # Each route notes its step before taking it; should the note not
         # reach the disk, a crash after the step would leave a card under
-        # the old key, a row naming the old folder, or a folder's card for
-        # the next folder at its code.
+        # the old key, a row naming the old folder, a folder's card for the
+        # next folder at its code, or a document set aside in the technical
+        # folder, where the next deletion for good deletes whatever lies.
         vals = "\t" * 19
         cases = [
             ("filing", "/api/salveaza", {"cale": "masa/scan.pdf", "sub": "01"}),
@@ -110,6 +111,7 @@ class Defecte(unittest.TestCase):
              {"cale": "ACTE/01 Casa/01 - Contract.pdf", "pastrez": "1"}),
             ("year rename", "/api/structura/redenumeste", {"cod": "01.2024", "nume": "2025"}),
             ("folder removal", "/api/structura/sterge_folder", {"cod": "02"}),
+            ("deletion for good", "/api/sterge", {"cale": "masa/scan.pdf", "pastrez": ""}),
         ]
         for name, route, params in cases:
             with self.subTest(name):
@@ -132,19 +134,7 @@ class Defecte(unittest.TestCase):
                 for r in ("ACTE/01 Casa/01 - Contract.pdf", "ACTE/01 Casa/2024", "ACTE/02 Gol"):
                     self.assertTrue(o.exists(r), r)
                 self.assertFalse(o.exists("tehnic/jurnal.txt"))
-
-    def test_a_deletion_whose_journal_cannot_be_written_is_refused(self):
-        # Set aside without its journal entry, a crash would leave the
-        # document in the technical folder, where the next deletion for
-        # good deletes whatever lies there.
-        o = self.server("inlocuieste:3:plin")
-        self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
-                         {"ok": True})
-        self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
-                         {"ok": False, "motiv": "nu pot scrie tehnic\\jurnal.txt"})
-        self.assertEqual(o.read("masa/scan.pdf"), b"S")
-        self.assertFalse(o.exists("tehnic/de_sters.nou"))
-        self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
+                self.assertFalse(o.exists("tehnic/de_sters.nou"))
 
     def test_a_deletion_whose_card_cannot_be_put_back_goes_on(self):
         # The cards are saved without the document, then its file cannot be
