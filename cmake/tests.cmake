@@ -46,7 +46,7 @@ if(OLVI_WIN_BUILD)
   # The fault sweep and the crash test against olvi.exe too; the gate and the
   # load tests measure the Linux server. The sweep's backups and the transfer
   # tests' go onto wine's C:, one test at a time. Under wine the sweep
-  # takes three to seven minutes, as busy as the machine is; the time limit
+  # takes 2.5 to 7 minutes, as busy as the machine is; the time limit
   # leaves room. OLVI_WINE_REL=OFF leaves them out.
   option(OLVI_WINE_REL "Run the fault sweep and the crash test under wine" ON)
 endif()
