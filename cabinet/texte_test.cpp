@@ -15,14 +15,6 @@ const std::string C = "0f00000000000003";  // part 0f
 
 class Texte : public Cabinet {
  protected:
-  void SetUp() override {
-    Cabinet::SetUp();
-    texte_goleste();
-  }
-  void TearDown() override {
-    texte_goleste();
-    Cabinet::TearDown();
-  }
   static std::string parte(const std::string& nume) { return citeste(uneste(folder_texte(), nume)); }
   static void scrie_parte(const std::string& nume, const std::string& text) {
     folder("tehnic/texte");

@@ -12,23 +12,10 @@
 namespace {
 
 using test_cabinet::Cabinet;
-
-std::string corp(const Raspuns& r) {
-  std::string s;
-  for (const std::string& b : r.bucati) s += b;
-  return s;
-}
+using test_cabinet::corp;
 
 class TexteActe : public Cabinet {
  protected:
-  void SetUp() override {
-    Cabinet::SetUp();
-    texte_goleste();
-  }
-  void TearDown() override {
-    texte_goleste();
-    Cabinet::TearDown();
-  }
   static std::string amp(const std::string& rel) {
     std::string v;
     EXPECT_EQ(calculeaza_amprenta(cale(rel), v), 1);

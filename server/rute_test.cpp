@@ -11,12 +11,7 @@
 namespace {
 
 using test_cabinet::Cabinet;
-
-std::string corp(const Raspuns& r) {
-  std::string s;
-  for (const std::string& b : r.bucati) s += b;
-  return s;
-}
+using test_cabinet::corp;
 
 class Rute : public Cabinet {};
 

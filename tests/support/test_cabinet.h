@@ -16,6 +16,8 @@
 #include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
 #include "cabinet/fise.h"
+#include "cabinet/texte.h"
+#include "core/api.h"
 #include "core/stare.h"
 
 namespace test_cabinet {
@@ -37,6 +39,13 @@ inline void defecte(const std::string& text) {
   std::string eroare;
   EXPECT_TRUE(p_citeste_defecte(text, plan, eroare)) << eroare;
   p_defecte(plan);
+}
+
+// An answer's body, its pieces joined.
+inline std::string corp(const Raspuns& r) {
+  std::string s;
+  for (const std::string& b : r.bucati) s += b;
+  return s;
 }
 
 // A card line: key, then the given values, padded to 19 with empty ones.
@@ -66,6 +75,7 @@ class Cabinet : public ::testing::Test {
     AMP.goleste();
     AD.goleste();
     FIS.goleste();
+    texte_goleste();
     AMP_SCHIMBAT = 0;
   }
   void TearDown() override {
@@ -75,6 +85,7 @@ class Cabinet : public ::testing::Test {
     AMP.goleste();
     AD.goleste();
     FIS.goleste();
+    texte_goleste();
     AMP_SCHIMBAT = 0;
   }
 
