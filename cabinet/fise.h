@@ -188,6 +188,8 @@ extern RegistruFise FIS;
 int date_citeste();
 // What a handler that cannot go on without the cards answers then.
 constexpr const char* MOTIV_DATE_NECITITE = "nu pot citi tehnic\\date.txt";
+// And one whose changed cards cannot be saved.
+constexpr const char* MOTIV_DATE_NESCRISE = "nu pot scrie tehnic\\date.txt";
 int date_scrie();
 void fisa_muta(const std::string& veche, const std::string& noua);
 int elibereaza_pregateste(const std::string& rel, const std::string& cale,

@@ -146,14 +146,13 @@ Raspuns api_sters_goleste(const Cerere&) {
   std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});
   std::vector<std::string> amprente(acte.size()), deoparte(acte.size());
   std::vector<StergereNotata> note;
-  // A file whose content cannot be read stays: its card could not be found.
-  std::vector<bool> lizibil(acte.size(), false);
+  // A file whose content cannot be read (no fingerprint) stays: its card
+  // could not be found.
   for (size_t i = 0; i < acte.size(); i++) {
     std::string& amp = amprente[i];
     deoparte[i] = "tehnic/de_sters " + std::to_string(i + 1) + ".nou";
     StergereNotata n{{}, deoparte[i], "STERS/" + acte[i].nume};
-    lizibil[i] = calculeaza_amprenta(uneste(STERS, acte[i].nume), amp) != 0;
-    if (!lizibil[i]) continue;
+    if (!calculeaza_amprenta(uneste(STERS, acte[i].nume), amp)) continue;
     std::string cheie = "A:" + amp;
     if (Fisa* f = sterge_fisa(cheie, afara)) {
       fise[i] = {f, cheie};
@@ -169,17 +168,18 @@ Raspuns api_sters_goleste(const Cerere&) {
   }
   // A file that cannot be moved aside stays in the trash with its card.
   int ramase = 0;
+  bool schimbat = false;  // a card went with a file moved aside
   std::vector<bool> mutat(acte.size(), false);
   for (size_t i = 0; i < acte.size(); i++) {
-    mutat[i] = lizibil[i] &&
+    mutat[i] = !amprente[i].empty() &&
                redenumeste(uneste(STERS, acte[i].nume), cale_completa(deoparte[i]));
-    if (mutat[i]) continue;
+    if (mutat[i]) {
+      if (fise[i].first) schimbat = true;
+      continue;
+    }
     ramase++;
     if (fise[i].first) FIS.recheie(*fise[i].first, fise[i].second);
   }
-  bool schimbat = false;
-  for (size_t i = 0; i < acte.size(); i++)
-    if (mutat[i] && fise[i].first) schimbat = true;
   if (schimbat && !date_scrie()) {
     bool inapoi = true;
     for (size_t i = 0; i < acte.size(); i++) {
@@ -188,7 +188,7 @@ Raspuns api_sters_goleste(const Cerere&) {
         inapoi = false;  // the journal finishes its deletion
     }
     jurnal_inchide(inapoi);
-    return refuza("nu pot scrie tehnic\\date.txt");
+    return refuza(MOTIV_DATE_NESCRISE);
   }
   int sterse = 0;
   bool salvat = true;
@@ -198,7 +198,7 @@ Raspuns api_sters_goleste(const Cerere&) {
     sterse++;
     // One that cannot be deleted now is deleted by the journal's replay.
     if (!p_sterge_fisier(cale_completa(deoparte[i]))) salvat = false;
-    if (!amprente[i].empty()) fara_text.push_back(amprente[i]);
+    fara_text.push_back(amprente[i]);
   }
   jurnal_inchide(salvat);
   // A document's text goes with the last file of its content.

@@ -72,6 +72,6 @@ Raspuns api_fisa_salveaza(const Cerere& c) {
   else
     f = &FIS.adauga(k, nou);
   if (gol) FIS.recheie(*f, "");  // an empty form deletes the card
-  if (!date_scrie()) return refuza("nu pot scrie tehnic\\date.txt");
+  if (!date_scrie()) return refuza(MOTIV_DATE_NESCRISE);
   return json("{\"ok\":true}");
 }

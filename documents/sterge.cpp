@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr const char* MOTIV_FISE = "nu pot scrie tehnic\\date.txt";
 constexpr const char* MOTIV_MUTARE = "nu am putut muta actul (e deschis in alt program?)";
 constexpr const char* MOTIV_STERGERE = "nu am putut sterge actul (e deschis in alt program?)";
 constexpr const char* MOTIV_ORIGINAL = "originalul e deschis in alt program";
@@ -63,10 +62,10 @@ struct FiseScoase {
 // `fise`, which are out of the store in memory. 0 and `refuz` set when the
 // file cannot be moved aside (`motiv`) or deleted, or the journal or the
 // cards cannot be written; the document and its cards are then as they
-// were. Once its cards
-// are saved without it, the document is gone for good, the journal
-// finishing what a failure left. The caller closes the journal, with
-// `salvat` false when a step was left to it.
+// were. Once its cards are saved without it and cannot be saved back, the
+// document is gone for good, the journal finishing what a failure left.
+// The caller closes the journal, with `salvat` false when a step was left
+// to it.
 int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cale,
                   FiseScoase& fise, const char* motiv, bool& salvat) {
   std::string deoparte = cale_completa(DEOPARTE);
@@ -84,13 +83,9 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
     refuz = refuza(motiv);
     return 0;
   }
-  const char* esec = nullptr;
-  if (!fise.scrie()) {
-    esec = MOTIV_FISE;
-  } else if (!p_sterge_fisier(deoparte)) {
-    esec = motiv;
-  }
-  if (!esec) return 1;
+  bool salvate = fise.scrie();
+  if (salvate && p_sterge_fisier(deoparte)) return 1;
+  const char* esec = salvate ? motiv : MOTIV_DATE_NESCRISE;
   // Undone: the document back in its place, with its card saved again when
   // the save had gone through. Should the way back fail, the journal
   // finishes the deletion instead.
@@ -99,7 +94,7 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
     return 1;
   }
   fise.pune_inapoi();
-  if (esec == MOTIV_FISE || date_scrie()) {
+  if (!salvate || fise.scrie()) {
     jurnal_renunta(notate);
     refuz = refuza(esec);
     return 0;
