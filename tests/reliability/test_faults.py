@@ -833,7 +833,7 @@ class Sweep(unittest.TestCase):
         one; the cabinet after, and whether the planned fault was reached."""
         r = Run(fixture, self.top)
         try:
-            reached = True
+            reached, err = True, ""
             try:
                 r.start(plan)
                 err = r.stop()[1]
@@ -843,7 +843,7 @@ class Sweep(unittest.TestCase):
                 pass  # a start that gave up: the next one must make up for it
             r.start()
             r.stop()
-            return State(r), reached, err if plan == TRACE else ""
+            return State(r), reached, err
         finally:
             r.close()
 
