@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, openBrowser, shot, samplePdf, listFiles } from './harness.mjs';
+import { startServer, shot, samplePdf, listFiles } from './harness.mjs';
 
 let srv, ctx, page;
 
@@ -20,10 +20,7 @@ before(async () => {
     fs.writeFileSync(path.join(root, 'masa', 'Ciornă.pdf'), await samplePdf('Ciorna'));
   });
   await H.saveCard(srv, 'ACTE/01 Casa/01 - Contract.pdf', { den: 'Contract vânzare casă', tip: 'act fara termen' });
-  ctx = await openBrowser();
-  page = await ctx.newPage();
-  await page.goto(srv.base);
-  await H.folderRow(page, '01').waitFor();
+  ({ ctx, page } = await H.openPage(srv));
 });
 
 after(async () => {

@@ -173,6 +173,16 @@ export async function openBrowser(opt = {}) {
   return ctx;
 }
 
+// A browser on the page of `srv`, once the tree shows folder `cod`;
+// `opt` as openBrowser takes it.
+export async function openPage(srv, cod = '01', opt = {}) {
+  const ctx = await openBrowser(opt);
+  const page = await ctx.newPage();
+  await page.goto(srv.base);
+  await folderRow(page, cod).waitFor();
+  return { ctx, page };
+}
+
 export async function shot(page, name) {
   fs.mkdirSync(OUT, { recursive: true });
   // Messages would hide the view they report on.

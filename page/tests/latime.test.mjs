@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, openBrowser, shot, samplePdf } from './harness.mjs';
+import { startServer, shot, samplePdf } from './harness.mjs';
 
 let srv, ctx, page;
 
@@ -23,10 +23,7 @@ before(async () => {
     fs.writeFileSync(path.join(masina, '01 - Talon.pdf'), await samplePdf('Talon'));
     fs.writeFileSync(path.join(root, 'masa', 'Contract de închiriere apartament Str. Lungă nr. 10.pdf'), await samplePdf('Contract'));
   });
-  ctx = await openBrowser();
-  page = await ctx.newPage();
-  await page.goto(srv.base);
-  await H.folderRow(page, '01').waitFor();
+  ({ ctx, page } = await H.openPage(srv));
 });
 
 after(async () => {

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, openBrowser, shot, samplePdf, listFiles } from './harness.mjs';
+import { startServer, shot, samplePdf, listFiles } from './harness.mjs';
 
 let srv, ctx, page;
 const ACTE = 'ACTE/01 Acte';
@@ -29,10 +29,7 @@ before(async () => {
   });
   // The passport is brought out: it cannot move while its copy is out.
   assert.equal((await H.api(srv, '/api/adu', { cai: `${ACTE}/02 - Pașaport.pdf` })).aduse, 1);
-  ctx = await openBrowser();
-  page = await ctx.newPage();
-  await page.goto(srv.base);
-  await H.folderRow(page, '01').waitFor();
+  ({ ctx, page } = await H.openPage(srv));
 });
 
 after(async () => {

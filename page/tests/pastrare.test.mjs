@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, openBrowser, shot, samplePdf, listFiles } from './harness.mjs';
+import { startServer, shot, samplePdf, listFiles } from './harness.mjs';
 
 let srv, ctx, page;
 
@@ -18,10 +18,7 @@ before(async () => {
     fs.mkdirSync(path.join(root, 'ACTE', '01 Casa'), { recursive: true });
     for (const n of ['Scan 1.pdf', 'Scan 2.pdf', 'Scan 3.pdf']) fs.writeFileSync(path.join(root, 'masa', n), await samplePdf(n));
   });
-  ctx = await openBrowser({ viewport: { width: 1366, height: 768 } });
-  page = await ctx.newPage();
-  await page.goto(srv.base);
-  await H.folderRow(page, '01').waitFor();
+  ({ ctx, page } = await H.openPage(srv, '01', { viewport: { width: 1366, height: 768 } }));
 });
 
 after(async () => {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, openBrowser, samplePdf } from './harness.mjs';
+import { startServer, samplePdf } from './harness.mjs';
 
 let srv, ctx, page;
 
@@ -20,10 +20,7 @@ before(async () => {
     fs.writeFileSync(path.join(root, 'ACTE', '02 Sănătate', '02 - Rețetă.pdf'), await samplePdf('Reteta'));
     for (const n of ['A scan.pdf', 'B scan.pdf', 'C scan.pdf']) fs.writeFileSync(path.join(root, 'masa', n), await samplePdf(n));
   });
-  ctx = await openBrowser();
-  page = await ctx.newPage();
-  await page.goto(srv.base);
-  await H.folderRow(page, '02').waitFor();
+  ({ ctx, page } = await H.openPage(srv, '02'));
 });
 
 after(async () => {

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, openBrowser, samplePdf, inDays } from './harness.mjs';
+import { startServer, samplePdf, inDays } from './harness.mjs';
 
 let srv, ctx, page;
 
@@ -47,10 +47,7 @@ before(async () => {
     den: 'Depozit BCR', tip: 'depozit', principal: '1000', procent: '3', constituit: luniInapoi(scadDepozit, 12), luni: '12', scadenta: inDays(400),
   });
   await H.saveCard(srv, 'masa/Poliță casă.pdf', { den: 'Asigurare locuință Groupama', tip: 'asigurare', cu: 'Groupama', exp: inDays(1) });
-  ctx = await openBrowser();
-  page = await ctx.newPage();
-  await page.goto(srv.base);
-  await H.folderRow(page, '01').waitFor();
+  ({ ctx, page } = await H.openPage(srv));
 });
 
 after(async () => {
