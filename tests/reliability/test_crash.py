@@ -46,6 +46,29 @@ UPLOAD = 1 << 20    # bytes of an upload: long enough to be cut part-way
 HEAD = 64           # a document is known by its size and its first bytes
 
 
+def copy_prefix(src, dst):
+    """Copies a wine prefix that other wine tests are using meanwhile.
+
+    Their output (backups under C:\\OLVI_*, temporary files) is left out,
+    and a file that goes away while the copy runs is no error."""
+    def ignore(folder, names):
+        rel = os.path.relpath(folder, src).replace(os.sep, "/")
+        if rel == "drive_c":
+            return [n for n in names if n.startswith("OLVI_")]
+        if rel.startswith("drive_c/users/") and rel.endswith("/Temp"):
+            return names
+        return []
+
+    def copy(a, b):
+        try:
+            shutil.copy2(a, b, follow_symlinks=False)
+        except FileNotFoundError:
+            pass
+
+    shutil.copytree(src, dst, symlinks=True, ignore=ignore,
+                    copy_function=copy)
+
+
 class CrashSafety(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -58,7 +81,7 @@ class CrashSafety(unittest.TestCase):
             cls.prefix = tempfile.mkdtemp(prefix="olvi-crash-wine-")
             shared = os.environ.get("WINEPREFIX") or os.path.expanduser("~/.wine")
             shutil.rmtree(cls.prefix)
-            shutil.copytree(shared, cls.prefix, symlinks=True)
+            copy_prefix(shared, cls.prefix)
             cls.shared_prefix = os.environ.get("WINEPREFIX")
             os.environ["WINEPREFIX"] = cls.prefix
 
