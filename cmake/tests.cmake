@@ -43,11 +43,13 @@ if(OLVI_WIN_BUILD)
   olvi_python_tests(wine.api api
     "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV}" 900
     FIXTURES_REQUIRED wineprefix)
+  # Their backups go onto wine's C:, one test at a time (so do the sweep's).
+  set_tests_properties(wine.api.test_transfer wine.api.test_texte PROPERTIES
+    RESOURCE_LOCK wine_c_olvi_salvare)
   # The fault sweep and the crash test against olvi.exe too; the gate and the
-  # load tests measure the Linux server. The sweep's backups and the transfer
-  # tests' go onto wine's C:, one test at a time. Under wine the sweep
-  # takes 2.5 to 7 minutes, as busy as the machine is; the time limit
-  # leaves room. OLVI_WINE_REL=OFF leaves them out.
+  # load tests measure the Linux server. Under wine the sweep takes 2.5 to 7
+  # minutes, as busy as the machine is; the time limit leaves room.
+  # OLVI_WINE_REL=OFF leaves them out.
   option(OLVI_WINE_REL "Run the fault sweep and the crash test under wine" ON)
 endif()
 if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
@@ -58,6 +60,6 @@ if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
       ENVIRONMENT "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV};PYTHONDONTWRITEBYTECODE=1"
       TIMEOUT 1800 FIXTURES_REQUIRED wineprefix)
   endforeach()
-  set_tests_properties(wine.rel.test_faults wine.api.test_transfer PROPERTIES
+  set_tests_properties(wine.rel.test_faults PROPERTIES
     RESOURCE_LOCK wine_c_olvi_salvare)
 endif()
