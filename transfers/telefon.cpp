@@ -34,6 +34,8 @@ Raspuns api_telefon(const Cerere& c) {
   if (!fa_folder(folder)) {
     return refuza("nu pot face folderul Pentru telefon");
   }
+  // A copy cut by a crash would go over to the phone with the rest.
+  sterge_neterminate(folder);
   std::string nume = fara_numar(ultima_componenta(rel));
   std::string tinta = uneste(folder, nume);
   bool exista = static_cast<bool>(p_sterge_fisier(tinta));

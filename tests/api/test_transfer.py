@@ -386,6 +386,15 @@ class Telefon(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.host)),
                          ["Contract.pdf", "Fara numar.pdf", "Scan.pdf"])
 
+    def test_a_copy_cut_by_a_crash_is_cleared_and_nothing_else(self):
+        os.makedirs(self.host)
+        kept = ["~$Contract.docx", "~Notite.txt", "Vechi.pdf.nou", "Poza.jpg"]
+        for n in kept + ["~Factura.pdf.nou"]:
+            with open(os.path.join(self.host, n), "wb") as f:
+                f.write(b"x")
+        self.assertTrue(self.o.j("/api/telefon", cale="masa/Scan.pdf")["ok"])
+        self.assertEqual(sorted(os.listdir(self.host)), sorted(kept + ["Scan.pdf"]))
+
     def test_refusals(self):
         self.assertRefused(self.o.j("/api/telefon", cale="masa/../x.pdf"), "cale nepermisa")
         self.assertRefused(self.o.j("/api/telefon", cale="/etc/passwd"), "cale nepermisa")
