@@ -679,12 +679,8 @@ class Sweep(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.top = tempfile.mkdtemp(prefix="olvi-sweep-")
-        cls.skip = set()
         if WINE:
             Wine.map(cls.top)
-            # Another test's backups are not ours to clear.
-            if os.path.exists(Wine.shared("backup")):
-                cls.skip.add("backup")
         cls.fixture = os.path.join(cls.top, "fixture")
         make_fixture(cls.fixture)
         # One start settles what a first start writes (the migration's
@@ -770,8 +766,7 @@ class Sweep(unittest.TestCase):
             r.close()
 
     def test_every_call_of_every_changing_route_fails_in_turn(self):
-        routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)
-                  and r.name not in self.skip]
+        routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)]
         found, runs = [], 0
         started = time.time()
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
