@@ -1,6 +1,7 @@
 // The record-card store ("date.txt").
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -81,6 +82,9 @@ class Valori {
   std::string_view vede(size_t i) const {
     size_t inceput = i ? sf_[i - 1] : 0;
     return std::string_view(t_).substr(inceput, sf_[i] - inceput);
+  }
+  friend bool operator==(const Valori& a, const Valori& b) {
+    return a.t_ == b.t_ && std::equal(a.sf_, a.sf_ + NCAMPURI, b.sf_);
   }
   // All values at once, the first `n` from `v`, the rest empty.
   void seteaza_toate(const std::string_view* v, size_t n) {

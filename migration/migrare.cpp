@@ -1,7 +1,8 @@
 // One-time start-up migration: record cards of numbered archive documents
 // move from fingerprint keys ("A:") to code keys ("C:"). The copy
 // "date_inainte_de_v16.txt" is both the backup and the marker that the
-// migration has run; it takes its name only once the cards are saved.
+// migration has run; it takes its name only once the cards are saved and
+// the walk has read every folder and document.
 #include "migration/migrare.h"
 
 #include <cstdio>
@@ -19,8 +20,14 @@ namespace {
 // Folders are entered down to this depth (13 levels listed at most).
 constexpr int MAX_ADANCIME = 12;
 
+constexpr const char* RAND_NECITITE =
+    "v16: nu pot citi tehnic\\date.txt - incerc din nou la pornirea urmatoare.\n";
+
 int MIG_N = 0;
-// Fingerprint keys whose cards were copied; killed after the whole walk.
+// False once a folder could not be listed or a document read: its card
+// would stay under its fingerprint, where nothing looks for it.
+bool MIG_INTREG = true;
+// Fingerprint keys whose cards were copied; killed after a whole walk.
 std::vector<std::string> MIG_FOLOSITE;
 
 }  // namespace
@@ -28,11 +35,14 @@ std::vector<std::string> MIG_FOLOSITE;
 // Walks one archive folder (numbered listing, so new entries get numbers)
 // and its subfolders down to depth 12, appending to FIS a copy of the card
 // of each document whose fingerprint key holds a card with data, under its
-// code key, unless that code key already has a card.
+// code key, unless that code key already has a card. Clears MIG_INTREG
+// when a folder cannot be listed or a document's fingerprint computed.
 void mig_folder(const std::string& cale, const std::string& rel,
                 const std::string& cod, int adancime) {
   std::vector<Intrare> lista;
-  citeste_numerotat(cale, lista);
+  bool citit = true;
+  citeste_numerotat(cale, lista, &citit);
+  if (!citit) MIG_INTREG = false;
   for (const Intrare& e : lista) {
     int n = numar_intrare(e);
     if (n < 0) continue;
@@ -49,11 +59,20 @@ void mig_folder(const std::string& cale, const std::string& rel,
       continue;
     }
     std::string v;
-    if (!amprenta(rel_e, cale_e, e.marime, e.modificat, v)) continue;
+    if (!amprenta(rel_e, cale_e, e.marime, e.modificat, v)) {
+      MIG_INTREG = false;
+      continue;
+    }
     std::string cheie_amp = "A:" + v;
     std::string cheie_cod = "C:" + cod_e;
     const Fisa* sursa = fisa_dupa_cheie(cheie_amp);
-    if (!are_date(sursa) || fisa_dupa_cheie(cheie_cod)) continue;
+    if (!are_date(sursa)) continue;
+    if (const Fisa* cod_ocupat = fisa_dupa_cheie(cheie_cod)) {
+      // The same values: the copy a start that could not walk everything
+      // made, whose fingerprint card it kept for the documents it missed.
+      if (cod_ocupat->valori == sursa->valori) MIG_FOLOSITE.push_back(cheie_amp);
+      continue;
+    }
     Valori valori = sursa->valori;  // copied before the append may move the cards
     FIS.adauga(cheie_cod, valori);
     MIG_N++;
@@ -64,49 +83,75 @@ void mig_folder(const std::string& cale, const std::string& rel,
 // Runs the migration once per cabinet: stops when the backup exists; with no
 // "date.txt" leaves an empty backup; otherwise copies "date.txt" aside,
 // walks ACTE, kills the fingerprint-keyed cards it copied, saves, and only
-// then gives the copy the backup's name and prints the count. A save that
-// fails leaves no backup, so the next start runs the migration again.
+// then gives the copy the backup's name and prints the count. A start that
+// cannot read the cards, save them or walk the whole archive leaves no
+// backup, so the next start runs the migration again. The copy aside is
+// kept until it becomes the backup: once cards were saved migrated it is
+// the only copy of the old ones.
 void migreaza_v16() {
   std::string copie = uneste(TEHNIC, "date_inainte_de_v16.txt");
   std::string date = uneste(TEHNIC, "date.txt");
-  if (se_deschide(copie)) return;
-  if (!se_deschide(date)) {
+  // A backup that is there but cannot be opened (a lock) is there all the
+  // same; a folder under its name is no backup.
+  int marcaj = se_deschide_sau_lipseste(copie);
+  if (marcaj > 0 || (marcaj < 0 && !este_folder(copie))) return;
+  int cu_fise = se_deschide_sau_lipseste(date);
+  if (cu_fise < 0) {
+    // Cards that are there but cannot be read are not no cards.
+    p_scrie_consola(RAND_NECITITE);
+    return;
+  }
+  if (cu_fise == 0) {
     // An empty marker; when it cannot be made the next start decides again.
     Fisier f(p_fopen(copie, "wb"));
     return;
   }
-  // The copy waits under its temporary name until the cards are saved.
+  // The copy waits under its temporary name until the migration is done;
+  // one an earlier start made was taken before any change.
   std::string provizorie = cale_temporara(copie);
-  p_sterge_fisier(provizorie);  // left by a start that did not finish
-  if (este_folder(copie) || !copiaza(date, provizorie)) {
-    p_sterge_fisier(provizorie);
+  if (este_folder(copie) || (!se_deschide(provizorie) && !copiaza(date, provizorie))) {
     p_scrie_consola("Nu pot face copia " + copie +
                     " - fisele raman pe amprenta.\n");
     return;
   }
   // Cards that cannot be read are migrated at a later start.
   if (!date_citeste()) {
-    p_sterge_fisier(provizorie);
-    p_scrie_consola("v16: nu pot citi tehnic\\date.txt - incerc din nou la pornirea urmatoare.\n");
+    p_scrie_consola(RAND_NECITITE);
     return;
   }
   amprente_citeste();
   MIG_N = 0;
+  MIG_INTREG = true;
   MIG_FOLOSITE.clear();
   mig_folder(ACTE, "ACTE", "", 0);
-  for (const std::string& cheie : MIG_FOLOSITE)
-    if (Fisa* f = fisa_dupa_cheie(cheie)) FIS.recheie(*f, "");
+  // A document the walk missed may share a copied card: those stay until a
+  // walk reads everything.
+  bool schimbat = MIG_N > 0;
+  if (MIG_INTREG) {
+    for (const std::string& cheie : MIG_FOLOSITE)
+      if (Fisa* f = fisa_dupa_cheie(cheie)) {
+        FIS.recheie(*f, "");
+        schimbat = true;
+      }
+  }
   MIG_FOLOSITE.clear();
   amprente_scrie();
-  if (MIG_N > 0 && !date_scrie()) {
-    p_sterge_fisier(provizorie);
+  if (schimbat && !date_scrie()) {
     p_scrie_consola(
         "v16: nu pot scrie tehnic\\date.txt - fisele raman pe amprenta; "
         "incerc din nou la pornirea urmatoare.\n");
     return;
   }
-  redenumeste(provizorie, copie);
   char linie[160];
+  if (!MIG_INTREG || !redenumeste(provizorie, copie)) {
+    // What was moved stays moved; the rest at the next start.
+    std::snprintf(linie, sizeof linie,
+                  "v16: %d fise de acte trecute pe cod; "
+                  "incerc din nou la pornirea urmatoare.\n",
+                  MIG_N);
+    p_scrie_consola(linie);
+    return;
+  }
   std::snprintf(linie, sizeof linie,
                 "v16: %d fise de acte trecute pe cod (copia veche: "
                 "tehnic\\date_inainte_de_v16.txt)\n",

@@ -164,4 +164,48 @@ TEST_F(Migrare, FailedBackupLeavesCardsAndRetries) {
   EXPECT_EQ(date(), linie("C:05.03", {"Titlu"}));
 }
 
+
+// A walk that misses a folder or a document moves what it read and leaves
+// the rest, and the backup, to the next start; the fingerprint card stays
+// meanwhile for the missed document that shares it.
+TEST_F(Migrare, UnfinishedWalkIsFinishedAtTheNextStart) {
+  struct Caz {
+    const char* caz;
+    const char* plan;
+    int mutate;  // by the first start
+  };
+  // Calls of the first start: 2 opens "date.txt", 3 lists "06 Banca",
+  // 8 reads its document, 2 moves the copy aside to the backup's name.
+  // Failures that stay: Windows retries a lock.
+  const Caz cazuri[] = {
+      {"the cards cannot be opened", "deschide:2:alta", -1},
+      {"a folder cannot be listed", "listeaza:3:alta", 1},
+      {"a document cannot be read", "deschide:8:alta", 1},
+      {"the backup cannot take its name", "muta:2:alta", 2},
+  };
+  const std::string inainte = linie(ABC, {"Titlu"});
+  const std::string dupa = linie("C:05.03", {"Titlu"}) + linie("C:06.01", {"Titlu"});
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.caz);
+    TearDown();
+    SetUp();
+    scrie("ACTE/05 Casa/03 - x.pdf", "abc");
+    scrie("ACTE/06 Banca/01 - y.pdf", "abc");
+    scrie_tehnic("date.txt", inainte);
+    test_cabinet::defecte(c.plan);
+    EXPECT_EQ(ruleaza(),
+              c.mutate < 0 ? "v16: nu pot citi tehnic\\date.txt - incerc din nou la pornirea "
+                             "urmatoare.\n"
+                           : "v16: " + std::to_string(c.mutate) +
+                                 " fise de acte trecute pe cod; incerc din nou la pornirea "
+                                 "urmatoare.\n");
+    EXPECT_FALSE(exista("tehnic/date_inainte_de_v16.txt"));
+    p_defecte({});
+    FIS.goleste();
+    EXPECT_EQ(ruleaza(), mesaj(c.mutate < 0 ? 2 : 2 - c.mutate));
+    EXPECT_EQ(date(), dupa);
+    EXPECT_EQ(copie(), inainte);
+  }
+}
+
 }  // namespace

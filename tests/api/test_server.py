@@ -115,14 +115,17 @@ class StartUp(unittest.TestCase):
         self.assertEqual(run(), ["v16: nu pot scrie tehnic\\date.txt - fisele raman pe "
                                  "amprenta; incerc din nou la pornirea urmatoare."])
         self.assertEqual(o.read("tehnic/date.txt"), old.encode())
-        self.assertEqual(sorted(os.listdir(o.path("tehnic"))), ["amprente.txt", "date.nou",
-                                                              "date.txt"])
+        # The copy of the old cards waits for the start that finishes.
+        self.assertEqual(sorted(os.listdir(o.path("tehnic"))),
+                         ["amprente.txt", "date.nou", "date.txt", "date_inainte_de_v16.nou"])
+        self.assertEqual(o.read("tehnic/date_inainte_de_v16.nou"), old.encode())
         os.rmdir(o.path("tehnic/date.nou"))
         self.assertEqual(run(), ["v16: 1 fise de acte trecute pe cod (copia veche: "
                                  "tehnic\\date_inainte_de_v16.txt)"])
         self.assertEqual(o.read("tehnic/date.txt"),
                          ("C:05.03\tTitlu" + "\t" * 18 + "\n").encode())
         self.assertEqual(o.read("tehnic/date_inainte_de_v16.txt"), old.encode())
+        self.assertFalse(o.exists("tehnic/date_inainte_de_v16.nou"))
         self.assertEqual(run(), [])
 
     def test_two_arguments_make_the_cabinet_and_banner(self):

@@ -17,7 +17,8 @@ A second test cuts each route whose steps the journal notes after its
 step (its saves fail and the server is killed, as a power cut would leave
 it) and starts on that cabinet with each call of the start failing in
 turn; after one more start the cabinet must be the one a fault-free start
-makes of it.
+makes of it. A third does the same for the start that migrates an earlier
+version's cards (fingerprint keys, no register of fingerprints).
 
 A trace run first lists the calls each route makes (a plan of kind "bine"
 says them on stderr and fails none). Under wine busy and denied failures
@@ -397,6 +398,8 @@ class State:
             p = os.path.join(masa, "aduse", name)
             if os.path.isfile(p):
                 self.copies[name] = (orig, cc.read(p))
+        # The cards as they were before the start-up migration, kept by it.
+        self.old_cards = cc.read(os.path.join(root, "tehnic", "date_inainte_de_v16.txt"))
         self.params = cc.read(os.path.join(root, "tehnic", "parametri.txt"))
         if self.params is not None and not self.params.endswith(b"\n"):
             self.faults.append("parametri.txt is cut: %r" % self.params)
@@ -437,6 +440,7 @@ class State:
 
     def view(self):
         return {"docs": self.docs, "folders": self.folders, "cards": self.cards,
+                "old_cards": self.old_cards,
                 "copies": self.copies, "params": self.params, "export": self.export,
                 "texts": self.texts, "outside": self.outside}
 
@@ -878,6 +882,48 @@ class Sweep(unittest.TestCase):
                 found += ["%s, start with %s: %s" % (name, plan, x) for x in faults]
         sys.stderr.write("\n%d starts after %d cuts in %.0f s\n" % (runs, cut, time.time() - started))
         self.assertEqual(cut, len(routes))
+        self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
+
+    def test_every_call_of_a_migrating_start_fails_in_turn(self):
+        """A cabinet of an earlier version, its cards under fingerprint keys
+        and no fingerprint register, started with each call of the start
+        failing in turn: after one more start its cards are under their
+        codes and the old card file is kept whole, as after a fault-free
+        start."""
+        old = os.path.join(self.top, "old-version")
+        shutil.copytree(self.fixture, old, symlinks=True)
+        tehnic = os.path.join(old, "tehnic")
+        os.remove(os.path.join(tehnic, "date_inainte_de_v16.txt"))
+        os.remove(os.path.join(tehnic, "amprente.txt"))
+        by_code = {key_of(rel, content(i)): "A:" + cc.fingerprint(content(i))
+                   for i, rel in DOCS.items() if rel.startswith("ACTE/")}
+        with open(os.path.join(tehnic, "date.txt"), "rb") as f:
+            lines = f.read().decode("utf-8").splitlines(keepends=True)
+        cards = "".join(by_code.get(l.split("\t", 1)[0], l.split("\t", 1)[0]) + "\t" +
+                        l.split("\t", 1)[1] for l in lines)
+        self.assertNotEqual(cards, "".join(lines))
+        with open(os.path.join(tehnic, "date.txt"), "wb") as f:
+            f.write(cards.encode("utf-8"))
+
+        free, _, err = self.start_once(old, TRACE)
+        self.assertEqual(free.invariants(KNOWN), [])
+        self.assertEqual(free.cards, self.before.cards)
+        self.assertEqual(free.old_cards, cards.encode("utf-8"))
+        found, runs = [], 0
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            futures = {}
+            for call, n, _, _ in said(err):
+                for kind in (WINE_KINDS if WINE else KINDS)[call]:
+                    plan = "%s:%d:%s" % (call, n, kind)
+                    futures[pool.submit(self.start_once, old, plan)] = plan
+            for f in concurrent.futures.as_completed(futures):
+                runs += 1
+                after, reached, _ = f.result()
+                faults = after.invariants(KNOWN) + differences(after, free)
+                if not reached:
+                    faults.append("the planned fault was not reached")
+                found += ["start with %s: %s" % (futures[f], x) for x in faults]
+        sys.stderr.write("\n%d migrating starts\n" % runs)
         self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
 
 
