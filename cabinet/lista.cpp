@@ -50,7 +50,8 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
 // the sorted listing after the renames (listed again only when one worked).
 // Changes names on disk.
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit) {
+                         bool* citit, bool* neredenumit) {
+  if (neredenumit) *neredenumit = false;
   size_t n = lista_intrari(folder, out, CAP_LISTA, citit);
   if (n == 0) return 0;
   sorteaza(out);
@@ -68,6 +69,8 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
     if (redenumeste(uneste(folder, e.nume), uneste(folder, nou + e.nume))) {
       maxim++;
       redenumit = true;
+    } else if (neredenumit) {
+      *neredenumit = true;
     }
   }
   if (!redenumit) return n;

@@ -20,6 +20,8 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
 // the next free positions on disk.
 // `citit`, when given, tells whether the folder could be read: a folder that
 // cannot be listed is not an empty one, and numbering in it would take
-// positions its entries hold.
+// positions its entries hold. `neredenumit`, when given, is set when an
+// entry stays unnumbered because its rename failed (not for want of a
+// free position or of room for the longer name).
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit = nullptr);
+                         bool* citit = nullptr, bool* neredenumit = nullptr);

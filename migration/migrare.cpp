@@ -36,13 +36,16 @@ std::vector<std::string> MIG_FOLOSITE;
 // and its subfolders down to depth 12, appending to FIS a copy of the card
 // of each document whose fingerprint key holds a card with data, under its
 // code key, unless that code key already has a card. Clears MIG_INTREG
-// when a folder cannot be listed or a document's fingerprint computed.
+// when a folder cannot be listed or numbered, or a document's fingerprint
+// computed.
 void mig_folder(const std::string& cale, const std::string& rel,
                 const std::string& cod, int adancime) {
   std::vector<Intrare> lista;
-  bool citit = true;
-  citeste_numerotat(cale, lista, &citit);
-  if (!citit) MIG_INTREG = false;
+  bool citit = true, neredenumit = false;
+  citeste_numerotat(cale, lista, &citit, &neredenumit);
+  // An entry left unnumbered by a failed rename is numbered later, its
+  // card then looked for under its code.
+  if (!citit || neredenumit) MIG_INTREG = false;
   for (const Intrare& e : lista) {
     int n = numar_intrare(e);
     if (n < 0) continue;

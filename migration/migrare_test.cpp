@@ -174,14 +174,16 @@ TEST_F(Migrare, UnfinishedWalkIsFinishedAtTheNextStart) {
     const char* plan;
     int mutate;  // by the first start
   };
-  // Calls of the first start: 2 opens "date.txt", 3 lists "06 Banca",
-  // 8 reads its document, 2 moves the copy aside to the backup's name.
-  // Failures that stay: Windows retries a lock.
+  // Calls of the first start: deschide 2 opens "date.txt", listeaza 3
+  // lists "06 Banca", muta 2 numbers its document, deschide 8 reads it,
+  // muta 3 gives the copy aside the backup's name. Failures that stay:
+  // Windows retries a lock.
   const Caz cazuri[] = {
       {"the cards cannot be opened", "deschide:2:alta", -1},
       {"a folder cannot be listed", "listeaza:3:alta", 1},
+      {"a document cannot be numbered", "muta:2:alta", 1},
       {"a document cannot be read", "deschide:8:alta", 1},
-      {"the backup cannot take its name", "muta:2:alta", 2},
+      {"the backup cannot take its name", "muta:3:alta", 2},
   };
   const std::string inainte = linie(ABC, {"Titlu"});
   const std::string dupa = linie("C:05.03", {"Titlu"}) + linie("C:06.01", {"Titlu"});
@@ -190,7 +192,7 @@ TEST_F(Migrare, UnfinishedWalkIsFinishedAtTheNextStart) {
     TearDown();
     SetUp();
     scrie("ACTE/05 Casa/03 - x.pdf", "abc");
-    scrie("ACTE/06 Banca/01 - y.pdf", "abc");
+    scrie("ACTE/06 Banca/y.pdf", "abc");  // numbered by the walk
     scrie_tehnic("date.txt", inainte);
     test_cabinet::defecte(c.plan);
     EXPECT_EQ(ruleaza(),

@@ -902,12 +902,18 @@ class Sweep(unittest.TestCase):
         cards = "".join(by_code.get(l.split("\t", 1)[0], l.split("\t", 1)[0]) + "\t" +
                         l.split("\t", 1)[1] for l in lines)
         self.assertNotEqual(cards, "".join(lines))
+        # And one the walk numbers first.
+        with open(os.path.join(old, "ACTE", "02 Banca", "Extras.pdf"), "wb") as f:
+            f.write(content("extras"))
+        cards += card_line("A:" + cc.fingerprint(content("extras")), "extras")
+        known = dict(KNOWN, extras=content("extras"))
         with open(os.path.join(tehnic, "date.txt"), "wb") as f:
             f.write(cards.encode("utf-8"))
 
         free, _, err = self.start_once(old, TRACE)
-        self.assertEqual(free.invariants(KNOWN), [])
-        self.assertEqual(free.cards, self.before.cards)
+        self.assertEqual(free.invariants(known), [])
+        self.assertEqual(free.cards, dict(self.before.cards, **{
+            "C:02.02": ("extras",) + ("",) * 18}))
         self.assertEqual(free.old_cards, cards.encode("utf-8"))
         found, runs = [], 0
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
@@ -919,7 +925,7 @@ class Sweep(unittest.TestCase):
             for f in concurrent.futures.as_completed(futures):
                 runs += 1
                 after, reached, _ = f.result()
-                faults = after.invariants(KNOWN) + differences(after, free)
+                faults = after.invariants(known) + differences(after, free)
                 if not reached:
                     faults.append("the planned fault was not reached")
                 found += ["start with %s: %s" % (futures[f], x) for x in faults]
