@@ -15,3 +15,6 @@ Stare cu_reincercari(F f) {
 
 // The kind for a C library error number (errno).
 Fel fel_errno(int e);
+
+// Reading a stream is the C library's on both systems.
+Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit);

@@ -73,6 +73,14 @@ FILE* p_fopen(const std::string& path, const char* mode, Stare* stare = nullptr)
 Stare p_scrie(FILE* f, const void* date, size_t n);
 // Flushes a stream written with p_fopen all the way to the disk.
 Stare p_sync(FILE* f);
+// Reads from a stream opened with p_fopen as fread does (fewer than `n`
+// bytes at the end), or one line as fgets does into `buf` of `n` bytes
+// (false at the end). A read that fails reads nothing and leaves p_ferror
+// true for the stream.
+size_t p_citeste(FILE* f, void* date, size_t n);
+bool p_citeste_linie(FILE* f, char* buf, int n);
+// Whether a read from `f` failed (ferror, or a planned failure).
+bool p_ferror(FILE* f);
 // Renames or moves a file or folder; never replaces an existing entry
 // (EXISTA). A change of letter case only (same entry) succeeds.
 Stare p_muta(const std::string& from, const std::string& to);
@@ -134,6 +142,9 @@ struct TabelOS {
   Stare (*listeaza)(const std::string& folder,
                     const std::function<bool(const IntrareOS&)>& fiecare);
   Stare (*asculta)(int port, int backlog, sock_t* s);
+  // fread, or fgets when `linie`; `citit`: the bytes read (for a line, 1
+  // when one was read).
+  Stare (*citeste)(FILE* f, void* date, size_t n, bool linie, size_t* citit);
 };
 // The system's own table.
 const TabelOS& p_tabel_sistem();
@@ -157,6 +168,7 @@ enum class Apel : uint8_t {
   INFO,           // "info"
   LISTEAZA,       // "listeaza"
   ASCULTA,        // "asculta": the listener's bind
+  CITESTE,        // "citeste": p_citeste and p_citeste_linie
   NUMAR_APELURI
 };
 // Calls number `de_la` to `pana_la` (1-based, counted per call since the

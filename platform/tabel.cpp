@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/intern.h"
 
@@ -106,6 +108,50 @@ Stare p_listeaza(const std::string& folder,
   return p_tabel().listeaza(folder, fiecare);
 }
 
+Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
+  errno = 0;
+  if (linie) {
+    bool gasit = std::fgets(static_cast<char*>(date), static_cast<int>(n), f) != nullptr;
+    *citit = gasit;
+  } else {
+    *citit = std::fread(date, 1, n, f);
+  }
+  if (!std::ferror(f)) return {};
+  return Stare{errno ? fel_errno(errno) : Fel::ALTA, errno};
+}
+
+namespace {
+// Streams whose planned read failed: the C library's error flag cannot be
+// set from outside. Filled only under a fault plan.
+std::mutex CITIRI_ESUATE_M;
+std::unordered_set<FILE*> CITIRI_ESUATE;
+std::atomic<bool> ARE_ESUATE{false};
+
+void uita_esuat(FILE* f) {
+  if (!ARE_ESUATE.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
+  CITIRI_ESUATE.erase(f);  // a new stream at a closed one's address
+}
+}  // namespace
+
+size_t p_citeste(FILE* f, void* date, size_t n) {
+  size_t citit = 0;
+  p_tabel().citeste(f, date, n, false, &citit);
+  return citit;
+}
+
+bool p_citeste_linie(FILE* f, char* buf, int n) {
+  size_t citit = 0;
+  return p_tabel().citeste(f, buf, static_cast<size_t>(n), true, &citit) && citit;
+}
+
+bool p_ferror(FILE* f) {
+  if (std::ferror(f)) return true;
+  if (!ARE_ESUATE.load(std::memory_order_acquire)) return false;
+  std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
+  return CITIRI_ESUATE.count(f) > 0;
+}
+
 sock_t p_asculta(int port, int backlog, Stare* stare) {
   sock_t s = SOCK_NUL;
   Stare r = p_tabel().asculta(port, backlog, &s);
@@ -120,7 +166,7 @@ namespace {
 constexpr int NUMAR = static_cast<int>(Apel::NUMAR_APELURI);
 constexpr const char* NUME_APEL[NUMAR] = {
     "fa_folder", "deschide",      "scrie", "sync",     "muta",     "copiaza",
-    "inlocuieste", "sterge", "sterge_folder", "info", "listeaza", "asculta"};
+    "inlocuieste", "sterge", "sterge_folder", "info", "listeaza", "asculta", "citeste"};
 
 // Set only while no file calls run (start-up, a test's set-up).
 std::vector<Defect> PLAN;
@@ -154,7 +200,10 @@ Stare d_fa_folder(const std::string& p) {
 }
 Stare d_deschide(const std::string& p, const char* m, FILE** f) {
   Stare s;
-  return lovit(Apel::DESCHIDE, s, p) ? s : S().deschide(p, m, f);
+  if (lovit(Apel::DESCHIDE, s, p)) return s;
+  s = S().deschide(p, m, f);
+  if (s) uita_esuat(*f);
+  return s;
 }
 Stare d_scrie(FILE* f, const void* d, size_t n) {
   Stare s;
@@ -196,10 +245,22 @@ Stare d_asculta(int port, int backlog, sock_t* r) {
   Stare s;
   return lovit(Apel::ASCULTA, s) ? s : S().asculta(port, backlog, r);
 }
+// A planned failure reads nothing and leaves the stream failed, as an I/O
+// error does.
+Stare d_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
+  Stare s;
+  if (!lovit(Apel::CITESTE, s)) return S().citeste(f, date, n, linie, citit);
+  *citit = 0;
+  std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
+  CITIRI_ESUATE.insert(f);
+  ARE_ESUATE.store(true, std::memory_order_release);
+  return s;
+}
 
 const TabelOS TABEL_DEFECTE = {
     d_fa_folder,     d_deschide,      d_scrie, d_sync,     d_muta,     d_copiaza,
-    d_inlocuieste,   d_sterge_fisier, d_sterge_folder, d_info, d_listeaza, d_asculta};
+    d_inlocuieste,   d_sterge_fisier, d_sterge_folder, d_info, d_listeaza, d_asculta,
+    d_citeste};
 
 std::string_view fara_spatii(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -276,6 +337,10 @@ void p_defecte(const std::vector<Defect>& plan) {
   p_pune_tabel(nullptr);
   PLAN = plan;
   for (auto& n : NUMARATE) n.store(0, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
+    CITIRI_ESUATE.clear();
+  }
   if (!PLAN.empty()) p_pune_tabel(&TABEL_DEFECTE);
 }
 

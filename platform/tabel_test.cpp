@@ -68,6 +68,7 @@ TEST(Defecte, PlansAreReadAsWrittenOrRefusedWhole) {
       {"muta:2:ocupat", 1, 1},
       {" scrie:1+:plin ; copiaza:3-5:interzis,", 1, 2},
       {"sterge:1:lipsa,sterge_folder:2:exista,asculta:1:interzis", 1, 3},
+      {"citeste:4:alta", 1, 1},
       {"muta:2", 0, 0},
       {"muta:0:ocupat", 0, 0},
       {"muta:x:ocupat", 0, 0},
@@ -144,6 +145,36 @@ TEST_F(Tabel, OpenWriteAndFlushFailuresReachTheCaller) {
   EXPECT_TRUE(p_scrie(w.get(), "abc", 3));
   EXPECT_EQ(p_sync(w.get()).fel, Fel::ALTA);
   EXPECT_TRUE(p_sync(w.get()));
+}
+
+// A failed read reads nothing and leaves the stream failed, as an I/O
+// error does, for blocks and lines alike; a stream opened later at the
+// same address starts clean.
+TEST_F(Tabel, AFailedReadLeavesTheStreamFailed) {
+  std::string f = scrie("x.txt", "unu\ndoi\n");
+  char b[16];
+  p_defecte(plan("citeste:2:alta,citeste:4:plin"));
+  {
+    Fisier r(p_fopen(f, "rb"));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(p_citeste_linie(r.get(), b, sizeof b));
+    EXPECT_STREQ(b, "unu\n");
+    EXPECT_FALSE(p_ferror(r.get()));
+    EXPECT_FALSE(p_citeste_linie(r.get(), b, sizeof b));
+    EXPECT_TRUE(p_ferror(r.get()));
+  }
+  Fisier r(p_fopen(f, "rb"));
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(p_ferror(r.get()));
+  EXPECT_EQ(p_citeste(r.get(), b, 3), 3u);
+  EXPECT_EQ(p_citeste(r.get(), b, sizeof b), 0u);
+  EXPECT_TRUE(p_ferror(r.get()));
+  p_defecte({});
+  r.reset();
+  r.reset(p_fopen(f, "rb"));
+  EXPECT_EQ(p_citeste(r.get(), b, sizeof b), 8u);
+  EXPECT_EQ(p_citeste(r.get(), b, sizeof b), 0u);  // the end is no failure
+  EXPECT_FALSE(p_ferror(r.get()));
 }
 
 // A table of the test's own: the calls it does not fake stay the system's.

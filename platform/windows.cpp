@@ -499,7 +499,8 @@ Stare o_asculta(int port, int backlog, sock_t* rez) {
 
 const TabelOS TABEL_SISTEM = {o_fa_folder,     o_deschide, o_scrie,    o_sync,
                               o_muta,          o_copiaza,  o_inlocuieste, o_sterge_fisier,
-                              o_sterge_folder, o_info,     o_listeaza, o_asculta};
+                              o_sterge_folder, o_info,     o_listeaza, o_asculta,
+                              c_citeste};
 
 // Busy files, and denied ones (Windows also answers "denied" for a file
 // being deleted or held by a scanner), are worth another try; an injected
