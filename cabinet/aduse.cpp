@@ -96,7 +96,7 @@ int aduse_citeste() {
     AD.adauga(taie(std::string_view(linie).substr(0, tab), MAX_NUME_ADUS),
               taie(std::string_view(linie).substr(tab + 1), MAX_ORIG));
   }
-  if (std::ferror(f.get())) {
+  if (p_ferror(f.get())) {
     ADUSE_CITITE = false;
     AD.goleste();
     return 0;

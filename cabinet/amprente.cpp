@@ -61,8 +61,11 @@ int calculeaza_amprenta(const std::string& cale, std::string& out) {
   static std::vector<unsigned char> buf(BLOC);
   uint64_t h = FNV_START;
   size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), f.get())) > 0)
+  while ((n = p_citeste(f.get(), buf.data(), buf.size())) > 0)
     h = fnv_adauga(h, buf.data(), n);
+  // A read cut short would give another content's fingerprint, and the
+  // register would keep it for the file's size and time.
+  if (p_ferror(f.get())) return 0;
   out = amprenta_hex(h);
   return 1;
 }
@@ -130,7 +133,7 @@ void amprente_citeste() {
                ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1)),
                taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP));
   }
-  if (std::ferror(f.get())) AMP_CITITE = false;
+  if (p_ferror(f.get())) AMP_CITITE = false;
 }
 
 void amprente_scrie() {

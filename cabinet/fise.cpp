@@ -107,9 +107,9 @@ int date_citeste() {
   {
     char b[65536];
     size_t n;
-    while ((n = std::fread(b, 1, sizeof b, fis.get())) > 0) text.append(b, n);
+    while ((n = p_citeste(fis.get(), b, sizeof b)) > 0) text.append(b, n);
   }
-  if (std::ferror(fis.get())) {
+  if (p_ferror(fis.get())) {
     DATE_CITITE = false;
     FIS.goleste();
     return 0;

@@ -116,7 +116,7 @@ int citeste_linie(FILE* f, size_t max, std::string& linie) {
   static std::vector<char> buf;
   if (buf.size() < max + 1) buf.resize(max + 1);
   linie.clear();
-  if (max == 0 || !std::fgets(buf.data(), static_cast<int>(max + 1), f)) return 0;
+  if (max == 0 || !p_citeste_linie(f, buf.data(), static_cast<int>(max + 1))) return 0;
   const char* p = buf.data();
   size_t n = 0;
   while (p[n] && p[n] != '\r' && p[n] != '\n') n++;

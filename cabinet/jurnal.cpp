@@ -268,6 +268,12 @@ void jurnal_reia() {
     }
     JURNAL.push_back(std::move(e));
   }
+  if (p_ferror(f.get())) {
+    // Steps after the failed read would be forgotten with the journal.
+    JURNAL.clear();
+    NECITIT = true;
+    return;
+  }
   f.reset();
   reia_tot();
 }

@@ -57,7 +57,7 @@ bool incarca_parte(int p, std::vector<Text>& out) {
     if (dublu) continue;
     out.push_back(Text{std::string(amp), std::string(fel), std::string(l.substr(t2 + 1))});
   }
-  return !std::ferror(f.get());
+  return !p_ferror(f.get());
 }
 
 }  // namespace

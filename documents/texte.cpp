@@ -159,7 +159,8 @@ Raspuns api_texte_salveaza(const Cerere& c) {
   std::string text(std::min(c.lung, MAX_TEXT + 4), '\0');
   Fisier f(p_fopen(c.corp, "rb"));
   if (!f) return refuza("textul nu a ajuns intreg la olvi.exe");
-  text.resize(std::fread(text.data(), 1, text.size(), f.get()));
+  text.resize(p_citeste(f.get(), text.data(), text.size()));
+  if (p_ferror(f.get())) return refuza("textul nu a ajuns intreg la olvi.exe");
   texte_goleste();
   text_pune(amp, fel, text);
   if (!texte_scrie()) return refuza("nu pot scrie textul in tehnic");

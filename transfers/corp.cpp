@@ -27,7 +27,7 @@ Scriere copiaza_corp(const Cerere& c, const std::string& cale) {
   static std::vector<char> bloc(BLOC_COPIE);
   size_t total = 0;
   while (bun) {
-    size_t n = std::fread(bloc.data(), 1, bloc.size(), din.get());
+    size_t n = p_citeste(din.get(), bloc.data(), bloc.size());
     if (n == 0) break;
     if (!p_scrie(f, bloc.data(), n)) bun = false;
     total += n;

@@ -38,7 +38,7 @@ int citeste_parametri(std::string (&val)[NPARAMETRI]) {
       if (nume == PARAMETRI[i]) val[i] = taie(linie.substr(egal + 1), MAX_VALOARE_PARAMETRU);
     }
   }
-  return !std::ferror(f.get());
+  return !p_ferror(f.get());
 }
 
 // A stored value stays on one line and never holds the separator.

@@ -47,7 +47,7 @@ from harness import BIN, WINE, free_port, query  # noqa: E402
 import cabinet_check as cc  # noqa: E402
 
 CALLS = ["fa_folder", "deschide", "scrie", "sync", "muta", "copiaza", "inlocuieste",
-         "sterge", "sterge_folder", "info", "listeaza"]
+         "sterge", "sterge_folder", "info", "listeaza", "citeste"]
 # What each call meets on files that exist: locks, rights, a full disk, a
 # target that appeared meanwhile, an I/O error. "lipsa" is left out: told
 # that an existing file is missing, the program cannot know better.
@@ -63,6 +63,7 @@ KINDS = {
     "sterge_folder": ["ocupat", "alta"],
     "info": ["interzis", "alta"],
     "listeaza": ["interzis", "alta"],
+    "citeste": ["alta"],
 }
 # Under wine: a lock that goes away where the program retries, and one
 # failure that stays.
@@ -72,6 +73,7 @@ WINE_KINDS = {
     "sync": ["alta"], "muta": ["ocupat", "exista"], "copiaza": ["ocupat", "plin"],
     "inlocuieste": ["ocupat", "alta"], "sterge": ["ocupat", "alta"],
     "sterge_folder": ["ocupat", "alta"], "info": ["alta"], "listeaza": ["alta"],
+    "citeste": ["alta"],
 }
 TRACE = ",".join(c + ":1+:bine" for c in CALLS)
 
