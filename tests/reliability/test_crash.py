@@ -49,12 +49,15 @@ HEAD = 64           # a document is known by its size and its first bytes
 def copy_prefix(src, dst):
     """Copies a wine prefix that other wine tests are using meanwhile.
 
-    Their output (backups under C:\\OLVI_*, temporary files) is left out,
-    and a file that goes away while the copy runs is no error."""
+    Their output (backups under C:\\OLVI_*, temporary files) and the drive
+    letters they map for a while are left out, and a file that goes away
+    while the copy runs is no error."""
     def ignore(folder, names):
         rel = os.path.relpath(folder, src).replace(os.sep, "/")
         if rel == "drive_c":
             return [n for n in names if n.startswith("OLVI_")]
+        if rel == "dosdevices":
+            return [n for n in names if n.endswith(":") and n not in ("c:", "z:")]
         if rel.startswith("drive_c/users/") and rel.endswith("/Temp"):
             return names
         return []
