@@ -40,7 +40,8 @@ test('a refused folder path keeps the text and says the folders before it were m
   await page.fill('[data-t=cai-noi]', 'Facturi\nRău/Gaz\nApă');
   await page.click('[data-t=genereaza]');
   await H.expectMessage(page, 'Foldere create: 3.');
-  assert.equal(await page.inputValue('[data-t=cai-noi]'), '');
+  // The field empties when the folder is drawn again, after the tree reloads.
+  await H.waitFor(async () => (await page.inputValue('[data-t=cai-noi]')) === '', 'the field to empty');
   assert.deepEqual(listFiles(path.join(srv.root, 'ACTE', '01 Casa')), ['01 Facturi', '02 Rău', '03 Apă']);
 
   await page.fill('[data-t=nume-nou]', 'Casa: acte');
