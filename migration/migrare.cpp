@@ -145,19 +145,15 @@ void migreaza_v16() {
         "incerc din nou la pornirea urmatoare.\n");
     return;
   }
+  // What was moved stays moved; an unfinished walk, or a backup that cannot
+  // take its name, leaves the rest to the next start.
+  bool gata = MIG_INTREG && redenumeste(provizorie, copie);
   char linie[160];
-  if (!MIG_INTREG || !redenumeste(provizorie, copie)) {
-    // What was moved stays moved; the rest at the next start.
-    std::snprintf(linie, sizeof linie,
-                  "v16: %d fise de acte trecute pe cod; "
-                  "incerc din nou la pornirea urmatoare.\n",
-                  MIG_N);
-    p_scrie_consola(linie);
-    return;
-  }
   std::snprintf(linie, sizeof linie,
-                "v16: %d fise de acte trecute pe cod (copia veche: "
-                "tehnic\\date_inainte_de_v16.txt)\n",
+                gata ? "v16: %d fise de acte trecute pe cod (copia veche: "
+                       "tehnic\\date_inainte_de_v16.txt)\n"
+                     : "v16: %d fise de acte trecute pe cod; "
+                       "incerc din nou la pornirea urmatoare.\n",
                 MIG_N);
   p_scrie_consola(linie);
 }

@@ -164,7 +164,6 @@ TEST_F(Migrare, FailedBackupLeavesCardsAndRetries) {
   EXPECT_EQ(date(), linie("C:05.03", {"Titlu"}));
 }
 
-
 // A walk that misses a folder or a document moves what it read and leaves
 // the rest, and the backup, to the next start; the fingerprint card stays
 // meanwhile for the missed document that shares it.
