@@ -848,13 +848,36 @@ class Sweep(unittest.TestCase):
         finally:
             r.close()
 
+    def submit_starts(self, pool, fixture, err, free, label):
+        """A start on `fixture` for each call the fault-free start (its
+        stderr `err`) made and each failure of that call; the futures."""
+        futures = {}
+        for call, n, _, _ in said(err):
+            for kind in (WINE_KINDS if WINE else KINDS)[call]:
+                plan = "%s:%d:%s" % (call, n, kind)
+                futures[pool.submit(self.start_once, fixture, plan)] = (label, plan, free)
+        return futures
+
+    @staticmethod
+    def starts_faults(futures, known):
+        """What the starts left that a fault-free start does not."""
+        found = []
+        for f in concurrent.futures.as_completed(futures):
+            label, plan, free = futures[f]
+            after, reached, _ = f.result()
+            faults = after.invariants(known) + differences(after, free)
+            if not reached:
+                faults.append("the planned fault was not reached")
+            found += ["%s start with %s: %s" % (label, plan, x) for x in faults]
+        return found
+
     def test_every_call_of_a_start_after_a_cut_fails_in_turn(self):
         """A start that finds a journal (a cut after a step, before its
         save) with each of its calls failing in turn; after one more start
         the cabinet is the one a fault-free start makes of it."""
         routes = [r for r in ROUTES if r.name in self.CUT + self.CUT_ASIDE
                   and (not ONLY or r.name in ONLY)]
-        found, runs, cut = [], 0, 0
+        cut = 0
         started = time.time()
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
             futures = {}
@@ -870,19 +893,10 @@ class Sweep(unittest.TestCase):
                 self.assertEqual(free.invariants(KNOWN), [], route.name)
                 # The calls of the start itself (the exit request's come
                 # after the listening, which is said first).
-                for call, n, _, _ in said(err):
-                    for kind in (WINE_KINDS if WINE else KINDS)[call]:
-                        plan = "%s:%d:%s" % (call, n, kind)
-                        futures[pool.submit(self.start_once, pending, plan)] = (route.name, plan, free)
-            for f in concurrent.futures.as_completed(futures):
-                runs += 1
-                name, plan, free = futures[f]
-                after, reached, _ = f.result()
-                faults = after.invariants(KNOWN) + differences(after, free)
-                if not reached:
-                    faults.append("the planned fault was not reached")
-                found += ["%s, start with %s: %s" % (name, plan, x) for x in faults]
-        sys.stderr.write("\n%d starts after %d cuts in %.0f s\n" % (runs, cut, time.time() - started))
+                futures.update(self.submit_starts(pool, pending, err, free, route.name + ","))
+            found = self.starts_faults(futures, KNOWN)
+        sys.stderr.write("\n%d starts after %d cuts in %.0f s\n"
+                         % (len(futures), cut, time.time() - started))
         self.assertEqual(cut, len(routes))
         self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
 
@@ -901,8 +915,10 @@ class Sweep(unittest.TestCase):
                    for i, rel in DOCS.items() if rel.startswith("ACTE/")}
         with open(os.path.join(tehnic, "date.txt"), "rb") as f:
             lines = f.read().decode("utf-8").splitlines(keepends=True)
-        cards = "".join(by_code.get(l.split("\t", 1)[0], l.split("\t", 1)[0]) + "\t" +
-                        l.split("\t", 1)[1] for l in lines)
+        cards = ""
+        for line in lines:
+            key, rest = line.split("\t", 1)
+            cards += by_code.get(key, key) + "\t" + rest
         self.assertNotEqual(cards, "".join(lines))
         # And one the walk numbers first.
         with open(os.path.join(old, "ACTE", "02 Banca", "Extras.pdf"), "wb") as f:
@@ -917,21 +933,10 @@ class Sweep(unittest.TestCase):
         self.assertEqual(free.cards, dict(self.before.cards, **{
             "C:02.02": ("extras",) + ("",) * 18}))
         self.assertEqual(free.old_cards, cards.encode("utf-8"))
-        found, runs = [], 0
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-            futures = {}
-            for call, n, _, _ in said(err):
-                for kind in (WINE_KINDS if WINE else KINDS)[call]:
-                    plan = "%s:%d:%s" % (call, n, kind)
-                    futures[pool.submit(self.start_once, old, plan)] = plan
-            for f in concurrent.futures.as_completed(futures):
-                runs += 1
-                after, reached, _ = f.result()
-                faults = after.invariants(known) + differences(after, free)
-                if not reached:
-                    faults.append("the planned fault was not reached")
-                found += ["start with %s: %s" % (futures[f], x) for x in faults]
-        sys.stderr.write("\n%d migrating starts\n" % runs)
+            futures = self.submit_starts(pool, old, err, free, "migrating")
+            found = self.starts_faults(futures, known)
+        sys.stderr.write("\n%d migrating starts\n" % len(futures))
         self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
 
 
