@@ -55,6 +55,8 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
   size_t n = lista_intrari(folder, out, CAP_LISTA, citit);
   if (n == 0) return 0;
   sorteaza(out);
+  // A program that only reads leaves the numbering to the one that writes.
+  if (DOAR_CITIRE) return n;
   int maxim = numar_maxim(out);
   bool redenumit = false;
   for (const Intrare& e : out) {

@@ -273,6 +273,48 @@ void p_ora_locala(std::time_t t, std::tm* out);
 // when the lock cannot be made at all.
 Stare p_singura_copie(int port);
 
+// ---- the cabinet lock: one writer per cabinet --------------------------------
+
+// An OS lock on a file that ends with the process (a byte-range lock taken
+// with LockFileEx on Windows, an open-file-description lock on Linux), so a
+// program that dies lets it go. The locked range lies far past the file's
+// end: the text the holder writes there stays readable by others. These
+// calls bypass the call table (the holder refreshes its text from a thread
+// of its own, which must not shift a fault plan's call numbers).
+using blocare_t = intptr_t;
+constexpr blocare_t BLOCARE_NUL = -1;
+// Opens `cale` (made when missing) and takes its lock without waiting.
+// Success: `h` holds it until p_blocare_elibereaza or the end of the
+// process. OCUPAT: another process holds it. ALTA with cod -1: the file
+// system takes no locks (the file is open all the same, in `h`). Another
+// kind: the file cannot be opened (`h` stays BLOCARE_NUL).
+Stare p_blocheaza(const std::string& cale, blocare_t* h);
+// Replaces the locked file's text in place (the lock stays on this file)
+// and flushes it to the disk.
+Stare p_blocare_scrie(blocare_t h, const std::string& text);
+// Empties the file when `goleste`, lets the lock go and closes it.
+void p_blocare_elibereaza(blocare_t h, bool goleste);
+// Reads at most `max` bytes of a small file that another process may hold
+// locked (the lock file), without the call table. LIPSA when it is missing.
+Stare p_citeste_scurt(const std::string& cale, size_t max, std::string& out);
+// This process's id, and this computer's and this user's names (UTF-8;
+// never empty: "?" when the system does not say).
+int p_pid();
+std::string p_calculator();
+std::string p_utilizator();
+// When the process `pid` of this computer started, in seconds since 1970
+// (UTC); 0 when it runs but its start cannot be read; -1 when no such
+// process runs.
+int64_t p_pornirea_procesului(int pid);
+// From now on, every call of the table that would change something under
+// `radacina` (making a folder, opening to write, moving, copying into,
+// replacing, deleting) fails with ALTA and is said on stderr as
+// "OLVI doar citire: <call> <path>", so a program that only reads a cabinet
+// someone else writes cannot change it by a slip. Reads go on. An empty
+// `radacina` takes the guard away again. Not while other threads make
+// file calls.
+void p_doar_citire(const std::string& radacina);
+
 // Runs `f` on a thread of its own and waits up to `ms` for it. 1 when it
 // finished in time; 0 otherwise, and the thread is left to finish alone
 // (`f` must own whatever it touches). For system calls that can hang.

@@ -350,3 +350,77 @@ int p_defecte_din_mediu(std::string& eroare) {
   p_defecte(plan);
   return 1;
 }
+
+// ---- read-only ---------------------------------------------------------------------
+
+namespace {
+
+std::string RADACINA_CITITA;
+const TabelOS* SUB_PAZA = nullptr;  // the table the guard forwards to
+
+bool sub_radacina(const std::string& p) {
+  const std::string& r = RADACINA_CITITA;
+  return p.size() >= r.size() && p.compare(0, r.size(), r) == 0 &&
+         (p.size() == r.size() || p[r.size()] == SEP);
+}
+
+// Said once per refusal: a refusal means a path that writes while only
+// reading was meant, which a test should see.
+Stare refuz_citire(const char* apel, const std::string& p) {
+  std::fprintf(stderr, "OLVI doar citire: %s %s\n", apel, p.c_str());
+  return Stare{Fel::ALTA, 0};
+}
+
+Stare c_fa_folder(const std::string& p) {
+  return sub_radacina(p) ? refuz_citire("fa_folder", p) : SUB_PAZA->fa_folder(p);
+}
+Stare c_deschide(const std::string& p, const char* m, FILE** f) {
+  bool citeste = m[0] == 'r' && std::string_view(m).find('+') == std::string_view::npos;
+  if (!citeste && sub_radacina(p)) return refuz_citire("deschide", p);
+  return SUB_PAZA->deschide(p, m, f);
+}
+Stare c_scrie(FILE* f, const void* d, size_t n) { return SUB_PAZA->scrie(f, d, n); }
+Stare c_sync(FILE* f) { return SUB_PAZA->sync(f); }
+Stare c_muta(const std::string& a, const std::string& b) {
+  return sub_radacina(a) || sub_radacina(b) ? refuz_citire("muta", a) : SUB_PAZA->muta(a, b);
+}
+Stare c_copiaza(const std::string& a, const std::string& b) {
+  return sub_radacina(b) ? refuz_citire("copiaza", b) : SUB_PAZA->copiaza(a, b);
+}
+Stare c_inlocuieste(const std::string& a, const std::string& b) {
+  return sub_radacina(a) || sub_radacina(b) ? refuz_citire("inlocuieste", b)
+                                            : SUB_PAZA->inlocuieste(a, b);
+}
+Stare c_sterge_fisier(const std::string& p) {
+  return sub_radacina(p) ? refuz_citire("sterge", p) : SUB_PAZA->sterge_fisier(p);
+}
+Stare c_sterge_folder(const std::string& p) {
+  return sub_radacina(p) ? refuz_citire("sterge_folder", p) : SUB_PAZA->sterge_folder(p);
+}
+Stare c_info(const std::string& p, int64_t* m, int64_t* t) { return SUB_PAZA->info(p, m, t); }
+Stare c_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare) {
+  return SUB_PAZA->listeaza(f, fiecare);
+}
+Stare c_asculta(int port, int backlog, sock_t* s) { return SUB_PAZA->asculta(port, backlog, s); }
+Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
+  return SUB_PAZA->citeste(f, d, n, linie, citit);
+}
+
+const TabelOS TABEL_CITIRE = {c_fa_folder,   c_deschide,      c_scrie,         c_sync,
+                              c_muta,        c_copiaza,       c_inlocuieste,   c_sterge_fisier,
+                              c_sterge_folder, c_info,        c_listeaza,      c_asculta,
+                              c_citeste};
+
+}  // namespace
+
+void p_doar_citire(const std::string& radacina) {
+  if (radacina.empty()) {
+    if (SUB_PAZA) p_pune_tabel(SUB_PAZA);
+    SUB_PAZA = nullptr;
+    return;
+  }
+  if (SUB_PAZA) return;
+  RADACINA_CITITA = radacina;
+  SUB_PAZA = &p_tabel();
+  p_pune_tabel(&TABEL_CITIRE);
+}

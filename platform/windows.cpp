@@ -707,6 +707,137 @@ Stare p_singura_copie(int port) {
   return Stare{Fel::EXISTA, ERROR_ALREADY_EXISTS};
 }
 
+// ---- the cabinet lock --------------------------------------------------------
+
+namespace {
+// The locked byte: far past any text the holder writes, since a range
+// locked with LockFileEx cannot be read through other handles.
+constexpr DWORD OCTET_BLOCAT_SUS = 0;
+constexpr DWORD OCTET_BLOCAT_JOS = 1UL << 30;
+
+HANDLE hb(blocare_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// Seconds since 1970 of a Windows file time.
+int64_t secunde_unix(const FILETIME& t) {
+  return (filetime(t) - 116444736000000000LL) / 10000000LL;
+}
+}  // namespace
+
+Stare p_blocheaza(const std::string& cale, blocare_t* h) {
+  *h = BLOCARE_NUL;
+  std::wstring w;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  HANDLE f = INVALID_HANDLE_VALUE;
+  // Readers (the second program reading who holds the cabinet) share it;
+  // a sharing violation is an antivirus or an indexer in passing.
+  Stare s = cu_reincercari([&] {
+    f = CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return f == INVALID_HANDLE_VALUE ? ultima() : Stare{};
+  });
+  if (!s) return s;
+  SetHandleInformation(f, HANDLE_FLAG_INHERIT, 0);
+  *h = reinterpret_cast<blocare_t>(f);
+  OVERLAPPED o{};
+  o.Offset = OCTET_BLOCAT_JOS;
+  o.OffsetHigh = OCTET_BLOCAT_SUS;
+  if (LockFileEx(f, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) return {};
+  DWORD e = GetLastError();
+  if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING || e == ERROR_SHARING_VIOLATION) {
+    CloseHandle(f);
+    *h = BLOCARE_NUL;
+    return Stare{Fel::OCUPAT, static_cast<int>(e)};
+  }
+  // ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION: a file system that takes
+  // no locks (some NAS shares); the caller goes by the text alone.
+  return Stare{Fel::ALTA, -1};
+}
+
+Stare p_blocare_scrie(blocare_t h, const std::string& text) {
+  HANDLE f = hb(h);
+  if (h == BLOCARE_NUL) return Stare{Fel::ALTA, 0};
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(f)) return ultima();
+  DWORD scris = 0;
+  if (!text.empty() &&
+      (!WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &scris, nullptr) ||
+       scris != text.size()))
+    return ultima();
+  if (!FlushFileBuffers(f)) return ultima();
+  return {};
+}
+
+void p_blocare_elibereaza(blocare_t h, bool goleste) {
+  if (h == BLOCARE_NUL) return;
+  HANDLE f = hb(h);
+  if (goleste) {
+    LARGE_INTEGER zero{};
+    if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);
+  }
+  OVERLAPPED o{};
+  o.Offset = OCTET_BLOCAT_JOS;
+  o.OffsetHigh = OCTET_BLOCAT_SUS;
+  UnlockFileEx(f, 0, 1, 0, &o);
+  CloseHandle(f);
+}
+
+Stare p_citeste_scurt(const std::string& cale, size_t max, std::string& out) {
+  out.clear();
+  std::wstring w;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  HANDLE f = INVALID_HANDLE_VALUE;
+  Stare s = cu_reincercari([&] {
+    f = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return f == INVALID_HANDLE_VALUE ? ultima() : Stare{};
+  });
+  if (!s) return s;
+  out.resize(max);
+  DWORD citit = 0;
+  if (!ReadFile(f, out.data(), static_cast<DWORD>(max), &citit, nullptr)) citit = 0;
+  out.resize(citit);
+  CloseHandle(f);
+  return {};
+}
+
+int p_pid() { return static_cast<int>(GetCurrentProcessId()); }
+
+std::string p_calculator() {
+  wchar_t n[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD lung = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(n, &lung) || !n[0]) return "?";
+  return utf8(n);
+}
+
+std::string p_utilizator() {
+  wchar_t n[257] = {};
+  DWORD lung = 257;
+  if (!GetUserNameW(n, &lung) || !n[0]) {
+    std::string u = p_env("USERNAME");
+    return u.empty() ? "?" : u;
+  }
+  return utf8(n);
+}
+
+int64_t p_pornirea_procesului(int pid) {
+  if (pid <= 0) return -1;
+  HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!p) {
+    // Another account's process may not be opened, but it runs.
+    return GetLastError() == ERROR_ACCESS_DENIED ? 0 : -1;
+  }
+  DWORD cod = 0;
+  FILETIME creat{}, iesit{}, nucleu{}, user{};
+  int64_t r = 0;
+  if (GetExitCodeProcess(p, &cod) && cod != STILL_ACTIVE) {
+    r = -1;  // ended; the handle only keeps its record
+  } else if (GetProcessTimes(p, &creat, &iesit, &nucleu, &user)) {
+    r = secunde_unix(creat);
+  }
+  CloseHandle(p);
+  return r;
+}
+
 // ---- disks -----------------------------------------------------------------
 
 namespace {

@@ -7,6 +7,9 @@
 
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c);
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c);
+// 1 when the route changes the cabinet (refused while another program
+// holds it).
+int ruta_schimba(const std::string& metoda, const std::string& cale);
 
 // /api/fisier: the bytes of one cabinet file, for the page to show.
 Raspuns api_fisier(const Cerere& c);
