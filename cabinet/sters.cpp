@@ -2,6 +2,8 @@
 // tree copy that never overwrites and counts what it copied.
 #include "cabinet/sters.h"
 
+#include "cabinet/blocare.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -65,6 +67,9 @@ int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
     // Paths are never cut, so one too long for the system fails its copy.
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
+    // The lock's line belongs to this run: restored, it would only be
+    // taken over.
+    if (!e.e_folder && s == uneste(TEHNIC, FISIER_BLOCARE)) continue;
     if (e.e_folder) {
       Stare sub;
       if (!copiaza_arbore(s, t, fisiere, octeti, &sub)) esec(sub);

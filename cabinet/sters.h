@@ -18,5 +18,6 @@ Stare muta_in_sters(const std::string& cale, const std::string& nume);
 // `prima`, when given, gets the kind of the first failure (PREA_LUNG for a
 // name that does not fit, ALTA for a folder that cannot be read), so that a
 // caller can tell a full disk from a locked file.
+// The cabinet lock's file is left out.
 int copiaza_arbore(const std::string& din, const std::string& in,
                    int& fisiere, int64_t& octeti, Stare* prima = nullptr);

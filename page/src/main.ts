@@ -14,6 +14,7 @@ import { vedereFolder } from './folder';
 import { vedereCos, uitaCosul } from './cos';
 import { importa, pregatesteTragere } from './import';
 import { reimprospateazaListele } from './vlist';
+import { citesteStarea } from './fiset';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
 
 const vederi: Record<Vedere, () => Node[]> = {
@@ -74,6 +75,7 @@ async function porneste(): Promise<void> {
     nesalvat: () => fisaNesalvata() || parametriNesalvati(),
   });
   pregatesteTragere();
+  await citesteStarea();
   await Promise.all([citesteParametrii(), incarca()]);
   await pornesteCitirea();
 }

@@ -86,6 +86,18 @@ const MOTIVE: Record<string, string> = {
   'unele acte nu s-au putut sterge (deschise in alt program?)': 'unele acte nu s-au putut șterge (deschise în alt program?)',
 };
 
+// Reasons that name something: their fixed part, written.
+const INCEPUTURI: [RegExp, (m: RegExpExecArray) => string][] = [
+  [/^fisetul e deschis (pe .*|in alt program): aici doar il poti citi$/, (m) =>
+    `fișetul e deschis ${m[1].replace(/^in alt program$/, 'în alt program')}: aici doar îl poți citi`],
+];
+
 export function motivRo(m: string): string {
-  return MOTIVE[m] ?? m;
+  const fix = MOTIVE[m];
+  if (fix !== undefined) return fix;
+  for (const [re, f] of INCEPUTURI) {
+    const r = re.exec(m);
+    if (r) return f(r);
+  }
+  return m;
 }
