@@ -284,6 +284,10 @@ Stare p_singura_copie(int port);
 using blocare_t = intptr_t;
 constexpr blocare_t BLOCARE_NUL = -1;
 // Opens `cale` (made when missing) and takes its lock without waiting.
+// While held, the file is emptied when the console window is closed or
+// the program is interrupted (Ctrl+C, SIGTERM, a closed terminal), so
+// that an ordinary end leaves no line to take over from; a kill or a
+// crash leaves it.
 // Success: `h` holds it until p_blocare_elibereaza or the end of the
 // process. OCUPAT: another process holds it. ALTA with cod -1: the file
 // system takes no locks (the file is open all the same, in `h`). Another

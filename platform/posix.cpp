@@ -452,6 +452,27 @@ namespace {
 // where a locked range cannot be read by others.
 constexpr off_t OCTET_BLOCAT = 1LL << 30;
 
+// The lock held now: its line is emptied when the terminal closes or the
+// program is interrupted, so that such an end is not one to take over from.
+volatile sig_atomic_t BLOCARE_TINUTA = -1;
+
+void la_semnal(int sig) {
+  int fd = BLOCARE_TINUTA;
+  if (fd >= 0) ftruncate(fd, 0);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void goleste_la_oprire(int fd) {
+  BLOCARE_TINUTA = fd;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction a{};
+    a.sa_handler = la_semnal;
+    sigemptyset(&a.sa_mask);
+    sigaction(sig, &a, nullptr);
+  }
+}
+
 int lacat(int fd, short tip) {
   struct flock l{};
   l.l_type = tip;
@@ -471,7 +492,10 @@ Stare p_blocheaza(const std::string& cale, blocare_t* h) {
   int fd = ::open(cale.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return Stare{fel_errno(errno), errno};
   *h = fd;
-  if (lacat(fd, F_WRLCK) == 0) return {};
+  if (lacat(fd, F_WRLCK) == 0) {
+    goleste_la_oprire(fd);
+    return {};
+  }
   int e = errno;
   if (e == EAGAIN || e == EACCES) {
     ::close(fd);
@@ -501,6 +525,7 @@ Stare p_blocare_scrie(blocare_t h, const std::string& text) {
 void p_blocare_elibereaza(blocare_t h, bool goleste) {
   int fd = static_cast<int>(h);
   if (fd < 0) return;
+  if (BLOCARE_TINUTA == fd) BLOCARE_TINUTA = -1;
   if (goleste && ftruncate(fd, 0) == 0) fdatasync(fd);
   lacat(fd, F_UNLCK);
   ::close(fd);

@@ -635,8 +635,16 @@ void reda_consola() {
 // Closing the console window, Ctrl+C, logging off: the console goes back
 // as it was (a cmd.exe window that started us lives on), then the
 // system's own handling ends the process.
+// The cabinet lock held now: its line is emptied when the console goes,
+// so that closing the window is an ordinary end, not one to take over from.
+std::atomic<HANDLE> BLOCARE_TINUTA{nullptr};
+
 BOOL WINAPI la_oprire(DWORD) {
   reda_consola();
+  if (HANDLE f = BLOCARE_TINUTA.exchange(nullptr)) {
+    LARGE_INTEGER zero{};
+    if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);
+  }
   return FALSE;
 }
 }  // namespace
@@ -741,7 +749,10 @@ Stare p_blocheaza(const std::string& cale, blocare_t* h) {
   OVERLAPPED o{};
   o.Offset = OCTET_BLOCAT_JOS;
   o.OffsetHigh = OCTET_BLOCAT_SUS;
-  if (LockFileEx(f, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) return {};
+  if (LockFileEx(f, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) {
+    BLOCARE_TINUTA = f;
+    return {};
+  }
   DWORD e = GetLastError();
   if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING || e == ERROR_SHARING_VIOLATION) {
     CloseHandle(f);
@@ -770,6 +781,8 @@ Stare p_blocare_scrie(blocare_t h, const std::string& text) {
 void p_blocare_elibereaza(blocare_t h, bool goleste) {
   if (h == BLOCARE_NUL) return;
   HANDLE f = hb(h);
+  HANDLE tinuta = f;
+  BLOCARE_TINUTA.compare_exchange_strong(tinuta, nullptr);
   if (goleste) {
     LARGE_INTEGER zero{};
     if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);

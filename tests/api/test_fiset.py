@@ -160,11 +160,23 @@ class OneWriter(unittest.TestCase):
         self.assertIn("Fisetul ramasese deschis pe %s, de un program care nu mai merge: "
                       "l-am preluat.\n" % computer, stopped_output(third))
 
+    @unittest.skipIf(os.environ.get("OLVI_WINE"), "a signal to wine is not the console's close")
+    def test_an_interrupted_holder_leaves_nothing_to_take_over(self):
+        # Ctrl+C or a closed terminal is an ordinary end, unlike a kill.
+        o = self.server()
+        o.proc.send_signal(signal.SIGTERM)
+        o.proc.wait(30)
+        with open(o.path(LOCK), "rb") as f:
+            self.assertEqual(f.read(), b"")
+        o.start()
+        self.assertEqual(o.j("/api/stare")["preluat"], "")
+
     def test_a_holder_that_stops_leaves_the_cabinet_free(self):
         first, second = self.pair()
         self.assertEqual(first.j("/api/iesire"), {"ok": True})
         self.assertEqual(first.proc.wait(30), 0)
-        self.assertEqual(open(first.path(LOCK), "rb").read(), b"")
+        with open(first.path(LOCK), "rb") as f:
+            self.assertEqual(f.read(), b"")
         stare = second.j("/api/stare")
         self.assertTrue(stare["scriere"])
         self.assertEqual(stare["preluat"], "")
@@ -187,7 +199,8 @@ class OneWriter(unittest.TestCase):
                 self.assertEqual(stare["scriere"], taken)
                 if taken:
                     self.assertEqual(stare["preluat"], "LAPTOP-SUFRAGERIE")
-                    line = open(o.path(LOCK), encoding="utf-8").read().split("\t")
+                    with open(o.path(LOCK), encoding="utf-8") as f:
+                        line = f.read().split("\t")
                     self.assertEqual(line[0], stare["calculator"])
                 else:
                     self.assertEqual(stare["deschis_pe"], "LAPTOP-SUFRAGERIE")
