@@ -1,8 +1,11 @@
 // Exact-match route tables: one for POST, one for every other method.
 #include "server/rute.h"
 
+#include <string_view>
+
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/loc.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
 #include "documents/documente.h"
@@ -24,6 +27,15 @@ Raspuns pagina() {
 Raspuns versiune(const Cerere&) {
   Buf b = "{\"ok\":true,\"versiune\":" + std::to_string(VERSIUNE) + ",\"root\":";
   b_json(b, ROOT);
+  b += '}';
+  return json(std::move(b));
+}
+
+// Where the cabinet lives ("" its own disk, "retea", or a sync tool's
+// name), for the page's one warning about using it from two computers.
+Raspuns stare(const Cerere&) {
+  Buf b = "{\"ok\":true,\"loc\":";
+  b_json(b, loc_folder(ROOT));
   b += '}';
   return json(std::move(b));
 }
@@ -64,6 +76,7 @@ const Ruta TABEL_GET[] = {
     {"/api/sters/goleste", api_sters_goleste},
     {"/api/fisier", api_fisier},
     {"/api/versiune", versiune},
+    {"/api/stare", stare},
     {"/api/texte", api_texte},
     {"/api/texte/acte", api_texte_acte},
 };
@@ -75,21 +88,71 @@ const Ruta TABEL_POST[] = {
     {"/api/texte/salveaza", api_texte_salveaza},
 };
 
+// The failures of a request that no handler's own reason tells: a share
+// gone or a cloud provider that did not give a file. Handlers choose their
+// reasons for the disk they expect ("actul nu mai exista", "disc plin?");
+// when the network or the cloud failed meanwhile, that reason would send
+// the user looking for a document that is there.
+struct Martor {
+  uint64_t retea = p_esecuri(Fel::RETEA);
+  uint64_t nor = p_esecuri(Fel::NOR);
+
+  // The reason that replaces the handler's, or nullptr.
+  const char* motiv() const {
+    if (p_esecuri(Fel::RETEA) != retea) return MOTIV_RETEA;
+    if (p_esecuri(Fel::NOR) != nor) return MOTIV_NOR;
+    return nullptr;
+  }
+
+  // A refusal (whole or partial) keeps everything but its reason; a 404
+  // becomes a 503 that says why. Other answers stay: what they announce
+  // happened.
+  Raspuns vegheaza(Raspuns r) const {
+    const char* m = motiv();
+    if (!m || r.fisier) return r;
+    if (r.status == 404) return text(503, "text/plain; charset=utf-8", m);
+    if (r.status != 200 || r.bucati.size() != 1 || std::string(r.tip) != TIP_JSON) return r;
+    r.bucati[0] = cu_motiv(r.bucati[0], m);
+    return r;
+  }
+};
+
 }  // namespace
 
+std::string cu_motiv(const std::string& corp, const char* motiv) {
+  static const std::string REFUZ = "{\"ok\":false,";
+  static const std::string CHEIE = "\"motiv\":\"";
+  if (corp.compare(0, REFUZ.size(), REFUZ) != 0) return corp;
+  size_t i = corp.find(CHEIE);
+  if (i == std::string::npos) return corp;
+  size_t inceput = i + CHEIE.size() - 1, j = inceput + 1;
+  // The end of the JSON string: the first quote no backslash escapes.
+  while (j < corp.size() && corp[j] != '"') j += corp[j] == '\\' ? 2 : 1;
+  if (j >= corp.size()) return corp;
+  std::string_view vechi = std::string_view(corp).substr(inceput + 1, j - inceput - 1);
+  for (const char* spus : {MOTIV_RETEA, MOTIV_NOR, MOTIV_NOR_UNELE})
+    if (vechi == spus) return corp;
+  Buf b = corp.substr(0, inceput);
+  b_json(b, motiv);
+  b += corp.substr(j + 1);
+  return b;
+}
+
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
+  Martor martor;
   // Re-keys an earlier request could not save come first.
   jurnal_completeaza();
   if (cale == "/" || cale == "/olvi.html") return pagina();
   for (const Ruta& r : TABEL_GET)
-    if (cale == r.cale) return r.h(c);
+    if (cale == r.cale) return martor.vegheaza(r.h(c));
   if (cale.rfind(RUTA_OCR, 0) == 0) return api_ocr(cale.substr(std::string(RUTA_OCR).size()));
   return nu_exista();
 }
 
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
+  Martor martor;
   jurnal_completeaza();
   for (const Ruta& r : TABEL_POST)
-    if (cale == r.cale) return r.h(c);
+    if (cale == r.cale) return martor.vegheaza(r.h(c));
   return refuza("cerere necunoscuta");
 }
