@@ -144,6 +144,9 @@ int p_doar_in_nor(const std::string& path);
 // each such call is said on stderr ("OLVI_NOR: deschide <path>"), so a
 // test knows when the program read what it should not have.
 void p_nor_din_mediu();
+// The same marks from `fragmente` (tests); "" clears them. Not for use
+// while other threads make file calls.
+void p_pune_nor(const std::string& fragmente);
 // How many calls failed with `f` since the process started (every file
 // call, listing, read and folder test counts). A caller notes the number
 // before some work and compares after it: a request in which the network

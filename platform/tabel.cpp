@@ -104,9 +104,10 @@ bool copie_nor(const std::string& cale, Stare& s) {
 }
 }  // namespace
 
-void p_nor_din_mediu() {
+void p_nor_din_mediu() { p_pune_nor(p_env("OLVI_NOR")); }
+
+void p_pune_nor(const std::string& v) {
   NOR.clear();
-  std::string v = p_env("OLVI_NOR");
   size_t i = 0;
   while (i <= v.size()) {
     size_t j = v.find_first_of(",;", i);
