@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     p_scrie_consola("OLVI_DEFECTE nu e bun: " + defecte + "\n");
     return 2;
   }
+  // Files a test marks as only in the cloud (OLVI_NOR).
+  p_nor_din_mediu();
 
   fixeaza_cai();
   for (const std::string* f : {&ROOT, &ACTE, &MASA, &STERS, &TEHNIC, &ADUSE}) fa_folder(*f);

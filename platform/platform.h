@@ -42,6 +42,12 @@ enum class Fel : uint8_t {
   PREA_LUNG,  // the path or a name is too long
   PLIN,       // the disk (or the user's quota) is full
   ALTA,       // anything else
+  // A cloud provider could not give a file that lives only in the cloud
+  // (OneDrive not running, offline, the download refused or timed out).
+  NOR,
+  // The network under a network or mapped drive failed (the server or
+  // the share gone, a time-out); retried as transient on Windows.
+  RETEA,
 };
 
 // The result of a platform call. `cod` is the system's own number (errno,
@@ -54,7 +60,7 @@ struct Stare {
 };
 
 // The kind's name as OLVI_DEFECTE writes it ("bine", "lipsa", "exista",
-// "ocupat", "interzis", "prea_lung", "plin", "alta").
+// "ocupat", "interzis", "prea_lung", "plin", "alta", "nor", "retea").
 const char* p_nume_fel(Fel f);
 
 // ---- files ---------------------------------------------------------------
@@ -105,6 +111,9 @@ struct IntrareOS {
   bool folder = false;
   bool ascuns = false;  // hidden attribute; on Linux a name starting with "."
   bool sistem = false;  // system attribute; never set on Linux
+  // Only in the cloud: its content is not on this disk and reading it
+  // downloads it (p_doar_in_nor).
+  bool nor = false;
   int64_t marime = 0;
   int64_t modificat = 0;
 };
@@ -112,10 +121,42 @@ struct IntrareOS {
 // callback returns false to stop. Links to folders (symbolic links,
 // junctions, mount points) are left out, so that nothing that walks a
 // listing can loop or leave the tree; cloud placeholders (OneDrive files
-// on demand) are listed like the files they stand for. Fails when the
-// folder cannot be opened.
+// on demand) are listed like the files they stand for, with `nor` set.
+// Fails when the folder cannot be opened.
 Stare p_listeaza(const std::string& folder,
                  const std::function<bool(const IntrareOS&)>& fiecare);
+
+// ---- cloud files and network failures ---------------------------------------
+//
+// A cabinet under OneDrive holds placeholders whose content is downloaded
+// when they are read; a cabinet on a share fails when the network does.
+
+// 1 when the file's content is only in the cloud: on Windows the recall
+// and offline attributes (FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS,
+// FILE_ATTRIBUTE_RECALL_ON_OPEN, FILE_ATTRIBUTE_OFFLINE); on Linux never,
+// but for the paths OLVI_NOR marks (both systems: the test seam). Reads
+// only the attributes, never the content. 0 when the path cannot be asked.
+int p_doar_in_nor(const std::string& path);
+// Sets the cloud marks from OLVI_NOR, once, at start-up: name fragments
+// separated by "," or ";". A path (with "/" for every separator) that
+// contains one is listed with `nor` set, p_doar_in_nor says 1 for it, and
+// every open or copy of it fails with NOR as an offline provider's would;
+// each such call is said on stderr ("OLVI_NOR: deschide <path>"), so a
+// test knows when the program read what it should not have.
+void p_nor_din_mediu();
+// The same marks from `fragmente` (tests); "" clears them. Not for use
+// while other threads make file calls.
+void p_pune_nor(const std::string& fragmente);
+// How many calls failed with `f` since the process started (every file
+// call, listing, read and folder test counts). A caller notes the number
+// before some work and compares after it: a request in which the network
+// or a cloud provider failed says so, whatever the handler made of it.
+uint64_t p_esecuri(Fel f);
+
+// Where a folder lives, as the system tells: "retea" for a network or
+// mapped drive or a UNC path (Windows) or a network file system (Linux:
+// nfs, cifs, smb3, sshfs and the like in /proc/mounts); "" otherwise.
+std::string p_loc_folder(const std::string& folder);
 
 // ---- the call table and fault injection ------------------------------------
 

@@ -733,6 +733,32 @@ std::vector<DiscLinux> discuri_linux() {
 
 }  // namespace
 
+// No placeholders on Linux: a synced folder's files are whole on the disk
+// (OLVI_NOR marks some for the tests, platform/tabel.cpp).
+int os_doar_in_nor(const std::string&) { return 0; }
+
+// The file system of the longest mount point that holds the folder.
+std::string p_loc_folder(const std::string& folder) {
+  char real[4096];
+  if (!cale_buna(folder) || !realpath(folder.c_str(), real)) return "";
+  std::string c = real;
+  std::ifstream f("/proc/mounts");
+  std::string linie, fs;
+  size_t cel_mai_lung = 0;
+  while (std::getline(f, linie)) {
+    std::istringstream in(linie);
+    Montare x;
+    if (!(in >> x.dev >> x.punct >> x.fs)) continue;
+    x.punct = fara_escape(x.punct);
+    bool inauntru = x.punct == "/" || c == x.punct || c.rfind(x.punct + "/", 0) == 0;
+    if (inauntru && x.punct.size() >= cel_mai_lung) {
+      cel_mai_lung = x.punct.size();
+      fs = x.fs;
+    }
+  }
+  return retea(fs) ? "retea" : "";
+}
+
 std::vector<Disc> p_discuri() {
   std::vector<Disc> v;
   for (auto& d : discuri_linux()) v.push_back(d.d);

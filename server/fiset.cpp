@@ -8,6 +8,7 @@
 #include "cabinet/blocare.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/loc.h"
 #include "core/stare.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
@@ -62,6 +63,8 @@ Raspuns api_stare(const Cerere&) {
   b_json(b, PRELUAT.calculator);
   b += ",\"preluat_din\":";
   b_json(b, PRELUAT.calculator.empty() ? "" : ora(PRELUAT.deschis));
+  b += ",\"loc\":";
+  b_json(b, loc_folder(ROOT));
   b += ",\"conflicte\":[]}";
   return json(std::move(b));
 }

@@ -14,6 +14,8 @@ void pregateste_fiset();
 // cabinet, naming it.
 std::string motiv_doar_citire();
 // /api/stare: {"ok":true,"scriere":...,"deschis_pe":...,"utilizator":...,
-// "din":...,"calculator":...,"preluat":...,"preluat_din":...,"conflicte":[...]}.
+// "din":...,"calculator":...,"preluat":...,"preluat_din":...,"loc":...,
+// "conflicte":[...]}; "loc" says where the cabinet lives: "" on a local
+// disk, "retea", or the sync tool's name.
 // A reader tries to take the cabinet first (its holder may have gone).
 Raspuns api_stare(const Cerere& c);

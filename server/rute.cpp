@@ -1,9 +1,8 @@
 // Exact-match route tables: one for POST, one for every other method.
 #include "server/rute.h"
 
-#include <cstdio>
-#include <ctime>
 #include <span>
+#include <string_view>
 
 #include "cabinet/blocare.h"
 #include "cabinet/fs.h"
@@ -34,6 +33,8 @@ Raspuns versiune(const Cerere&) {
   return json(std::move(b));
 }
 
+// Where the cabinet lives ("" its own disk, "retea", or a sync tool's
+// name), for the page's one warning about using it from two computers.
 // The loop stops after sending this answer.
 Raspuns iesire(const Cerere&) {
   OPRESTE = 1;
@@ -85,14 +86,62 @@ const Ruta TABEL_POST[] = {
     {"/api/texte/salveaza", api_texte_salveaza, SCHIMBA},
 };
 
+// The failures of a request that no handler's own reason tells: a share
+// gone or a cloud provider that did not give a file. Handlers choose their
+// reasons for the disk they expect ("actul nu mai exista", "disc plin?");
+// when the network or the cloud failed meanwhile, that reason would send
+// the user looking for a document that is there.
+struct Martor {
+  uint64_t retea = p_esecuri(Fel::RETEA);
+  uint64_t nor = p_esecuri(Fel::NOR);
+
+  // The reason that replaces the handler's, or nullptr.
+  const char* motiv() const {
+    if (p_esecuri(Fel::RETEA) != retea) return MOTIV_RETEA;
+    if (p_esecuri(Fel::NOR) != nor) return MOTIV_NOR;
+    return nullptr;
+  }
+
+  // A refusal (whole or partial) keeps everything but its reason; a 404
+  // becomes a 503 that says why. Other answers stay: what they announce
+  // happened.
+  Raspuns vegheaza(Raspuns r) const {
+    const char* m = motiv();
+    if (!m || r.fisier) return r;
+    if (r.status == 404) return text(503, "text/plain; charset=utf-8", m);
+    if (r.status != 200 || r.bucati.size() != 1 || std::string(r.tip) != TIP_JSON) return r;
+    r.bucati[0] = cu_motiv(r.bucati[0], m);
+    return r;
+  }
+};
+
 }  // namespace
+
+std::string cu_motiv(const std::string& corp, const char* motiv) {
+  static const std::string REFUZ = "{\"ok\":false,";
+  static const std::string CHEIE = "\"motiv\":\"";
+  if (corp.compare(0, REFUZ.size(), REFUZ) != 0) return corp;
+  size_t i = corp.find(CHEIE);
+  if (i == std::string::npos) return corp;
+  size_t inceput = i + CHEIE.size() - 1, j = inceput + 1;
+  // The end of the JSON string: the first quote no backslash escapes.
+  while (j < corp.size() && corp[j] != '"') j += corp[j] == '\\' ? 2 : 1;
+  if (j >= corp.size()) return corp;
+  std::string_view vechi = std::string_view(corp).substr(inceput + 1, j - inceput - 1);
+  for (const char* spus : {MOTIV_RETEA, MOTIV_NOR, MOTIV_NOR_UNELE})
+    if (vechi == spus) return corp;
+  Buf b = corp.substr(0, inceput);
+  b_json(b, motiv);
+  b += corp.substr(j + 1);
+  return b;
+}
 
 namespace {
 // One route's answer: refused before it runs when it would change a
 // cabinet that another program holds.
-Raspuns cheama(const Ruta& r, const Cerere& c) {
+Raspuns cheama(const Ruta& r, const Cerere& c, const Martor& martor) {
   if (r.schimba && DOAR_CITIRE) return refuza(motiv_doar_citire().c_str());
-  return r.h(c);
+  return martor.vegheaza(r.h(c));
 }
 
 // Re-keys an earlier request could not save come first; a lost lock turns
@@ -111,17 +160,19 @@ int ruta_schimba(const std::string& metoda, const std::string& cale) {
 }
 
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
+  Martor martor;
   inainte_de_cerere();
   if (cale == "/" || cale == "/olvi.html") return pagina();
   for (const Ruta& r : TABEL_GET)
-    if (cale == r.cale) return cheama(r, c);
+    if (cale == r.cale) return cheama(r, c, martor);
   if (cale.rfind(RUTA_OCR, 0) == 0) return api_ocr(cale.substr(std::string(RUTA_OCR).size()));
   return nu_exista();
 }
 
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
+  Martor martor;
   inainte_de_cerere();
   for (const Ruta& r : TABEL_POST)
-    if (cale == r.cale) return cheama(r, c);
+    if (cale == r.cale) return cheama(r, c, martor);
   return refuza("cerere necunoscuta");
 }
