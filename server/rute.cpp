@@ -1,6 +1,7 @@
 // Exact-match route tables: one for POST, one for every other method.
 #include "server/rute.h"
 
+#include "cabinet/conflicte.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "core/stare.h"
@@ -32,6 +33,20 @@ Raspuns versiune(const Cerere&) {
 Raspuns iesire(const Cerere&) {
   OPRESTE = 1;
   return json("{\"ok\":true}");
+}
+
+// The cabinet's state for the page: for now only the conflict copies,
+// {"ok":true,"conflicte":[relative paths]}. Reads names only.
+Raspuns stare(const Cerere&) {
+  Buf b = "{\"ok\":true,\"conflicte\":[";
+  bool primul = true;
+  for (const std::string& c : conflicte_gaseste()) {
+    if (!primul) b += ',';
+    primul = false;
+    b_json(b, c);
+  }
+  b_add(b, "]}");
+  return json(std::move(b));
 }
 
 struct Ruta {
@@ -66,6 +81,9 @@ const Ruta TABEL_GET[] = {
     {"/api/versiune", versiune},
     {"/api/texte", api_texte},
     {"/api/texte/acte", api_texte_acte},
+    {"/api/stare", stare},
+    {"/api/conflict", api_conflict},
+    {"/api/conflict/preia", api_conflict_preia},
 };
 
 const Ruta TABEL_POST[] = {
