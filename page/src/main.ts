@@ -15,6 +15,8 @@ import { vedereCos, uitaCosul } from './cos';
 import { importa, pregatesteTragere } from './import';
 import { reimprospateazaListele } from './vlist';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
+import { get } from './api';
+import { bannerConflicte } from './conflicte';
 
 const vederi: Record<Vedere, () => Node[]> = {
   masa: vedereMasa,
@@ -60,6 +62,24 @@ vede.focusDupaFisa = (cale) => {
   if (!focusPe('[data-t=pune-in-fiset]')) focusArbore();
 };
 
+// The conflict copies' banner above the work area, drawn again at the start
+// and after every refresh (an answer that does not come leaves the last one).
+async function arataConflictele(): Promise<void> {
+  let conflicte: string[];
+  try {
+    conflicte = (await get<{ conflicte: string[] }>('/api/stare')).conflicte;
+  } catch {
+    return;
+  }
+  const b = bannerConflicte(conflicte, async () => {
+    await incarca();
+    recitesteFisa();
+    await arataConflictele();
+  });
+  document.querySelector('[data-t=conflicte]')?.remove();
+  if (b) document.querySelector('main')?.before(b);
+}
+
 async function porneste(): Promise<void> {
   document.title = 'OLVI';
   construieste({
@@ -70,10 +90,14 @@ async function porneste(): Promise<void> {
       await arata(v);
       return true;
     },
-    dupaReimprospatare: recitesteFisa,
+    dupaReimprospatare: () => {
+      recitesteFisa();
+      void arataConflictele();
+    },
     nesalvat: () => fisaNesalvata() || parametriNesalvati(),
   });
   pregatesteTragere();
+  void arataConflictele();
   await Promise.all([citesteParametrii(), incarca()]);
   await pornesteCitirea();
 }
