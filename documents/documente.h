@@ -71,3 +71,7 @@ Raspuns api_fisa_salveaza(const Cerere& c);
 Raspuns api_sters(const Cerere& c);
 Raspuns api_sters_inapoi(const Cerere& c);
 Raspuns api_sters_goleste(const Cerere& c);
+// A sync tool's copy of "date.txt" (documents/conflict): the cards it has
+// that "date.txt" lacks or holds otherwise, and taking in the chosen ones.
+Raspuns api_conflict(const Cerere& c);
+Raspuns api_conflict_preia(const Cerere& c);

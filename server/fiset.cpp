@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "cabinet/blocare.h"
+#include "cabinet/conflicte.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/loc.h"
@@ -65,6 +66,13 @@ Raspuns api_stare(const Cerere&) {
   b_json(b, PRELUAT.calculator.empty() ? "" : ora(PRELUAT.deschis));
   b += ",\"loc\":";
   b_json(b, loc_folder(ROOT));
-  b += ",\"conflicte\":[]}";
+  b += ",\"conflicte\":[";
+  const char* sep = "";
+  for (const std::string& c : conflicte_gaseste()) {
+    b += sep;
+    b_json(b, c);
+    sep = ",";
+  }
+  b += "]}";
   return json(std::move(b));
 }

@@ -41,6 +41,7 @@ Raspuns iesire(const Cerere&) {
   return json("{\"ok\":true}");
 }
 
+
 struct Ruta {
   const char* cale;
   Raspuns (*h)(const Cerere&);
@@ -77,6 +78,8 @@ const Ruta TABEL_GET[] = {
     {"/api/stare", api_stare},
     {"/api/texte", api_texte},
     {"/api/texte/acte", api_texte_acte},
+    {"/api/conflict", api_conflict},
+    {"/api/conflict/preia", api_conflict_preia},
 };
 
 const Ruta TABEL_POST[] = {

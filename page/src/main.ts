@@ -14,8 +14,9 @@ import { vedereFolder } from './folder';
 import { vedereCos, uitaCosul } from './cos';
 import { importa, pregatesteTragere } from './import';
 import { reimprospateazaListele } from './vlist';
-import { citesteStarea } from './fiset';
+import { altele, citesteStarea } from './fiset';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
+import { bannerConflicte } from './conflicte';
 
 const vederi: Record<Vedere, () => Node[]> = {
   masa: vedereMasa,
@@ -60,6 +61,16 @@ vede.focusDupaFisa = (cale) => {
   // Next on the desk: filing, once a target folder is chosen.
   if (!focusPe('[data-t=pune-in-fiset]')) focusArbore();
 };
+
+// The conflict copies' banner among the cabinet's banners; after a take-in
+// the cards and the state are read again.
+altele.push((s) =>
+  bannerConflicte(s.conflicte, async () => {
+    await incarca();
+    recitesteFisa();
+    await citesteStarea();
+  }),
+);
 
 async function porneste(): Promise<void> {
   document.title = 'OLVI';

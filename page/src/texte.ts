@@ -43,6 +43,7 @@ const MOTIVE: Record<string, string> = {
   'cale nepermisa': 'cale nepermisă',
   'cerere gresita (PDF prea mare?)': 'cerere greșită (PDF prea mare?)',
   'cerere necunoscuta': 'cerere necunoscută',
+  'copia nu mai exista': 'copia nu mai există',
   'copia nu s-a putut face': 'copia nu s-a putut face',
   'exista deja un folder cu numele asta acolo': 'există deja un folder cu numele acesta acolo',
   'fisier fara nume': 'fișier fără nume',
@@ -61,6 +62,8 @@ const MOTIVE: Record<string, string> = {
   'nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)':
     'folderul OLVI_salvare nu se poate face pe discul ales (e protejat la scriere?)',
   'nu pot face folderul Pentru telefon': 'folderul „Pentru telefon” nu se poate face',
+  'nu pot citi copia': 'copia nu se poate citi',
+  'nu pot citi tehnic\\date.txt': 'fișele nu se pot citi (tehnic\\date.txt)',
   'nu pot face folderul temporar': 'folderul temporar nu se poate face',
   'nu pot scrie PDF-ul in folderul temporar': 'PDF-ul nu se poate scrie în folderul temporar',
   'nu pot scrie PDF-ul pe masa': 'PDF-ul nu se poate scrie pe masă',
