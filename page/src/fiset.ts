@@ -59,6 +59,21 @@ function banda(cheie: string, fel: 'avert' | 'info', text: string, inchide = tru
   return b;
 }
 
+function vazut(): string | null {
+  try {
+    return localStorage.getItem('olvi-loc');
+  } catch {
+    return null;
+  }
+}
+function tine(loc: string): void {
+  try {
+    localStorage.setItem('olvi-loc', loc);
+  } catch {
+    /* a private window: said again next time */
+  }
+}
+
 function locText(loc: string): string {
   const unde = loc === 'retea' ? 'pe un disc din rețea' : `într-un folder sincronizat (${loc})`;
   return `Fișetul e ${unde}. Îl poți deschide de pe mai multe calculatoare, dar scrie doar cel care l-a deschis primul; celelalte doar îl citesc până se închide acolo.`;
@@ -88,7 +103,12 @@ export function deseneazaBenzi(): void {
       ),
     );
   }
-  if (s && s.loc && !inchise.has('loc')) out.push(banda('loc', 'info', locText(s.loc)));
+  // Said once: closed, it stays closed on this computer for that place.
+  if (s && s.loc && !inchise.has('loc') && vazut() !== s.loc) {
+    const b = banda('loc', 'info', locText(s.loc));
+    b.querySelector('button')?.addEventListener('click', () => tine(s.loc!));
+    out.push(b);
+  }
   if (s) for (const f of altele) {
     const n = f(s);
     if (n) out.push(n);

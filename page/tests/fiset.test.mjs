@@ -5,6 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import * as H from './harness.mjs';
 import { startServer, openPage } from './harness.mjs';
@@ -67,4 +68,21 @@ test('a refresh after the holder went quiet takes the cabinet over and says so',
   assert.notEqual(line.split('\t')[0], HOLDER);
   const r = await H.api(srv, '/api/fisa/salveaza', { cale: 'masa/Scan.pdf', den: 'Scan' });
   assert.equal(r.ok, true);
+});
+
+test('a cabinet in a synced folder is said once, with how to use it from two computers', async () => {
+  const sync = await startServer('sync', (root) => fs.mkdirSync(path.join(root, 'ACTE', '01 Casa')), { OneDrive: os.tmpdir() });
+  const { ctx: c2, page: p2 } = await openPage(sync, '01');
+  try {
+    const banda = p2.locator('[data-t=banda-loc]');
+    await banda.waitFor();
+    assert.match(await banda.innerText(), /într-un folder sincronizat \(OneDrive\).*scrie doar cel care l-a deschis primul/s);
+    await banda.getByRole('button', { name: 'Am înțeles' }).click();
+    await p2.reload();
+    await H.folderRow(p2, '01').waitFor();
+    assert.equal(await p2.locator('[data-t=banda-loc]').count(), 0);
+  } finally {
+    await c2.close();
+    await sync.stop();
+  }
 });
