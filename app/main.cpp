@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cabinet/blocare.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "core/cheie.h"
@@ -15,6 +16,7 @@
 #include "desktop/nota.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
+#include "server/fiset.h"
 #include "server/pornire.h"
 
 namespace {
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     p_scrie_consola("OLVI_DEFECTE nu e bun: " + defecte + "\n");
     return 2;
   }
+  // Files a test marks as only in the cloud (OLVI_NOR).
+  p_nor_din_mediu();
 
   std::string eroare;
   const std::string cheie = cheie_de_pornire(eroare);
@@ -114,11 +118,26 @@ int main(int argc, char** argv) {
   }
 
   Stare unic = p_singura_copie(port);
-  Socket asculta;
-  if (unic.fel != Fel::EXISTA) asculta = Socket(asculta_sau_asteapta(port));
+  if (unic.fel == Fel::EXISTA) return deja_pornita(port);
+  // Before anything under the cabinet changes: one writer per cabinet.
+  blocare_ia();
+  Socket asculta = Socket(asculta_sau_asteapta(port));
   if (asculta.get() == SOCK_NUL) {
+    blocare_elibereaza();
     // Without a lock to ask, a taken port is taken to be another copy.
     if (!unic) return deja_pornita(port);
+    if (DOAR_CITIRE) {
+      // Another port would only open a reader of a cabinet that is held.
+      p_scrie_consola("Portul " + std::to_string(port) + " e ocupat, iar fisetul e deschis " +
+                      (DETINATOR.calculator.empty() ? std::string("in alt program")
+                                                    : "pe " + DETINATOR.calculator +
+                                                          (DETINATOR.utilizator.empty()
+                                                               ? ""
+                                                               : " de " + DETINATOR.utilizator)) +
+                      ". Foloseste OLVI acolo sau inchide-l acolo si porneste-l din nou aici.\n");
+      p_lasa_de_citit();
+      return 3;
+    }
     char t[256];
     std::snprintf(t, sizeof t,
                   "Portul %d nu poate fi folosit: il tine alt program sau sistemul l-a "
@@ -134,14 +153,20 @@ int main(int argc, char** argv) {
   p_scrie_consola("OLVI versiunea " + std::to_string(VERSIUNE) + " - fisetul: " + ACTE + " - " +
                   adresa + "\n");
   noteaza_adresa(port, adresa);
-  p_sterge_fisier(uneste(TEHNIC, FISIER_CORP));  // an upload a crash cut short
-  // Copies and uploads a crash cut short in the making, never listed.
-  sterge_neterminate(MASA);
-  sterge_neterminate(ADUSE);
-  jurnal_reia();
-  migreaza_v16();
+  if (DOAR_CITIRE) {
+    p_scrie_consola("Fisetul e deschis " +
+                    (DETINATOR.calculator.empty() ? std::string("in alt program")
+                                                  : "pe " + DETINATOR.calculator) +
+                    ": aici doar il poti citi.\n");
+  } else {
+    if (!PRELUAT.calculator.empty())
+      p_scrie_consola("Fisetul ramasese deschis pe " + PRELUAT.calculator +
+                      ", de un program care nu mai merge: l-am preluat.\n");
+    pregateste_fiset();
+  }
   if (!fara_fereastra()) deschide_masa(adresa, 0);
   bucla(asculta.release(), port, cheie);
   sterge_nota(port, adresa);
+  blocare_elibereaza();
   return 0;
 }

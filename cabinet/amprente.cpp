@@ -73,19 +73,24 @@ int calculeaza_amprenta(const std::string& cale, std::string& out) {
 // Cached fingerprint of `rel`: the stored value when the first row for the
 // path has the same size and time; else computed from `cale` and stored
 // (row updated or appended, AMP_SCHIMBAT set). 0 when it must be computed
-// and the file cannot be read; the rows are then unchanged. A path a row
-// cannot hold (a tab or a line break in a name, more than 699 bytes) is
-// never stored: it would come back as another path, never found again.
+// and the file cannot be read, or is only in the cloud and `din_nor` is
+// not set (reading it would download it: a listing would download the
+// whole cabinet); the rows are then unchanged. A path a row cannot hold
+// (a tab or a line break in a name, more than 699 bytes) is never stored:
+// it would come back as another path, never found again.
 int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
-             int64_t modificat, std::string& out) {
+             int64_t modificat, std::string& out, bool din_nor) {
+  Amp* r = AMP.cauta(rel);
+  if (r && r->marime == marime && r->modificat == modificat) {
+    out = r->valoare;
+    return 1;
+  }
+  // Only the attributes are asked, and only for a file that must be read.
+  if (!din_nor && p_doar_in_nor(cale)) return 0;
   if (rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
     return calculeaza_amprenta(cale, out);
-  if (Amp* r = AMP.cauta(rel)) {
+  if (r) {
     Amp& a = *r;
-    if (a.marime == marime && a.modificat == modificat) {
-      out = a.valoare;
-      return 1;
-    }
     std::string v;
     if (!calculeaza_amprenta(cale, v)) return 0;
     a.marime = marime;

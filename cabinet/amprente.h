@@ -77,8 +77,11 @@ extern int AMP_SCHIMBAT;
 uint64_t fnv_adauga(uint64_t h, const unsigned char* p, size_t n);
 std::string amprenta_hex(uint64_t h);
 int calculeaza_amprenta(const std::string& cale, std::string& out);
+// The cached fingerprint of `rel` (see amprente.cpp). A file only in the
+// cloud (p_doar_in_nor) is not read to compute one, unless `din_nor`: the
+// user asked for that one document, and downloading it is what he wants.
 int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
-             int64_t modificat, std::string& out);
+             int64_t modificat, std::string& out, bool din_nor = false);
 // The stored fingerprint of `rel` when its row has this size and time;
 // never reads the file. 0 when there is no such row.
 int amprenta_stiuta(const std::string& rel, int64_t marime, int64_t modificat,

@@ -137,7 +137,7 @@ int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
     // Without size and time the register cannot vouch for a stored value:
     // the content decides.
     if (!calculeaza_amprenta(cale, v)) return 0;
-  } else if (!amprenta(r, cale, marime, modificat, v)) {
+  } else if (!amprenta(r, cale, marime, modificat, v, true)) {
     return 0;
   }
   amprente_scrie();

@@ -60,10 +60,10 @@ std::vector<std::string_view> linii(std::string_view text, size_t max) {
   return v;
 }
 
-// A card from one line: the key up to the first tab, then the values.
-void fisa_din_linie(std::string_view linie) {
+// A card of `r` from one line: the key up to the first tab, then the values.
+void fisa_din_linie(RegistruFise& r, std::string_view linie) {
   size_t tab = linie.find('\t');
-  Fisa& f = FIS.adauga(linie.substr(0, tab));
+  Fisa& f = r.adauga(linie.substr(0, tab));
   std::string_view v[NCAMPURI];
   size_t n = 0;
   size_t inceput = tab;
@@ -94,15 +94,14 @@ namespace {
 // The last load read the whole file (or found none): only then may the
 // store be written back, or the cards it could not read would be lost.
 bool DATE_CITITE = true;
-}  // namespace
 
-// Loads "date.txt" into FIS (missing file: empty store), converts old
-// "tip" values and "F:ACTE/..." folder keys, and saves at once when a
-// conversion changed a card, so the file is rewritten at most once.
-int date_citeste() {
-  FIS.goleste();
-  Fisier fis(deschide_registru(fisier_date(), DATE_CITITE));
-  if (!fis) return DATE_CITITE;
+// Loads a file of cards into `r` (a missing file: none). False when the
+// file is there but cannot be read whole; `r` is then empty.
+bool incarca_fise(const std::string& cale, RegistruFise& r) {
+  r.goleste();
+  bool citit = true;
+  Fisier fis(deschide_registru(cale, citit));
+  if (!fis) return citit;
   std::string text;
   {
     char b[65536];
@@ -110,20 +109,24 @@ int date_citeste() {
     while ((n = p_citeste(fis.get(), b, sizeof b)) > 0) text.append(b, n);
   }
   if (p_ferror(fis.get())) {
-    DATE_CITITE = false;
-    FIS.goleste();
-    return 0;
+    r.goleste();
+    return false;
   }
   fis.reset();
   std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
   // Room for every card at once: growing by doubling would hold the old
   // and the new array together, twice the cards' memory at the peak.
-  FIS.goleste(randuri.size());
-  for (std::string_view r : randuri)
-    if (!r.empty()) fisa_din_linie(r);
+  r.goleste(randuri.size());
+  for (std::string_view l : randuri)
+    if (!l.empty()) fisa_din_linie(r, l);
+  return true;
+}
 
+// Converts old "tip" values and "F:ACTE/..." folder keys; true when a
+// card changed.
+bool converteste_vechi(RegistruFise& r) {
   bool schimbat = false;
-  for (Fisa& f : FIS) {
+  for (Fisa& f : r) {
     for (const Inlocuire& v : VECHI)
       if (f.valori[CAMP_TIP] == v.vechi) {
         f.valori[CAMP_TIP] = v.nou;
@@ -132,12 +135,29 @@ int date_citeste() {
     if (f.cheie().rfind(PREFIX_FOLDER_VECHI, 0) == 0) {
       std::string cod = cod_din_cale(f.cheie().substr(2), true);
       if (!cod.empty()) {
-        FIS.recheie(f, "F:" + cod);
+        r.recheie(f, "F:" + cod);
         schimbat = true;
       }
     }
   }
-  if (schimbat) date_scrie();
+  return schimbat;
+}
+
+}  // namespace
+
+// Loads "date.txt" into FIS (missing file: empty store), converts old
+// "tip" values and "F:ACTE/..." folder keys, and saves at once when a
+// conversion changed a card, so the file is rewritten at most once.
+int date_citeste() {
+  DATE_CITITE = incarca_fise(fisier_date(), FIS);
+  if (!DATE_CITITE) return 0;
+  if (converteste_vechi(FIS)) date_scrie();
+  return 1;
+}
+
+int fise_citeste_copie(const std::string& cale, RegistruFise& r) {
+  if (!incarca_fise(cale, r)) return 0;
+  converteste_vechi(r);
   return 1;
 }
 

@@ -195,6 +195,11 @@ constexpr const char* MOTIV_DATE_NECITITE = "nu pot citi tehnic\\date.txt";
 // And one whose changed cards cannot be saved.
 constexpr const char* MOTIV_DATE_NESCRISE = "nu pot scrie tehnic\\date.txt";
 int date_scrie();
+// Loads another file of the "date.txt" form (a sync tool's copy) into `r`,
+// converted as date_citeste converts, and never writes it. 0 when the file
+// is there but could not be read (`r` is then empty); a missing file gives
+// no cards.
+int fise_citeste_copie(const std::string& cale, RegistruFise& r);
 void fisa_muta(const std::string& veche, const std::string& noua);
 int elibereaza_pregateste(const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp);

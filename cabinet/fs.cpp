@@ -88,6 +88,8 @@ std::string cale_temporara(const std::string& tinta) {
 // A write or flush that fails leaves a partial temporary file; moving it
 // over the register would lose the register, so it is not moved.
 Stare scrie_sigur(const std::string& tinta, const std::string& continut) {
+  // Another program writes this cabinet: its registers are its own.
+  if (DOAR_CITIRE) return Stare{Fel::ALTA, 0};
   std::string tmp = cale_temporara(tinta);
   Stare s;
   FILE* f = p_fopen(tmp, "wb", &s);

@@ -35,6 +35,7 @@ Stare copiaza(const std::string& din, const std::string& in);
 void sterge_neterminate(const std::string& folder);
 // Writes `continut` to a temporary file beside `tinta` (in the same folder),
 // flushes it to disk and moves it over `tinta` in one replacing move.
+// Writes nothing (ALTA) while another program holds the cabinet.
 // Fails (with the failing step's reason) when the temporary file cannot be
 // made, written or flushed, or the move fails; the old file then stays
 // whole.

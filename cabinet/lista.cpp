@@ -36,6 +36,7 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
     Intrare e;
     e.nume = std::move(nume);
     e.e_folder = o.folder ? 1 : 0;
+    e.nor = o.nor;
     e.marime = o.marime;
     e.modificat = o.modificat;
     out.push_back(std::move(e));
@@ -43,6 +44,18 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
   });
   if (citit) *citit = static_cast<bool>(ok);
   return out.size();
+}
+
+size_t numara_doar_in_nor(const std::string& folder) {
+  std::vector<Intrare> lista;
+  lista_intrari(folder, lista, CAP_LISTA_COPIE);
+  size_t n = 0;
+  for (const Intrare& e : lista) {
+    if (e.nume.empty()) continue;  // joined, it would name this folder
+    if (e.e_folder) n += numara_doar_in_nor(uneste(folder, e.nume));
+    else if (e.nor) n++;
+  }
+  return n;
 }
 
 // Lists `folder` (500 entries), renames each unnumbered entry in sorted
@@ -55,6 +68,8 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
   size_t n = lista_intrari(folder, out, CAP_LISTA, citit);
   if (n == 0) return 0;
   sorteaza(out);
+  // A program that only reads leaves the numbering to the one that writes.
+  if (DOAR_CITIRE) return n;
   int maxim = numar_maxim(out);
   bool redenumit = false;
   for (const Intrare& e : out) {

@@ -16,8 +16,12 @@ constexpr size_t CAP_LISTA_COPIE = SIZE_MAX;
 // `citit`, when given, tells whether the folder could be read at all.
 size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
                      size_t cap, bool* citit = nullptr);
+// How many files below `folder` (all levels, links to folders left out)
+// are only in the cloud (Intrare::nor). Lists only; reads no file.
+size_t numara_doar_in_nor(const std::string& folder);
 // Sorted listing of an archive folder after giving its unnumbered entries
-// the next free positions on disk.
+// the next free positions on disk (none while another program holds the
+// cabinet: they are then listed unnumbered).
 // `citit`, when given, tells whether the folder could be read: a folder that
 // cannot be listed is not an empty one, and numbering in it would take
 // positions its entries hold. `neredenumit`, when given, is set when an

@@ -16,6 +16,8 @@ constexpr int MAX_VARIANTA = 999;
 struct Intrare {
   std::string nume;  // at most 255 bytes; empty when the name did not fit
   int e_folder = 0;
+  // Only in the cloud (IntrareOS::nor): never read unasked.
+  bool nor = false;
   int64_t marime = 0;
   int64_t modificat = 0;
 };

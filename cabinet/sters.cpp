@@ -2,6 +2,8 @@
 // tree copy that never overwrites and counts what it copied.
 #include "cabinet/sters.h"
 
+#include "cabinet/blocare.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -41,7 +43,7 @@ Stare muta_in_sters(const std::string& cale, const std::string& nume) {
 // copied; 0 when anything was not (a folder that cannot be read, a name or
 // a path the system refuses, a copy that fails).
 int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
-                   int64_t& octeti, Stare* prima) {
+                   int64_t& octeti, Stare* prima, std::vector<std::string>* necitite) {
   int rez = 1;
   auto esec = [&](Stare s) {
     if (rez && prima) *prima = s;
@@ -65,13 +67,17 @@ int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
     // Paths are never cut, so one too long for the system fails its copy.
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
+    // The lock's line belongs to this run: restored, it would only be
+    // taken over.
+    if (!e.e_folder && s == uneste(TEHNIC, FISIER_BLOCARE)) continue;
     if (e.e_folder) {
       Stare sub;
-      if (!copiaza_arbore(s, t, fisiere, octeti, &sub)) esec(sub);
+      if (!copiaza_arbore(s, t, fisiere, octeti, &sub, necitite)) esec(sub);
     } else if (Stare c = copiaza(s, t)) {
       fisiere++;
       octeti += e.marime;
     } else {
+      if (necitite && (c.fel == Fel::NOR || c.fel == Fel::RETEA)) necitite->push_back(s);
       esec(c);
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,6 +18,10 @@ std::string nume_in_sters(const std::string& nume);
 Stare muta_in_sters(const std::string& cale, const std::string& nume);
 // `prima`, when given, gets the kind of the first failure (PREA_LUNG for a
 // name that does not fit, ALTA for a folder that cannot be read), so that a
-// caller can tell a full disk from a locked file.
+// caller can tell a full disk from a locked file. `necitite`, when given,
+// gets the source path of each file that could not be read for a cloud
+// provider's or the network's failure (NOR, RETEA), so that a backup
+// names them. The cabinet lock's file is left out.
 int copiaza_arbore(const std::string& din, const std::string& in,
-                   int& fisiere, int64_t& octeti, Stare* prima = nullptr);
+                   int& fisiere, int64_t& octeti, Stare* prima = nullptr,
+                   std::vector<std::string>* necitite = nullptr);

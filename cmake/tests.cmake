@@ -44,7 +44,7 @@ if(OLVI_WIN_BUILD)
     "OLVI_BIN=${OLVI_WIN_BUILD}/olvi.exe;OLVI_WINE=${WINE};${WINE_ENV}" 900
     FIXTURES_REQUIRED wineprefix)
   # Their backups go onto wine's C:, one test at a time (so do the sweep's).
-  set_tests_properties(wine.api.test_transfer wine.api.test_texte PROPERTIES
+  set_tests_properties(wine.api.test_transfer wine.api.test_texte wine.api.test_nor PROPERTIES
     RESOURCE_LOCK wine_c_olvi_salvare)
   # The fault sweep and the crash test against olvi.exe too; the gate and the
   # load tests measure the Linux server. Under wine the sweep takes 2.5 to 7

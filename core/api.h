@@ -55,6 +55,12 @@ Raspuns json(std::string text);
 Raspuns json_bucati(std::vector<std::string> bucati);
 // {"ok":false,"motiv":...}
 Raspuns refuza(const char* motiv);
+// The reasons for what the disk did not cause: the network under the
+// cabinet failed, or a cloud provider did not give a document (one, or
+// several of a batch such as a backup).
+constexpr const char* MOTIV_RETEA = "fisetul nu mai e accesibil";
+constexpr const char* MOTIV_NOR = "actul e doar in cloud si nu s-a putut descarca";
+constexpr const char* MOTIV_NOR_UNELE = "unele acte sunt doar in cloud si nu s-au putut descarca";
 // The 404 "?" answer.
 Raspuns nu_exista();
 // Any status with a fixed body.

@@ -3,6 +3,8 @@
 
 std::string EXE_DIR = ".", ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
 int OPRESTE = 0;
+int DOAR_CITIRE = 0;
+Detinator DETINATOR, PRELUAT;
 
 void fixeaza_cai() {
   ACTE = taie(ROOT + SEP + "ACTE", CAP_FOLDER - 1);

@@ -7,6 +7,12 @@
 //   ACTE, MASA, STERS, TEHNIC  ROOT's four folders; ADUSE is MASA's "aduse"
 // Set by one request (/api/iesire) and read by the connection loop:
 //   OPRESTE  the loop ends after the answer in flight
+// Set at start-up by the cabinet lock (cabinet/blocare), and once more if
+// the lock is lost, read everywhere after that:
+//   DOAR_CITIRE  another program holds the cabinet: nothing under ROOT is
+//                written, every changing request is refused
+//   DETINATOR    who holds it then; PRELUAT  whose left-over lock this
+//                program took over at start (calculator empty: none)
 //
 // The registers that live for one request at a time (cards, fingerprints,
 // brought-out copies, the tree's mode) are owned by their own files in
@@ -14,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/text.h"
@@ -34,6 +41,17 @@ constexpr size_t MAX_CALE = 1023;
 
 extern std::string EXE_DIR, ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
 extern int OPRESTE;
+
+// A cabinet lock's holder, as its file tells it.
+struct Detinator {
+  std::string calculator, utilizator;
+  int pid = 0;
+  int64_t pornit = 0;         // the process's start, seconds since 1970 (UTC)
+  int64_t deschis = 0;        // when it took the cabinet
+  int64_t reimprospatat = 0;  // the holder rewrites this every minute
+};
+extern int DOAR_CITIRE;
+extern Detinator DETINATOR, PRELUAT;
 
 // Fills ACTE, MASA, STERS, TEHNIC and ADUSE from ROOT.
 void fixeaza_cai();

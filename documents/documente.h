@@ -15,10 +15,11 @@
 // Deepest folder level below ACTE that the archive walk still enters.
 constexpr int MAX_ADANCIME = 12;
 
-// Appends one document object {cale,nume,cod,den}; `prim` is the list's
+// Appends one document object {cale,nume,cod,den}, with "nor":true when
+// `nor` (the document is only in the cloud); `prim` is the list's
 // first-item flag (a comma goes before every item but the first).
 void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
-              const std::string& cod, const Fisa* f);
+              const std::string& cod, const Fisa* f, bool nor = false);
 // Appends to "completare" every document under the folder that has no card
 // with data and is not brought out. May renumber folders on the way.
 void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
@@ -70,3 +71,7 @@ Raspuns api_fisa_salveaza(const Cerere& c);
 Raspuns api_sters(const Cerere& c);
 Raspuns api_sters_inapoi(const Cerere& c);
 Raspuns api_sters_goleste(const Cerere& c);
+// A sync tool's copy of "date.txt" (documents/conflict): the cards it has
+// that "date.txt" lacks or holds otherwise, and taking in the chosen ones.
+Raspuns api_conflict(const Cerere& c);
+Raspuns api_conflict_preia(const Cerere& c);

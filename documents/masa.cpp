@@ -22,7 +22,7 @@ int prim_noi = 1;
 }  // namespace
 
 void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
-              const std::string& cod, const Fisa* f) {
+              const std::string& cod, const Fisa* f, bool nor) {
   if (!prim) b_add(b, ",");
   prim = 0;
   b_add(b, "{\"cale\":");
@@ -33,7 +33,9 @@ void act_json(Buf& b, int& prim, const std::string& cale, const std::string& num
   b_json(b, cod);
   b_add(b, ",\"den\":");
   b_json(b, f ? f->valori[0] : std::string());
-  b_add(b, "}");
+  // Only when true, so that the answers of a cabinet on the disk stay as
+  // they were.
+  b_add(b, nor ? ",\"nor\":true}" : "}");
 }
 
 void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
@@ -61,7 +63,7 @@ void colecteaza_acte(Buf& completare, const std::string& cale, const std::string
     }
     if (adus_dupa_orig(rel_e)) continue;
     if (are_date(fisa_act_fiset(rel_e, cale_e, e.marime, e.modificat))) continue;
-    act_json(completare, prim_compl, rel_e, nume_afisat(e), cod_e, nullptr);
+    act_json(completare, prim_compl, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
   }
 }
 
@@ -88,10 +90,12 @@ Raspuns api_masa(const Cerere& c) {
     std::string rel = "masa/" + e.nume;
     std::string amp;
     const Fisa* f = nullptr;
+    // A document only in the cloud has no fingerprint until it is read
+    // (amprenta): its card waits, listed for filling in.
     if (amprenta(rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
       f = fisa_dupa_cheie("A:" + amp);
     if (are_date(f)) {
-      act_json(noi, prim_noi, rel, e.nume, "", f);
+      act_json(noi, prim_noi, rel, e.nume, "", f, e.nor);
       if (cu_fise) {
         noi.pop_back();  // reopen the object for the card
         b_add(noi, ",\"f\":");
@@ -99,7 +103,7 @@ Raspuns api_masa(const Cerere& c) {
         b_add(noi, "}");
       }
     } else
-      act_json(completare, prim_compl, rel, e.nume, "", nullptr);
+      act_json(completare, prim_compl, rel, e.nume, "", nullptr, e.nor);
   }
 
   colecteaza_acte(completare, ACTE, "ACTE", "", 0);

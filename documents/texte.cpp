@@ -32,11 +32,13 @@ void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale
                      const Intrare& e) {
   std::string amp;
   bool stiuta = amprenta_stiuta(rel, e.marime, e.modificat, amp);
-  if (!stiuta && Ceas::now() < l.pana) stiuta = amprenta(rel, cale, e.marime, e.modificat, amp);
+  // A document only in the cloud is not read (that would download it):
+  // the page leaves it unread and counts it.
+  if (!stiuta && !e.nor && Ceas::now() < l.pana) stiuta = amprenta(rel, cale, e.marime, e.modificat, amp);
   if (!stiuta) {
     // Unreadable now, or left for the next listing.
     amp.clear();
-    l.complet = false;
+    if (!e.nor) l.complet = false;
   }
   if (!l.prim) b_add(l.acte, ",");
   l.prim = 0;
@@ -44,7 +46,7 @@ void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale
   b_json(l.acte, rel);
   b_add(l.acte, ",\"amprenta\":");
   b_json(l.acte, amp);
-  b_add(l.acte, "}");
+  b_add(l.acte, e.nor ? ",\"nor\":true}" : "}");
 }
 
 void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, int adancime) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/conflicte.h"
 #include "cabinet/nume.h"
 #include "fuzz/comun.h"
 
@@ -50,6 +51,15 @@ void un_nume(const Intrare& e) {
   tai_spatii(t);
   VERIFICA(t.empty() || (t.front() != ' ' && t.back() != ' '));
   VERIFICA(e.nume.find(t) != std::string::npos);
+
+  // A conflict copy is a longer ".txt" name than the register it copies,
+  // beginning with the register's name (any case).
+  for (const std::string& r : {registru_copiat(e.nume), parte_texte_copiata(e.nume)}) {
+    if (r.empty()) continue;
+    std::string_view n(e.nume);
+    VERIFICA(n.size() > r.size() && egal_fara_caz(n.substr(n.size() - 4), ".txt"));
+    VERIFICA(egal_fara_caz(n.substr(0, r.size() - 4), std::string_view(r).substr(0, r.size() - 4)));
+  }
 }
 
 }  // namespace

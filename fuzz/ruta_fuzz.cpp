@@ -26,6 +26,7 @@ const char* const GET[] = {
     "/api/versiune",       "/api/telefon",            "/api/nimic",
     "/api/texte",          "/api/texte/acte",         "/ocr/motor.mjs",
     "/api/sters",          "/api/sters/inapoi",       "/api/sters/goleste",
+    "/api/stare",          "/api/conflict",           "/api/conflict/preia",
 };
 const char* const POST[] = {"/api/importa", "/api/pdfunic", "/api/nimic", "/api/texte/salveaza"};
 
@@ -115,6 +116,8 @@ void fa_cabinet() {
   std::string fise = "C:01.01\tContract casa";
   for (int i = 1; i < 19; i++) fise += "\t";
   fuzz::scrie(fuzz::tehnic("date.txt"), fise + "\n");
+  // A sync tool's copy of the cards, for the conflict routes to read.
+  fuzz::scrie(fuzz::tehnic("date (1).txt"), fise + "x\nC:01.02\tFactura" + std::string(18, '\t') + "\n");
 }
 
 // Every row of a technical file has exactly `taburi` tabs.

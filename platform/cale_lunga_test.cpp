@@ -28,6 +28,11 @@ TEST(CaleLunga, PathsTakeThePrefixAndNameWhatWindowsWouldName) {
       {"\\\\nas", "", ""},
       {"\\\\nas\\COM1\\x", "", ""},
       {"\\\\nas\\", "", ""},
+      // A cabinet on a share deep enough to need the long form, and on a
+      // mapped drive, which is a drive like any other.
+      {"\\\\NAS-Casa\\Familie\\Acte Ana\\OLVI\\tehnic\\date.txt", "",
+       "\\\\?\\UNC\\NAS-Casa\\Familie\\Acte Ana\\OLVI\\tehnic\\date.txt"},
+      {"Z:\\OLVI\\ACTE", "", "\\\\?\\Z:\\OLVI\\ACTE"},
       // Relative paths, against the current folder.
       {"cabinet\\ACTE", "C:\\Users\\Ana", "\\\\?\\C:\\Users\\Ana\\cabinet\\ACTE"},
       {"..\\alt", "C:\\Users\\Ana", "\\\\?\\C:\\Users\\alt"},

@@ -18,3 +18,13 @@ Fel fel_errno(int e);
 
 // Reading a stream is the C library's on both systems.
 Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit);
+
+// Counts a failed call by its kind for p_esecuri; returns `s`.
+Stare noteaza(Stare s);
+// Whether OLVI_NOR marks the path (the test seam).
+bool marcat_nor(const std::string& cale);
+// The system's own answer for p_doar_in_nor (attributes only).
+int os_doar_in_nor(const std::string& path);
+// Notes a stream just opened: `cale` when it reads a file OLVI_NOR marks,
+// nullptr otherwise (a new stream at a closed one's address).
+void flux_nor(FILE* f, const std::string* cale);

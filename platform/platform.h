@@ -42,6 +42,12 @@ enum class Fel : uint8_t {
   PREA_LUNG,  // the path or a name is too long
   PLIN,       // the disk (or the user's quota) is full
   ALTA,       // anything else
+  // A cloud provider could not give a file that lives only in the cloud
+  // (OneDrive not running, offline, the download refused or timed out).
+  NOR,
+  // The network under a network or mapped drive failed (the server or
+  // the share gone, a time-out); retried as transient on Windows.
+  RETEA,
 };
 
 // The result of a platform call. `cod` is the system's own number (errno,
@@ -54,7 +60,7 @@ struct Stare {
 };
 
 // The kind's name as OLVI_DEFECTE writes it ("bine", "lipsa", "exista",
-// "ocupat", "interzis", "prea_lung", "plin", "alta").
+// "ocupat", "interzis", "prea_lung", "plin", "alta", "nor", "retea").
 const char* p_nume_fel(Fel f);
 
 // ---- files ---------------------------------------------------------------
@@ -105,6 +111,9 @@ struct IntrareOS {
   bool folder = false;
   bool ascuns = false;  // hidden attribute; on Linux a name starting with "."
   bool sistem = false;  // system attribute; never set on Linux
+  // Only in the cloud: its content is not on this disk and reading it
+  // downloads it (p_doar_in_nor).
+  bool nor = false;
   int64_t marime = 0;
   int64_t modificat = 0;
 };
@@ -112,10 +121,42 @@ struct IntrareOS {
 // callback returns false to stop. Links to folders (symbolic links,
 // junctions, mount points) are left out, so that nothing that walks a
 // listing can loop or leave the tree; cloud placeholders (OneDrive files
-// on demand) are listed like the files they stand for. Fails when the
-// folder cannot be opened.
+// on demand) are listed like the files they stand for, with `nor` set.
+// Fails when the folder cannot be opened.
 Stare p_listeaza(const std::string& folder,
                  const std::function<bool(const IntrareOS&)>& fiecare);
+
+// ---- cloud files and network failures ---------------------------------------
+//
+// A cabinet under OneDrive holds placeholders whose content is downloaded
+// when they are read; a cabinet on a share fails when the network does.
+
+// 1 when the file's content is only in the cloud: on Windows the recall
+// and offline attributes (FILE_ATTRIBUTE_RECALL_ON_DATA_ACCESS,
+// FILE_ATTRIBUTE_RECALL_ON_OPEN, FILE_ATTRIBUTE_OFFLINE); on Linux never,
+// but for the paths OLVI_NOR marks (both systems: the test seam). Reads
+// only the attributes, never the content. 0 when the path cannot be asked.
+int p_doar_in_nor(const std::string& path);
+// Sets the cloud marks from OLVI_NOR, once, at start-up: name fragments
+// separated by "," or ";". A path (with "/" for every separator) that
+// contains one is listed with `nor` set, p_doar_in_nor says 1 for it, and
+// every open or copy of it fails with NOR as an offline provider's would;
+// each such call is said on stderr ("OLVI_NOR: deschide <path>"), so a
+// test knows when the program read what it should not have.
+void p_nor_din_mediu();
+// The same marks from `fragmente` (tests); "" clears them. Not for use
+// while other threads make file calls.
+void p_pune_nor(const std::string& fragmente);
+// How many calls failed with `f` since the process started (every file
+// call, listing, read and folder test counts). A caller notes the number
+// before some work and compares after it: a request in which the network
+// or a cloud provider failed says so, whatever the handler made of it.
+uint64_t p_esecuri(Fel f);
+
+// Where a folder lives, as the system tells: "retea" for a network or
+// mapped drive or a UNC path (Windows) or a network file system (Linux:
+// nfs, cifs, smb3, sshfs and the like in /proc/mounts); "" otherwise.
+std::string p_loc_folder(const std::string& folder);
 
 // ---- the call table and fault injection ------------------------------------
 
@@ -289,6 +330,52 @@ Stare p_sterge_privat(const std::string& cale);
 // ending is waited for up to a second); EXISTA when one does; another kind
 // when the lock cannot be made at all.
 Stare p_singura_copie(int port);
+
+// ---- the cabinet lock: one writer per cabinet --------------------------------
+
+// An OS lock on a file that ends with the process (a byte-range lock taken
+// with LockFileEx on Windows, an open-file-description lock on Linux), so a
+// program that dies lets it go. The locked range lies far past the file's
+// end: the text the holder writes there stays readable by others. These
+// calls bypass the call table (the holder refreshes its text from a thread
+// of its own, which must not shift a fault plan's call numbers).
+using blocare_t = intptr_t;
+constexpr blocare_t BLOCARE_NUL = -1;
+// Opens `cale` (made when missing) and takes its lock without waiting.
+// While held, the file is emptied when the console window is closed or
+// the program is interrupted (Ctrl+C, SIGTERM, a closed terminal), so
+// that an ordinary end leaves no line to take over from; a kill or a
+// crash leaves it.
+// Success: `h` holds it until p_blocare_elibereaza or the end of the
+// process. OCUPAT: another process holds it. ALTA with cod -1: the file
+// system takes no locks (the file is open all the same, in `h`). Another
+// kind: the file cannot be opened (`h` stays BLOCARE_NUL).
+Stare p_blocheaza(const std::string& cale, blocare_t* h);
+// Replaces the locked file's text in place (the lock stays on this file)
+// and flushes it to the disk.
+Stare p_blocare_scrie(blocare_t h, const std::string& text);
+// Empties the file when `goleste`, lets the lock go and closes it.
+void p_blocare_elibereaza(blocare_t h, bool goleste);
+// Reads at most `max` bytes of a small file that another process may hold
+// locked (the lock file), without the call table. LIPSA when it is missing.
+Stare p_citeste_scurt(const std::string& cale, size_t max, std::string& out);
+// This process's id, and this computer's and this user's names (UTF-8;
+// never empty: "?" when the system does not say).
+int p_pid();
+std::string p_calculator();
+std::string p_utilizator();
+// When the process `pid` of this computer started, in seconds since 1970
+// (UTC); 0 when it runs but its start cannot be read; -1 when no such
+// process runs.
+int64_t p_pornirea_procesului(int pid);
+// From now on, every call of the table that would change something under
+// `radacina` (making a folder, opening to write, moving, copying into,
+// replacing, deleting) fails with ALTA and is said on stderr as
+// "OLVI doar citire: <call> <path>", so a program that only reads a cabinet
+// someone else writes cannot change it by a slip. Reads go on. An empty
+// `radacina` takes the guard away again. Not while other threads make
+// file calls.
+void p_doar_citire(const std::string& radacina);
 
 // Runs `f` on a thread of its own and waits up to `ms` for it. 1 when it
 // finished in time; 0 otherwise, and the thread is left to finish alone

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -536,6 +539,154 @@ Stare p_singura_copie(int port) {
   return e;
 }
 
+// ---- the cabinet lock --------------------------------------------------------
+
+namespace {
+// The locked byte: far past any text the holder writes, as on Windows,
+// where a locked range cannot be read by others.
+constexpr off_t OCTET_BLOCAT = 1LL << 30;
+
+// The lock held now: its line is emptied when the terminal closes or the
+// program is interrupted, so that such an end is not one to take over from.
+volatile sig_atomic_t BLOCARE_TINUTA = -1;
+
+void la_semnal(int sig) {
+  int fd = BLOCARE_TINUTA;
+  if (fd >= 0) ftruncate(fd, 0);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void goleste_la_oprire(int fd) {
+  BLOCARE_TINUTA = fd;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction a{};
+    a.sa_handler = la_semnal;
+    sigemptyset(&a.sa_mask);
+    sigaction(sig, &a, nullptr);
+  }
+}
+
+int lacat(int fd, short tip) {
+  struct flock l{};
+  l.l_type = tip;
+  l.l_whence = SEEK_SET;
+  l.l_start = OCTET_BLOCAT;
+  l.l_len = 1;
+  // An open-file-description lock: closing another descriptor of the same
+  // file (a reader in this process) does not let it go, as a classic
+  // POSIX lock would.
+  return fcntl(fd, F_OFD_SETLK, &l);
+}
+}  // namespace
+
+Stare p_blocheaza(const std::string& cale, blocare_t* h) {
+  *h = BLOCARE_NUL;
+  if (!cale_buna(cale)) return Stare{Fel::PREA_LUNG, 0};
+  int fd = ::open(cale.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return Stare{fel_errno(errno), errno};
+  *h = fd;
+  if (lacat(fd, F_WRLCK) == 0) {
+    goleste_la_oprire(fd);
+    return {};
+  }
+  int e = errno;
+  if (e == EAGAIN || e == EACCES) {
+    ::close(fd);
+    *h = BLOCARE_NUL;
+    return Stare{Fel::OCUPAT, e};
+  }
+  // ENOLCK, EINVAL, EOPNOTSUPP: a file system without locks (some network
+  // and FUSE mounts); the caller goes by the text alone.
+  return Stare{Fel::ALTA, -1};
+}
+
+Stare p_blocare_scrie(blocare_t h, const std::string& text) {
+  int fd = static_cast<int>(h);
+  if (fd < 0) return Stare{Fel::ALTA, 0};
+  if (ftruncate(fd, 0) != 0) return Stare{fel_errno(errno), errno};
+  size_t scris = 0;
+  while (scris < text.size()) {
+    ssize_t n = pwrite(fd, text.data() + scris, text.size() - scris, static_cast<off_t>(scris));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Stare{fel_errno(errno), errno};
+    scris += static_cast<size_t>(n);
+  }
+  if (fdatasync(fd) != 0) return Stare{fel_errno(errno), errno};
+  return {};
+}
+
+void p_blocare_elibereaza(blocare_t h, bool goleste) {
+  int fd = static_cast<int>(h);
+  if (fd < 0) return;
+  if (BLOCARE_TINUTA == fd) BLOCARE_TINUTA = -1;
+  if (goleste && ftruncate(fd, 0) == 0) fdatasync(fd);
+  lacat(fd, F_UNLCK);
+  ::close(fd);
+}
+
+Stare p_citeste_scurt(const std::string& cale, size_t max, std::string& out) {
+  out.clear();
+  if (!cale_buna(cale)) return Stare{Fel::PREA_LUNG, 0};
+  int fd = ::open(cale.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Stare{fel_errno(errno), errno};
+  out.resize(max);
+  size_t citit = 0;
+  while (citit < max) {
+    ssize_t n = ::read(fd, out.data() + citit, max - citit);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    citit += static_cast<size_t>(n);
+  }
+  out.resize(citit);
+  ::close(fd);
+  return {};
+}
+
+int p_pid() { return static_cast<int>(getpid()); }
+
+std::string p_calculator() {
+  char n[256] = {};
+  if (gethostname(n, sizeof n - 1) != 0 || !n[0]) return "?";
+  return n;
+}
+
+std::string p_utilizator() {
+  if (passwd* p = getpwuid(getuid()); p && p->pw_name && p->pw_name[0]) return p->pw_name;
+  std::string u = p_env("USER");
+  return u.empty() ? std::to_string(getuid()) : u;
+}
+
+int64_t p_pornirea_procesului(int pid) {
+  if (pid <= 0) return -1;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string linie;
+  if (!std::getline(f, linie)) return kill(pid, 0) == 0 || errno == EPERM ? 0 : -1;
+  // The name in parentheses may hold blanks and ")": read past the last.
+  size_t p = linie.rfind(')');
+  if (p == std::string::npos) return 0;
+  std::istringstream rest(linie.substr(p + 1));
+  std::string camp, stare;
+  rest >> stare;
+  if (stare == "Z" || stare == "X") return -1;  // ended, not yet reaped
+  // Fields after the state: ppid pgrp session tty tpgid flags minflt
+  // cminflt majflt cmajflt utime stime cutime cstime priority nice
+  // threads itrealvalue, then starttime (clock ticks since boot).
+  for (int i = 0; i < 18 && rest >> camp; i++) {
+  }
+  unsigned long long ticks = 0;
+  if (!(rest >> ticks)) return 0;
+  std::ifstream s("/proc/stat");
+  for (std::string l; std::getline(s, l);) {
+    if (l.rfind("btime ", 0) == 0) {
+      long long boot = std::atoll(l.c_str() + 6);
+      long hz = sysconf(_SC_CLK_TCK);
+      return boot + static_cast<int64_t>(ticks / static_cast<unsigned long long>(hz > 0 ? hz : 100));
+    }
+  }
+  return 0;
+}
+
 // ---- disks -----------------------------------------------------------------
 
 namespace {
@@ -675,6 +826,32 @@ std::vector<DiscLinux> discuri_linux() {
 }
 
 }  // namespace
+
+// No placeholders on Linux: a synced folder's files are whole on the disk
+// (OLVI_NOR marks some for the tests, platform/tabel.cpp).
+int os_doar_in_nor(const std::string&) { return 0; }
+
+// The file system of the longest mount point that holds the folder.
+std::string p_loc_folder(const std::string& folder) {
+  char real[4096];
+  if (!cale_buna(folder) || !realpath(folder.c_str(), real)) return "";
+  std::string c = real;
+  std::ifstream f("/proc/mounts");
+  std::string linie, fs;
+  size_t cel_mai_lung = 0;
+  while (std::getline(f, linie)) {
+    std::istringstream in(linie);
+    Montare x;
+    if (!(in >> x.dev >> x.punct >> x.fs)) continue;
+    x.punct = fara_escape(x.punct);
+    bool inauntru = x.punct == "/" || c == x.punct || c.rfind(x.punct + "/", 0) == 0;
+    if (inauntru && x.punct.size() >= cel_mai_lung) {
+      cel_mai_lung = x.punct.size();
+      fs = x.fs;
+    }
+  }
+  return retea(fs) ? "retea" : "";
+}
 
 std::vector<Disc> p_discuri() {
   std::vector<Disc> v;

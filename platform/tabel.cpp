@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/intern.h"
@@ -18,7 +19,8 @@
 
 namespace {
 constexpr const char* NUME_FEL[] = {"bine",     "lipsa",     "exista", "ocupat",
-                                    "interzis", "prea_lung", "plin",   "alta"};
+                                    "interzis", "prea_lung", "plin",   "alta",
+                                    "nor",      "retea"};
 constexpr int NUMAR_FELURI = sizeof NUME_FEL / sizeof NUME_FEL[0];
 }  // namespace
 
@@ -35,6 +37,17 @@ Fel fel_errno(int e) {
     case EBUSY: case ETXTBSY: case EADDRINUSE: return Fel::OCUPAT;
     case EACCES: case EPERM: case EROFS: return Fel::INTERZIS;
     case ENAMETOOLONG: return Fel::PREA_LUNG;
+    // A network file system whose server is gone or slow. EIO stays ALTA:
+    // a local disk says it too, and a failing disk is no network.
+    case ETIMEDOUT: case EHOSTUNREACH: case ENETUNREACH: case ENETDOWN: case ENOTCONN:
+    case ECONNRESET: case ECONNABORTED:
+#ifdef EHOSTDOWN
+    case EHOSTDOWN:
+#endif
+#ifdef ESTALE
+    case ESTALE:
+#endif
+      return Fel::RETEA;
     case ENOSPC: case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
@@ -42,6 +55,71 @@ Fel fel_errno(int e) {
       return Fel::PLIN;
     default: return Fel::ALTA;
   }
+}
+
+// ---- failures seen, and the cloud marks -------------------------------------------
+
+namespace {
+std::array<std::atomic<uint64_t>, NUMAR_FELURI> ESECURI{};
+
+// The OLVI_NOR fragments; set once at start-up, before any file call.
+std::vector<std::string> NOR;
+
+// The path with "/" for every separator, as the fragments are written.
+std::string cu_slash(const std::string& cale) {
+  std::string c = cale;
+  for (char& ch : c)
+    if (ch == '\\') ch = '/';
+  return c;
+}
+}  // namespace
+
+Stare noteaza(Stare s) {
+  int i = static_cast<int>(s.fel);
+  if (s.fel != Fel::BINE && i < NUMAR_FELURI) ESECURI[i].fetch_add(1, std::memory_order_relaxed);
+  return s;
+}
+
+uint64_t p_esecuri(Fel f) {
+  int i = static_cast<int>(f);
+  return i >= 0 && i < NUMAR_FELURI ? ESECURI[i].load(std::memory_order_relaxed) : 0;
+}
+
+bool marcat_nor(const std::string& cale) {
+  if (NOR.empty()) return false;
+  std::string c = cu_slash(cale);
+  for (const std::string& f : NOR)
+    if (c.find(f) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+// A copy of a marked file reads it: it fails as an offline provider's
+// would, and says so, so that a test sees every read the program made.
+bool copie_nor(const std::string& cale, Stare& s) {
+  if (!marcat_nor(cale)) return false;
+  std::fprintf(stderr, "OLVI_NOR: copiaza %s\n", cale.c_str());
+  s = Stare{Fel::NOR, 0};
+  return true;
+}
+}  // namespace
+
+void p_nor_din_mediu() { p_pune_nor(p_env("OLVI_NOR")); }
+
+void p_pune_nor(const std::string& v) {
+  NOR.clear();
+  size_t i = 0;
+  while (i <= v.size()) {
+    size_t j = v.find_first_of(",;", i);
+    if (j == std::string::npos) j = v.size();
+    std::string f = cu_slash(v.substr(i, j - i));
+    if (!f.empty()) NOR.push_back(f);
+    i = j + 1;
+  }
+}
+
+int p_doar_in_nor(const std::string& path) {
+  return marcat_nor(path) || os_doar_in_nor(path);
 }
 
 // ---- the table in use ----------------------------------------------------------
@@ -65,47 +143,58 @@ const TabelOS* p_pune_tabel(const TabelOS* t) {
 // Opening, moving, copying, replacing and deleting meet other programs'
 // locks; they go through the system's retry policy.
 
-Stare p_fa_folder(const std::string& path) { return p_tabel().fa_folder(path); }
+Stare p_fa_folder(const std::string& path) { return noteaza(p_tabel().fa_folder(path)); }
 
 FILE* p_fopen(const std::string& path, const char* mode, Stare* stare) {
   FILE* f = nullptr;
-  Stare s = cu_reincercari([&] { return p_tabel().deschide(path, mode, &f); });
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().deschide(path, mode, &f); }));
   if (stare) *stare = s;
   if (!s) return nullptr;
+  flux_nor(f, mode[0] == 'r' && marcat_nor(path) ? &path : nullptr);
   return f;
 }
 
-Stare p_scrie(FILE* f, const void* date, size_t n) { return p_tabel().scrie(f, date, n); }
+Stare p_scrie(FILE* f, const void* date, size_t n) { return noteaza(p_tabel().scrie(f, date, n)); }
 
-Stare p_sync(FILE* f) { return p_tabel().sync(f); }
+Stare p_sync(FILE* f) { return noteaza(p_tabel().sync(f)); }
 
 Stare p_muta(const std::string& from, const std::string& to) {
-  return cu_reincercari([&] { return p_tabel().muta(from, to); });
+  return noteaza(cu_reincercari([&] { return p_tabel().muta(from, to); }));
 }
 
 Stare p_copiaza(const std::string& from, const std::string& to) {
-  return cu_reincercari([&] { return p_tabel().copiaza(from, to); });
+  Stare s;
+  if (copie_nor(from, s)) return noteaza(s);
+  return noteaza(cu_reincercari([&] { return p_tabel().copiaza(from, to); }));
 }
 
 Stare p_inlocuieste(const std::string& tmp, const std::string& target) {
-  return cu_reincercari([&] { return p_tabel().inlocuieste(tmp, target); });
+  return noteaza(cu_reincercari([&] { return p_tabel().inlocuieste(tmp, target); }));
 }
 
 Stare p_sterge_fisier(const std::string& path) {
-  return cu_reincercari([&] { return p_tabel().sterge_fisier(path); });
+  return noteaza(cu_reincercari([&] { return p_tabel().sterge_fisier(path); }));
 }
 
 Stare p_sterge_folder(const std::string& path) {
-  return cu_reincercari([&] { return p_tabel().sterge_folder(path); });
+  return noteaza(cu_reincercari([&] { return p_tabel().sterge_folder(path); }));
 }
 
 Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
-  return p_tabel().info(path, marime, modificat);
+  return noteaza(p_tabel().info(path, marime, modificat));
 }
 
 Stare p_listeaza(const std::string& folder,
                  const std::function<bool(const IntrareOS&)>& fiecare) {
-  return p_tabel().listeaza(folder, fiecare);
+  if (NOR.empty()) return noteaza(p_tabel().listeaza(folder, fiecare));
+  // The marks of the seam, on top of what the system says.
+  std::string baza = folder + (folder.empty() || folder.back() == SEP ? "" : std::string(1, SEP));
+  return noteaza(p_tabel().listeaza(folder, [&](const IntrareOS& o) {
+    if (o.folder || o.nor || !marcat_nor(baza + o.nume)) return fiecare(o);
+    IntrareOS m = o;
+    m.nor = true;
+    return fiecare(m);
+  }));
 }
 
 Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
@@ -132,17 +221,49 @@ void uita_esuat(FILE* f) {
   std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
   CITIRI_ESUATE.erase(f);  // a new stream at a closed one's address
 }
+
+// Streams opened for reading on a file OLVI_NOR marks, with its path.
+// Opening a placeholder works (OneDrive fetches the content on the first
+// read); its reads fail with NOR as they do offline. Filled only when
+// OLVI_NOR is set.
+std::unordered_map<FILE*, std::string> FLUXURI_NOR;
+
+// Whether the read from `f` is one of a marked file; it is then said on
+// stderr ("OLVI_NOR: citeste <path>") and fails, leaving the stream failed.
+bool citire_nor(FILE* f, Stare& s) {
+  if (NOR.empty()) return false;
+  std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
+  auto i = FLUXURI_NOR.find(f);
+  if (i == FLUXURI_NOR.end()) return false;
+  std::fprintf(stderr, "OLVI_NOR: citeste %s\n", i->second.c_str());
+  CITIRI_ESUATE.insert(f);
+  ARE_ESUATE.store(true, std::memory_order_release);
+  s = Stare{Fel::NOR, 0};
+  return true;
+}
 }  // namespace
+
+void flux_nor(FILE* f, const std::string* cale) {
+  if (NOR.empty()) return;
+  std::lock_guard<std::mutex> l(CITIRI_ESUATE_M);
+  CITIRI_ESUATE.erase(f);  // a new stream at a closed one's address
+  if (cale) FLUXURI_NOR[f] = *cale;
+  else FLUXURI_NOR.erase(f);
+}
 
 size_t p_citeste(FILE* f, void* date, size_t n) {
   size_t citit = 0;
-  p_tabel().citeste(f, date, n, false, &citit);
+  Stare s;
+  if (citire_nor(f, s)) return noteaza(s), 0;
+  noteaza(p_tabel().citeste(f, date, n, false, &citit));
   return citit;
 }
 
 bool p_citeste_linie(FILE* f, char* buf, int n) {
   size_t citit = 0;
-  return p_tabel().citeste(f, buf, static_cast<size_t>(n), true, &citit) && citit;
+  Stare s;
+  if (citire_nor(f, s)) return noteaza(s), false;
+  return noteaza(p_tabel().citeste(f, buf, static_cast<size_t>(n), true, &citit)) && citit;
 }
 
 bool p_ferror(FILE* f) {
@@ -349,4 +470,78 @@ int p_defecte_din_mediu(std::string& eroare) {
   if (!p_citeste_defecte(p_env("OLVI_DEFECTE"), plan, eroare)) return 0;
   p_defecte(plan);
   return 1;
+}
+
+// ---- read-only ---------------------------------------------------------------------
+
+namespace {
+
+std::string RADACINA_CITITA;
+const TabelOS* SUB_PAZA = nullptr;  // the table the guard forwards to
+
+bool sub_radacina(const std::string& p) {
+  const std::string& r = RADACINA_CITITA;
+  return p.size() >= r.size() && p.compare(0, r.size(), r) == 0 &&
+         (p.size() == r.size() || p[r.size()] == SEP);
+}
+
+// Said once per refusal: a refusal means a path that writes while only
+// reading was meant, which a test should see.
+Stare refuz_citire(const char* apel, const std::string& p) {
+  std::fprintf(stderr, "OLVI doar citire: %s %s\n", apel, p.c_str());
+  return Stare{Fel::ALTA, 0};
+}
+
+Stare c_fa_folder(const std::string& p) {
+  return sub_radacina(p) ? refuz_citire("fa_folder", p) : SUB_PAZA->fa_folder(p);
+}
+Stare c_deschide(const std::string& p, const char* m, FILE** f) {
+  bool citeste = m[0] == 'r' && std::string_view(m).find('+') == std::string_view::npos;
+  if (!citeste && sub_radacina(p)) return refuz_citire("deschide", p);
+  return SUB_PAZA->deschide(p, m, f);
+}
+Stare c_scrie(FILE* f, const void* d, size_t n) { return SUB_PAZA->scrie(f, d, n); }
+Stare c_sync(FILE* f) { return SUB_PAZA->sync(f); }
+Stare c_muta(const std::string& a, const std::string& b) {
+  return sub_radacina(a) || sub_radacina(b) ? refuz_citire("muta", a) : SUB_PAZA->muta(a, b);
+}
+Stare c_copiaza(const std::string& a, const std::string& b) {
+  return sub_radacina(b) ? refuz_citire("copiaza", b) : SUB_PAZA->copiaza(a, b);
+}
+Stare c_inlocuieste(const std::string& a, const std::string& b) {
+  return sub_radacina(a) || sub_radacina(b) ? refuz_citire("inlocuieste", b)
+                                            : SUB_PAZA->inlocuieste(a, b);
+}
+Stare c_sterge_fisier(const std::string& p) {
+  return sub_radacina(p) ? refuz_citire("sterge", p) : SUB_PAZA->sterge_fisier(p);
+}
+Stare c_sterge_folder(const std::string& p) {
+  return sub_radacina(p) ? refuz_citire("sterge_folder", p) : SUB_PAZA->sterge_folder(p);
+}
+Stare c_info(const std::string& p, int64_t* m, int64_t* t) { return SUB_PAZA->info(p, m, t); }
+Stare c_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare) {
+  return SUB_PAZA->listeaza(f, fiecare);
+}
+Stare c_asculta(int port, int backlog, sock_t* s) { return SUB_PAZA->asculta(port, backlog, s); }
+Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
+  return SUB_PAZA->citeste(f, d, n, linie, citit);
+}
+
+const TabelOS TABEL_CITIRE = {c_fa_folder,   c_deschide,      c_scrie,         c_sync,
+                              c_muta,        c_copiaza,       c_inlocuieste,   c_sterge_fisier,
+                              c_sterge_folder, c_info,        c_listeaza,      c_asculta,
+                              c_citeste};
+
+}  // namespace
+
+void p_doar_citire(const std::string& radacina) {
+  if (radacina.empty()) {
+    if (SUB_PAZA) p_pune_tabel(SUB_PAZA);
+    SUB_PAZA = nullptr;
+    return;
+  }
+  if (SUB_PAZA) return;
+  RADACINA_CITITA = radacina;
+  SUB_PAZA = &p_tabel();
+  p_pune_tabel(&TABEL_CITIRE);
 }

@@ -2,9 +2,13 @@
 // policy on top of it. Files live in a temporary folder per test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/intern.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,6 +26,7 @@ class Tabel : public ::testing::Test {
   void TearDown() override {
     p_defecte({});
     p_pune_tabel(nullptr);
+    p_pune_nor("");
     sterge_tot(dir_);
   }
   std::string cale(const std::string& nume) const { return dir_ + SEP + nume; }
@@ -223,6 +228,98 @@ TEST_F(Tabel, BusyAndDeniedCallsAreRetriedOnWindowsOnly) {
   p_defecte(plan("sterge:1:lipsa"));
   EXPECT_EQ(p_sterge_fisier(din).fel, Fel::LIPSA);
   EXPECT_TRUE(p_sterge_fisier(din));
+}
+
+// A network failure is worth waiting out longer than a lock (five tries,
+// 2.5 s in all, on Windows); a cloud provider's is final at once.
+TEST_F(Tabel, NetworkFailuresAreRetriedOnWindowsCloudOnesAreNot) {
+  std::string din = scrie("a.pdf", "A");
+  struct {
+    const char* plan;
+    bool windows;
+    Fel fel;  // of the failure
+  } const cazuri[] = {
+      {"muta:1-4:retea", true, Fel::RETEA},
+      {"muta:1-5:retea", false, Fel::RETEA},
+      {"muta:1:nor", false, Fel::NOR},
+  };
+  for (const auto& c : cazuri) {
+    p_defecte(plan(c.plan));
+    std::string in = din + "x";
+    Stare s = p_muta(din, in);
+    EXPECT_EQ(static_cast<bool>(s), pe_windows() && c.windows) << c.plan;
+    if (s) din = in;
+    else EXPECT_EQ(s.fel, c.fel) << c.plan;
+  }
+}
+
+// Every failed call counts by its kind, so that the route layer can tell a
+// request in which the network failed, whatever its handler made of it.
+TEST_F(Tabel, FailuresAreCountedByKind) {
+  std::string a = scrie("a.pdf", "A");
+  uint64_t retea = p_esecuri(Fel::RETEA), nor = p_esecuri(Fel::NOR);
+  p_defecte(plan("info:1:retea,listeaza:1:retea,copiaza:1:nor,muta:1:bine"));
+  EXPECT_EQ(p_info(a, nullptr, nullptr).fel, Fel::RETEA);
+  EXPECT_EQ(p_listeaza(dir_, [](const IntrareOS&) { return true; }).fel, Fel::RETEA);
+  EXPECT_EQ(p_copiaza(a, cale("b.pdf")).fel, Fel::NOR);
+  EXPECT_TRUE(p_muta(a, cale("c.pdf")));
+  EXPECT_EQ(p_esecuri(Fel::RETEA) - retea, 2u);
+  EXPECT_EQ(p_esecuri(Fel::NOR) - nor, 1u);
+}
+
+// The cloud seam: a marked file is listed as cloud-only, opens, and every
+// read or copy of it fails as an offline provider's does; the others are
+// untouched, and clearing the marks gives the file back.
+TEST_F(Tabel, FilesMarkedAsCloudOnlyAreListedSoAndCannotBeRead) {
+  std::string nor = scrie("01 - nor.pdf", "NOR"), local = scrie("02 - local.pdf", "LOCAL");
+  p_pune_nor("01 - nor.pdf");
+  std::vector<std::pair<std::string, bool>> v;
+  p_listeaza(dir_, [&](const IntrareOS& o) { v.emplace_back(o.nume, o.nor); return true; });
+  std::sort(v.begin(), v.end());
+  EXPECT_EQ(v, (std::vector<std::pair<std::string, bool>>{{"01 - nor.pdf", true},
+                                                          {"02 - local.pdf", false}}));
+  EXPECT_EQ(p_doar_in_nor(nor), 1);
+  EXPECT_EQ(p_doar_in_nor(local), 0);
+  uint64_t inainte = p_esecuri(Fel::NOR);
+  char b[16];
+  {
+    Fisier f(p_fopen(nor, "rb"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(p_citeste(f.get(), b, sizeof b), 0u);
+    EXPECT_TRUE(p_ferror(f.get()));
+    EXPECT_FALSE(p_citeste_linie(f.get(), b, sizeof b));
+  }
+  EXPECT_EQ(p_copiaza(nor, cale("copie.pdf")).fel, Fel::NOR);
+  EXPECT_EQ(p_esecuri(Fel::NOR) - inainte, 3u);
+  EXPECT_EQ(citeste(local), "LOCAL");
+  EXPECT_TRUE(p_muta(nor, cale("03 - nor.pdf")));  // a move reads nothing
+  p_pune_nor("");
+  EXPECT_EQ(citeste(cale("03 - nor.pdf")), "NOR");
+  EXPECT_EQ(p_doar_in_nor(cale("03 - nor.pdf")), 0);
+}
+
+TEST(Feluri, NetworkAndCloudKindsHaveNamesPlansCanUse) {
+  EXPECT_STREQ(p_nume_fel(Fel::NOR), "nor");
+  EXPECT_STREQ(p_nume_fel(Fel::RETEA), "retea");
+  std::vector<Defect> p = plan("deschide:2:nor;copiaza:1+:retea");
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].fel, Fel::NOR);
+  EXPECT_EQ(p[1].fel, Fel::RETEA);
+}
+
+// The C library's numbers of a network file system whose server is gone
+// are network failures; an I/O error may be a failing local disk and stays
+// another failure.
+TEST(Feluri, NetworkErrnoValues) {
+  struct {
+    int e;
+    Fel fel;
+  } const cazuri[] = {
+      {ETIMEDOUT, Fel::RETEA}, {EHOSTUNREACH, Fel::RETEA}, {ENOTCONN, Fel::RETEA},
+      {ECONNRESET, Fel::RETEA}, {EIO, Fel::ALTA},          {ENOENT, Fel::LIPSA},
+      {ENOSPC, Fel::PLIN},
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(fel_errno(c.e), c.fel) << c.e;
 }
 
 TEST_F(Tabel, SystemKindsOfCommonFailures) {

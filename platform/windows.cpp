@@ -74,6 +74,15 @@ constexpr int TERMEN_RETEA_MS = 1500;
 constexpr DWORD PAUZA_CITIRE_MS = 20000;
 // Not in every SDK's headers.
 constexpr DWORD EROARE_COTA_DISC = 1295;  // ERROR_DISK_QUOTA_EXCEEDED
+// A placeholder whose content is in the cloud: FILE_ATTRIBUTE_RECALL_ON_-
+// DATA_ACCESS (reading it downloads it), FILE_ATTRIBUTE_RECALL_ON_OPEN
+// (opening it does) and FILE_ATTRIBUTE_OFFLINE (the older offline flag).
+constexpr DWORD ATRIBUTE_NOR = 0x00400000 | 0x00040000 | 0x00001000;
+// The network errors are retried longer than a lock: a share that drops
+// for a moment (Wi-Fi, a sleeping NAS) comes back within seconds. Five
+// tries in all, pauses growing by 250 ms (2.5 s in all).
+constexpr int INCERCARI_RETEA = 5;
+constexpr DWORD PAS_PAUZA_RETEA_MS = 250;
 
 // A UTF-8 text as UTF-16 in a fixed buffer; a failed conversion (too long)
 // leaves the empty text.
@@ -130,9 +139,24 @@ Fel fel_din(DWORD e) {
     case ERROR_SUCCESS:
       return Fel::BINE;
     case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME: case ERROR_NOT_READY:
-    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NOT_READY:
       return Fel::LIPSA;
+    // The share, its server or the network is gone or slow: never a
+    // missing document (the file is there when the network is back).
+    case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME: case ERROR_DEV_NOT_EXIST:
+    case ERROR_REM_NOT_LIST: case ERROR_NETWORK_BUSY: case ERROR_BAD_NET_RESP:
+    case ERROR_UNEXP_NET_ERR: case ERROR_NETNAME_DELETED: case ERROR_NET_WRITE_FAULT:
+    case ERROR_SEM_TIMEOUT: case ERROR_NO_NETWORK: case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE: case ERROR_CONNECTION_ABORTED:
+      return Fel::RETEA;
+    // The cloud-files errors (winerror.h's ERROR_CLOUD_FILE_* block): the
+    // provider not running (362), its metadata (363-366, 377), the
+    // request refused, aborted or cancelled (380-384, 386, 387, 389, 395-398),
+    // no network for it (388), the provider ended (404), a time-out (426).
+    case 362: case 363: case 364: case 365: case 366: case 377: case 380: case 381:
+    case 382: case 383: case 384: case 386: case 387: case 388: case 389: case 395:
+    case 396: case 397: case 398: case 404: case 426:
+      return Fel::NOR;
     case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
       return Fel::EXISTA;
     case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: case ERROR_USER_MAPPED_FILE:
@@ -448,6 +472,7 @@ Stare o_listeaza(const std::string& folder,
     o.folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     o.ascuns = (d.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     o.sistem = (d.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+    o.nor = !o.folder && (d.dwFileAttributes & ATRIBUTE_NOR) != 0;
     o.marime = joaca(d.nFileSizeHigh, d.nFileSizeLow);
     o.modificat = filetime(d.ftLastWriteTime);
     if (!fiecare(o)) break;
@@ -499,10 +524,19 @@ Stare o_asculta(int port, int backlog, sock_t* rez) {
   return Stare{Fel::ALTA, 0};
 }
 
+// The C library's read, with the system's code of a failed one: an
+// offline cloud provider's or a network's error tells more than errno.
+Stare o_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
+  _doserrno = 0;
+  Stare s = c_citeste(f, date, n, linie, citit);
+  if (!s && _doserrno) return eroare(_doserrno);
+  return s;
+}
+
 const TabelOS TABEL_SISTEM = {o_fa_folder,     o_deschide, o_scrie,    o_sync,
                               o_muta,          o_copiaza,  o_inlocuieste, o_sterge_fisier,
                               o_sterge_folder, o_info,     o_listeaza, o_asculta,
-                              c_citeste};
+                              o_citeste};
 
 // Busy files, and denied ones (Windows also answers "denied" for a file
 // being deleted or held by a scanner), are worth another try; an injected
@@ -516,12 +550,17 @@ bool trecator(const Stare& s) {
 
 const TabelOS& p_tabel_sistem() { return TABEL_SISTEM; }
 
-// The one retry policy for transient locks: opening, moving, replacing,
-// copying and deleting go through it (platform/tabel.cpp).
+// The one retry policy for transient failures: opening, moving, replacing,
+// copying and deleting go through it (platform/tabel.cpp). Locks are tried
+// for about a second, network failures for a few.
 Stare reincearca(Stare (*incercare)(void*), void* context) {
   Stare s = incercare(context);
-  for (int i = 1; i < INCERCARI && trecator(s); i++) {
-    Sleep(PAS_PAUZA_MS * static_cast<DWORD>(i));
+  for (int i = 1;; i++) {
+    DWORD pauza = 0;
+    if (trecator(s) && i < INCERCARI) pauza = PAS_PAUZA_MS * static_cast<DWORD>(i);
+    else if (s.fel == Fel::RETEA && i < INCERCARI_RETEA) pauza = PAS_PAUZA_RETEA_MS * static_cast<DWORD>(i);
+    else break;
+    Sleep(pauza);
     s = incercare(context);
   }
   return s;
@@ -533,7 +572,29 @@ int p_este_folder(const std::string& path) {
   std::wstring w;
   if (!cale_w(path, w)) return 0;
   DWORD a = GetFileAttributesW(w.c_str());
+  // A folder on a share that went away is no missing folder.
+  if (a == INVALID_FILE_ATTRIBUTES) noteaza(ultima());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int os_doar_in_nor(const std::string& path) {
+  std::wstring w;
+  if (!cale_w(path, w)) return 0;
+  DWORD a = GetFileAttributesW(w.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & ATRIBUTE_NOR);
+}
+
+std::string p_loc_folder(const std::string& folder) {
+  std::wstring w;
+  if (!cale_w(folder, w)) return "";
+  // cale_w gives "\\?\UNC\server\share\..." for a share and
+  // "\\?\C:\..." for a drive, whose type the system knows.
+  if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0) return "retea";
+  if (w.size() >= 7 && w[5] == L':') {
+    wchar_t rad[4] = {w[4], L':', L'\\', 0};
+    if (GetDriveTypeW(rad) == DRIVE_REMOTE) return "retea";
+  }
+  return "";
 }
 
 Stare p_atribute_normale(const std::string& path) {
@@ -637,8 +698,16 @@ void reda_consola() {
 // Closing the console window, Ctrl+C, logging off: the console goes back
 // as it was (a cmd.exe window that started us lives on), then the
 // system's own handling ends the process.
+// The cabinet lock held now: its line is emptied when the console goes,
+// so that closing the window is an ordinary end, not one to take over from.
+std::atomic<HANDLE> BLOCARE_TINUTA{nullptr};
+
 BOOL WINAPI la_oprire(DWORD) {
   reda_consola();
+  if (HANDLE f = BLOCARE_TINUTA.exchange(nullptr)) {
+    LARGE_INTEGER zero{};
+    if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);
+  }
   return FALSE;
 }
 }  // namespace
@@ -807,6 +876,142 @@ Stare p_singura_copie(int port) {
   if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED) return Stare{};
   CloseHandle(h);
   return Stare{Fel::EXISTA, ERROR_ALREADY_EXISTS};
+}
+
+// ---- the cabinet lock --------------------------------------------------------
+
+namespace {
+// The locked byte: far past any text the holder writes, since a range
+// locked with LockFileEx cannot be read through other handles.
+constexpr DWORD OCTET_BLOCAT_SUS = 0;
+constexpr DWORD OCTET_BLOCAT_JOS = 1UL << 30;
+
+HANDLE hb(blocare_t h) { return reinterpret_cast<HANDLE>(h); }
+
+// Seconds since 1970 of a Windows file time.
+int64_t secunde_unix(const FILETIME& t) {
+  return (filetime(t) - 116444736000000000LL) / 10000000LL;
+}
+}  // namespace
+
+Stare p_blocheaza(const std::string& cale, blocare_t* h) {
+  *h = BLOCARE_NUL;
+  std::wstring w;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  HANDLE f = INVALID_HANDLE_VALUE;
+  // Readers (the second program reading who holds the cabinet) share it;
+  // a sharing violation is an antivirus or an indexer in passing.
+  Stare s = cu_reincercari([&] {
+    f = CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return f == INVALID_HANDLE_VALUE ? ultima() : Stare{};
+  });
+  if (!s) return s;
+  SetHandleInformation(f, HANDLE_FLAG_INHERIT, 0);
+  *h = reinterpret_cast<blocare_t>(f);
+  OVERLAPPED o{};
+  o.Offset = OCTET_BLOCAT_JOS;
+  o.OffsetHigh = OCTET_BLOCAT_SUS;
+  if (LockFileEx(f, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &o)) {
+    BLOCARE_TINUTA = f;
+    return {};
+  }
+  DWORD e = GetLastError();
+  if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING || e == ERROR_SHARING_VIOLATION) {
+    CloseHandle(f);
+    *h = BLOCARE_NUL;
+    return Stare{Fel::OCUPAT, static_cast<int>(e)};
+  }
+  // ERROR_NOT_SUPPORTED, ERROR_INVALID_FUNCTION: a file system that takes
+  // no locks (some NAS shares); the caller goes by the text alone.
+  return Stare{Fel::ALTA, -1};
+}
+
+Stare p_blocare_scrie(blocare_t h, const std::string& text) {
+  HANDLE f = hb(h);
+  if (h == BLOCARE_NUL) return Stare{Fel::ALTA, 0};
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(f)) return ultima();
+  DWORD scris = 0;
+  if (!text.empty() &&
+      (!WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &scris, nullptr) ||
+       scris != text.size()))
+    return ultima();
+  if (!FlushFileBuffers(f)) return ultima();
+  return {};
+}
+
+void p_blocare_elibereaza(blocare_t h, bool goleste) {
+  if (h == BLOCARE_NUL) return;
+  HANDLE f = hb(h);
+  HANDLE tinuta = f;
+  BLOCARE_TINUTA.compare_exchange_strong(tinuta, nullptr);
+  if (goleste) {
+    LARGE_INTEGER zero{};
+    if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);
+  }
+  OVERLAPPED o{};
+  o.Offset = OCTET_BLOCAT_JOS;
+  o.OffsetHigh = OCTET_BLOCAT_SUS;
+  UnlockFileEx(f, 0, 1, 0, &o);
+  CloseHandle(f);
+}
+
+Stare p_citeste_scurt(const std::string& cale, size_t max, std::string& out) {
+  out.clear();
+  std::wstring w;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  HANDLE f = INVALID_HANDLE_VALUE;
+  Stare s = cu_reincercari([&] {
+    f = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return f == INVALID_HANDLE_VALUE ? ultima() : Stare{};
+  });
+  if (!s) return s;
+  out.resize(max);
+  DWORD citit = 0;
+  if (!ReadFile(f, out.data(), static_cast<DWORD>(max), &citit, nullptr)) citit = 0;
+  out.resize(citit);
+  CloseHandle(f);
+  return {};
+}
+
+int p_pid() { return static_cast<int>(GetCurrentProcessId()); }
+
+std::string p_calculator() {
+  wchar_t n[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD lung = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(n, &lung) || !n[0]) return "?";
+  return utf8(n);
+}
+
+std::string p_utilizator() {
+  wchar_t n[257] = {};
+  DWORD lung = 257;
+  if (!GetUserNameW(n, &lung) || !n[0]) {
+    std::string u = p_env("USERNAME");
+    return u.empty() ? "?" : u;
+  }
+  return utf8(n);
+}
+
+int64_t p_pornirea_procesului(int pid) {
+  if (pid <= 0) return -1;
+  HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!p) {
+    // Another account's process may not be opened, but it runs.
+    return GetLastError() == ERROR_ACCESS_DENIED ? 0 : -1;
+  }
+  DWORD cod = 0;
+  FILETIME creat{}, iesit{}, nucleu{}, user{};
+  int64_t r = 0;
+  if (GetExitCodeProcess(p, &cod) && cod != STILL_ACTIVE) {
+    r = -1;  // ended; the handle only keeps its record
+  } else if (GetProcessTimes(p, &creat, &iesit, &nucleu, &user)) {
+    r = secunde_unix(creat);
+  }
+  CloseHandle(p);
+  return r;
 }
 
 // ---- disks -----------------------------------------------------------------

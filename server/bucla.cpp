@@ -15,6 +15,7 @@
 #include "core/stare.h"
 #include "desktop/fereastra.h"
 #include "server/cerere.h"
+#include "server/fiset.h"
 #include "server/http.h"
 #include "server/rute.h"
 
@@ -115,8 +116,13 @@ bool primeste_corp(sock_t s, std::string_view avem, size_t lung, Cerere& c) {
                                       std::vector<char>(MAX_PRIMIRE_CORP)};
   if (lung > avem.size()) p_buffer_primire(s, BUFFER_PRIMIRE_CORP);
   c.lung = lung;
-  c.corp = uneste(TEHNIC, FISIER_CORP);
-  Fisier f(p_fopen(c.corp, "wb"));
+  // A reader writes nothing into a cabinet another program holds: its
+  // printable lists come through the temporary folder instead.
+  std::string temp = DOAR_CITIRE ? p_temp() : "";
+  c.corp = !DOAR_CITIRE ? uneste(TEHNIC, FISIER_CORP)
+           : temp.empty() ? ""
+                          : temp + "olvi-" + std::to_string(p_pid()) + "-" + FISIER_CORP;
+  Fisier f(c.corp.empty() ? nullptr : p_fopen(c.corp, "wb"));
   if (!f) c.corp.clear();
   Scriitor scriitor(f.get());
   auto inceput = [&](const char* p, size_t n) {
@@ -183,6 +189,10 @@ void serveste(sock_t s, int port, const std::string& cheie) {
   Cerere c;
   c.q = q;
   if (l.metoda != "POST") return trimite_si_aduce(s, ruteaza_get(l.tinta, c));
+  // Refused before its body is received, which would go into the cabinet.
+  if (DOAR_CITIRE && ruta_schimba(l.metoda, l.tinta)) {
+    return trimite_si_aduce(s, refuza(motiv_doar_citire().c_str()));
+  }
   long lung = lungime_corp(cap);
   if (lung < 0) {
     return trimite_si_aduce(s, refuza("cerere gresita (PDF prea mare?)"));

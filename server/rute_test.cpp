@@ -26,6 +26,51 @@ TEST_F(Rute, UnknownPathsGetTheirFixedAnswers) {
   EXPECT_EQ(corp(post), "{\"ok\":false,\"motiv\":\"cerere necunoscuta\"}");
 }
 
+// The reason a refusal gives is replaced, nothing else: a partial answer
+// keeps what it says was done; a reason that already names the network or
+// the cloud stays; other answers are no refusals.
+TEST(Motiv, OnlyARefusalsReasonIsReplaced) {
+  struct {
+    const char* corp;
+    const char* asteptat;
+  } const cazuri[] = {
+      {R"({"ok":false,"motiv":"actul nu mai exista"})",
+       R"({"ok":false,"motiv":"fisetul nu mai e accesibil"})"},
+      {R"({"ok":false,"partial":true,"motiv":"a \"b\" \\ c","mutate":3})",
+       R"({"ok":false,"partial":true,"motiv":"fisetul nu mai e accesibil","mutate":3})"},
+      {R"({"ok":false,"motiv":"unele acte sunt doar in cloud si nu s-au putut descarca"})",
+       R"({"ok":false,"motiv":"unele acte sunt doar in cloud si nu s-au putut descarca"})"},
+      {R"({"ok":true,"motiv":"x"})", R"({"ok":true,"motiv":"x"})"},
+      {R"({"ok":false,"motiv":"neterminat)", R"({"ok":false,"motiv":"neterminat)"},
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(cu_motiv(c.corp, MOTIV_RETEA), c.asteptat) << c.corp;
+}
+
+// A request during which the network failed does not say that a document
+// is gone; the same failure told as "missing" does.
+TEST_F(Rute, ARequestInWhichTheNetworkFailedSaysSo) {
+  scrie("masa/Scan.pdf", "%PDF-1.4 scan");
+  Cerere c;
+  std::string q = "cale=masa/Scan.pdf";
+  c.q = q.c_str();
+  struct {
+    const char* plan;
+    const char* fisa;
+    int fisier;
+  } const cazuri[] = {
+      {"deschide:1+:lipsa,info:1+:lipsa", R"({"ok":false,"motiv":"actul nu mai exista"})", 404},
+      {"deschide:1+:retea,info:1+:retea", R"({"ok":false,"motiv":"fisetul nu mai e accesibil"})", 503},
+      {"deschide:1+:nor,info:1+:nor",
+       R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca"})", 503},
+  };
+  for (const auto& k : cazuri) {
+    test_cabinet::defecte(k.plan);
+    EXPECT_EQ(corp(ruteaza_get("/api/fisa", c)), k.fisa) << k.plan;
+    EXPECT_EQ(ruteaza_get("/api/fisier", c).status, k.fisier) << k.plan;
+  }
+  p_defecte({});
+}
+
 TEST_F(Rute, AHandlerAnswersAndChangesTheCabinetWithoutASocket) {
   scrie("masa/Scan.pdf", "%PDF-1.4 scan");
   folder("ACTE/01 Casa");

@@ -83,7 +83,9 @@ void acte_json(Buf& b, const std::string& folder, const std::string& rel,
       b_add(b, ",\"f\":");
       fisa_json(b, f);
     }
-    b_add(b, adus_dupa_orig(r) ? ",\"masa\":true}" : ",\"masa\":false}");
+    b_add(b, adus_dupa_orig(r) ? ",\"masa\":true" : ",\"masa\":false");
+    // Only when true, so that the tree of a cabinet on the disk stays as it was.
+    b_add(b, e.nor ? ",\"nor\":true}" : "}");
   }
   b_add(b, "]");
 }

@@ -1,4 +1,5 @@
 // The disk list and the backup of the cabinet onto a chosen disk.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "cabinet/fs.h"
+#include "cabinet/lista.h"
 #include "cabinet/sters.h"
 #include "core/api.h"
 #include "core/param.h"
@@ -28,6 +30,11 @@ constexpr int PRIMUL_CONTOR = 2;
 constexpr int CONTOR_LIMITA = 100;
 
 constexpr const char* FOLDERE_SALVATE[] = {"ACTE", "tehnic", "masa"};
+// The folders whose documents a backup reads: their files only in the
+// cloud are downloaded by it, which the page says before it starts.
+constexpr const char* FOLDERE_CU_ACTE[] = {"ACTE", "masa"};
+// The files a backup could not read that its answer names, at most.
+constexpr size_t MAX_NECITITE = 100;
 
 bool litera_ascii(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -89,8 +96,13 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
 
 }  // namespace
 
+// /api/discuri: {ok,discuri}, and "nor":N when N of the cabinet's
+// documents are only in the cloud (a backup downloads them). Reads no
+// document.
 Raspuns api_discuri(const Cerere&) {
   std::vector<Disc> discuri = p_discuri();
+  size_t nor = 0;
+  for (const char* nume : FOLDERE_CU_ACTE) nor += numara_doar_in_nor(uneste(ROOT, nume));
   char al_cabinetului = discul_cabinetului(discuri);
   Buf b = "{\"ok\":true,\"discuri\":[";
   bool primul = true;
@@ -109,7 +121,9 @@ Raspuns api_discuri(const Cerere&) {
                   d.lit == al_cabinetului ? "true" : "false");
     b_add(b, t);
   }
-  b_add(b, "]}");
+  // Only when there are, so that the answer for a cabinet on the disk
+  // stays as it was.
+  b_add(b, nor ? "],\"nor\":" + std::to_string(nor) + "}" : "]}");
   return json(std::move(b));
 }
 
@@ -145,18 +159,43 @@ Raspuns api_salvare(const Cerere& c) {
   // The first failure's kind (a full disk, a locked file, a path too long);
   // the answer keeps its one reason text.
   Stare prima;
+  // The files a cloud provider or the network did not give.
+  std::vector<std::string> necitite;
   for (const char* nume : FOLDERE_SALVATE) {
     std::string din = uneste(ROOT, nume);
     if (!este_folder(din)) continue;
-    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti, partial ? nullptr : &prima))
+    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti, partial ? nullptr : &prima,
+                        &necitite))
       partial = true;
   }
   scrie_citeste(folder, stamp);
 
-  Buf b = partial ? "{\"ok\":false,\"partial\":true,\"motiv\":"
-                    "\"unele fisiere nu s-au putut copia (disc plin?)\",\"unde\":"
-                  : "{\"ok\":true,\"unde\":";
+  // A full disk is the usual reason; a document that stayed in the cloud
+  // or a share that went away is not the backup disk's fault.
+  const char* motiv = prima.fel == Fel::NOR     ? MOTIV_NOR_UNELE
+                      : prima.fel == Fel::RETEA ? MOTIV_RETEA
+                                                : "unele fisiere nu s-au putut copia (disc plin?)";
+  Buf b;
+  if (partial) {
+    b = "{\"ok\":false,\"partial\":true,\"motiv\":";
+    b_json(b, motiv);
+    b_add(b, ",\"unde\":");
+  } else {
+    b = "{\"ok\":true,\"unde\":";
+  }
   b_json(b, folder);
+  if (!necitite.empty()) {
+    // Named as the cabinet names its documents ("ACTE/05 Casa/03 - x.pdf").
+    b_add(b, ",\"necitite\":[");
+    for (size_t i = 0; i < necitite.size() && i < MAX_NECITITE; i++) {
+      if (i) b_add(b, ",");
+      std::string rel = necitite[i].substr(std::min(necitite[i].size(), ROOT.size() + 1));
+      for (char& c : rel)
+        if (c == SEP) c = '/';
+      b_json(b, rel);
+    }
+    b_add(b, "]");
+  }
   b_add(b, numaratoare_json(fisiere, octeti));
   return json(std::move(b));
 }

@@ -7,6 +7,7 @@
 import { cere, get, Answer } from './api';
 import { h, mesaj, marime, raport } from './ui';
 import { mbText } from './texte';
+import { nrActe } from './citire';
 import { S, eroare, vede } from './state';
 
 interface Disc {
@@ -18,6 +19,8 @@ interface Disc {
 }
 
 let discuri: Disc[] | null = null;
+// The cabinet's documents only in the cloud, which a backup downloads.
+let nor = 0;
 let discAles = '';
 let salvare: { disc: string; r: Answer | null } | null = null;
 
@@ -27,6 +30,9 @@ function rezultat(r: Answer, inchide: () => void): HTMLElement[] {
       h('strong', {}, r.ok ? 'Copia de siguranță e gata.' : `Copie parțială: ${r.motiv}`),
       h('div', {}, 'Folderul: ', h('code', { 'data-t': 'unde' }, String(r.unde))),
       h('div', {}, `Fișiere copiate: ${Number(r.fisiere).toLocaleString('ro-RO')} · ${mbText(Number(r.mb))}`),
+      ...(Array.isArray(r.necitite) && r.necitite.length
+        ? [h('div', { 'data-t': 'necitite' }, 'Nu s-au putut citi: ', ...(r.necitite as string[]).flatMap((c, i) => [i ? ', ' : '', h('code', {}, c)]))]
+        : []),
       h('button', { class: 'mic', 'data-t': 'inchide-salvare', onclick: inchide }, 'Am văzut'),
     ];
   }
@@ -79,9 +85,10 @@ export function vedereSalvare(): Node[] {
   };
   deseneazaDiscuri();
   if (!discuri) {
-    void get<{ discuri: Disc[] }>('/api/discuri').then(
+    void get<{ discuri: Disc[]; nor?: number }>('/api/discuri').then(
       (r) => {
         discuri = r.discuri;
+        nor = r.nor || 0;
         if (!discAles) discAles = (discuri.find((d) => d.tip === 'USB') || discuri.find((d) => !d.olvi) || discuri[0])?.lit || '';
         if (S.vedere === 'salvare') vede.centru();
       },
@@ -109,6 +116,9 @@ export function vedereSalvare(): Node[] {
     h('h2', {}, 'Copie de siguranță'),
     h('p', { class: 'slab' }, 'Se copiază fișetul (ACTE), masa și folderul tehnic într-un folder nou cu data de azi, în OLVI_salvare pe discul ales. Coșul nu se copiază.'),
     corp,
+    ...(discuri && nor
+      ? [h('p', { class: 'avert-nor', 'data-t': 'avert-nor' }, `${nor === 1 ? '1 act e doar în cloud și va fi descărcat' : `${nrActe(nor)} sunt doar în cloud și vor fi descărcate`}: copia durează mai mult și are nevoie de internet.`)]
+      : []),
     h('div', { class: 'actiuni' }, buton, h('button', { disabled: lucreaza, onclick: () => { discuri = null; vede.centru(); } }, 'Caută din nou discurile')),
     stare,
   ];

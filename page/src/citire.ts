@@ -35,6 +35,7 @@ const st = {
   listare: null as Promise<void> | null,
   inca: false, // listing again once the one in flight ends
   necunoscute: 0, // documents whose fingerprint the cabinet has not computed yet
+  nor: 0, // documents only in the cloud: reading them would download them, so they are left
   esuat: '', // the content whose reading failed last; failing again, it is given up
 };
 
@@ -69,10 +70,11 @@ export function nrActe(n: number): string {
 export function stareText(): string {
   const lipsa = st.coada.length + st.necunoscute;
   if (!st.texte) return 'Textul actelor lipsește: se caută doar în fișe.';
-  if (!lipsa) return '';
+  const nor = st.nor ? ` ${st.nor === 1 ? '1 act e' : `${nrActe(st.nor)} sunt`} doar în cloud: textul lor nu se citește.` : '';
+  if (!lipsa) return nor.trim();
   if (st.motor === null)
     return 'Textul actelor necitite lipsește (folderul ocr nu e lângă olvi.exe): se caută în fișe și în textul citit deja.';
-  return `Încă necitite: ${nrActe(lipsa)}; se caută în fișe și în textul citit deja.`;
+  return `Încă necitite: ${nrActe(lipsa)}; se caută în fișe și în textul citit deja.${nor}`;
 }
 
 function deseneaza(): void {
@@ -159,12 +161,20 @@ export async function reimprospateaza(): Promise<void> {
   }
   st.listare = (async () => {
     try {
-      const r = await get<{ acte: { cale: string; amprenta: string }[]; complet: boolean }>('/api/texte/acte');
+      const r = await get<{ acte: { cale: string; amprenta: string; nor?: boolean }[]; complet: boolean }>('/api/texte/acte');
       AMPRENTE.clear();
       const coada: DeCitit[] = [];
       const puse = new Set<string>();
       st.necunoscute = 0;
+      st.nor = 0;
       for (const a of r.acte) {
+        // Only in the cloud: a text read earlier still counts for search,
+        // but the document is not fetched.
+        if (a.nor) {
+          st.nor++;
+          if (a.amprenta) AMPRENTE.set(a.cale, a.amprenta);
+          continue;
+        }
         if (!a.amprenta) {
           st.necunoscute++;
           continue;

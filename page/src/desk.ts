@@ -2,7 +2,7 @@
 // ready to file, and the copies brought out of the archive ("scoase din
 // fișet"; files imported onto the desk are "puse pe masă").
 
-import { h } from './ui';
+import { h, semnNor } from './ui';
 import { lista } from './vlist';
 import { seUneste } from './fisiere';
 import { nr } from './texte';
@@ -19,6 +19,7 @@ function randMasa(a: Act, fel: 'completare' | 'noi'): HTMLElement {
     h('span', { class: 'cod' }, a.cod || (pe ? 'masă' : '')),
     h('span', { class: 'nume' }, fel === 'noi' ? numeAfisat(a) : a.nume),
     fel === 'noi' && a.den ? h('span', { class: 'slab' }, a.nume) : null,
+    semnNor(a),
     pe && seUneste(a.nume)
       ? h(
           'button',

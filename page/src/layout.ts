@@ -6,6 +6,7 @@
 import { cere } from './api';
 import { h, dialog, dialogDeschis, mesaj } from './ui';
 import { S, Vedere, incarca, incarcatLa, inchideAct, vede } from './state';
+import { benzi, citesteStarea } from './fiset';
 
 const el = {
   app: document.getElementById('app')!,
@@ -69,7 +70,7 @@ export function construieste(c: Cadru): void {
       h('button', { class: 'iesire', 'data-t': 'iesire', onclick: iesire }, 'Ieșire'),
     ),
   );
-  el.app.replaceChildren(antet, h('main', {}, c.stanga, el.centru, c.panou));
+  el.app.replaceChildren(antet, benzi, h('main', {}, c.stanga, el.centru, c.panou));
   pregatesteTastatura();
   window.addEventListener('focus', () => {
     // Back from Explorer or another program: what changed there shows.
@@ -82,6 +83,9 @@ export function construieste(c: Cadru): void {
 
 // Reads the cabinet again; `tot` (the button) says so when done.
 export async function reimprospateaza(tot: boolean): Promise<void> {
+  // First: a reader that can take the cabinet over now does, and the
+  // listings that follow are a writer's.
+  await citesteStarea();
   await incarca();
   cadru.dupaReimprospatare();
   if (tot) mesaj('Cabinetul s-a citit din nou.', 'info');

@@ -14,7 +14,9 @@ import { vedereFolder } from './folder';
 import { vedereCos, uitaCosul } from './cos';
 import { importa, pregatesteTragere } from './import';
 import { reimprospateazaListele } from './vlist';
+import { altele, citesteStarea } from './fiset';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
+import { bannerConflicte } from './conflicte';
 
 const vederi: Record<Vedere, () => Node[]> = {
   masa: vedereMasa,
@@ -60,6 +62,16 @@ vede.focusDupaFisa = (cale) => {
   if (!focusPe('[data-t=pune-in-fiset]')) focusArbore();
 };
 
+// The conflict copies' banner among the cabinet's banners; after a take-in
+// the cards and the state are read again.
+altele.push((s) =>
+  bannerConflicte(s.conflicte, async () => {
+    await incarca();
+    recitesteFisa();
+    await citesteStarea();
+  }),
+);
+
 async function porneste(): Promise<void> {
   document.title = 'OLVI';
   construieste({
@@ -74,6 +86,7 @@ async function porneste(): Promise<void> {
     nesalvat: () => fisaNesalvata() || parametriNesalvati(),
   });
   pregatesteTragere();
+  await citesteStarea();
   await Promise.all([citesteParametrii(), incarca()]);
   await pornesteCitirea();
 }

@@ -14,6 +14,7 @@ export interface Act {
   nume: string;
   cod: string;
   den: string;
+  nor?: boolean; // only in the cloud: never read unasked
 }
 export interface Adus extends Act {
   orig: string;

@@ -35,6 +35,9 @@ const MOTIVE: Record<string, string> = {
   'actul nu mai e - reimprospateaza': 'actul nu mai e acolo: reîmprospătează',
   'actul nu mai e pe masa': 'actul nu mai e pe masă',
   'actul nu mai exista': 'actul nu mai există',
+  'actul e doar in cloud si nu s-a putut descarca': 'actul e doar în cloud și nu s-a putut descărca',
+  'unele acte sunt doar in cloud si nu s-au putut descarca': 'unele acte sunt doar în cloud și nu s-au putut descărca',
+  'fisetul nu mai e accesibil': 'fișetul nu mai e accesibil',
   'alege un disc': 'alege un disc',
   'alege un folder din fiset': 'alege un folder din fișet',
   'cale nepermisa': 'cale nepermisă',
@@ -42,6 +45,7 @@ const MOTIVE: Record<string, string> = {
   'cerere necunoscuta': 'cerere necunoscută',
   'cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui':
     'cheia de pornire lipsește sau nu e bună: deschide OLVI din iconița lui',
+  'copia nu mai exista': 'copia nu mai există',
   'copia nu s-a putut face': 'copia nu s-a putut face',
   'exista deja un folder cu numele asta acolo': 'există deja un folder cu numele acesta acolo',
   'fisier fara nume': 'fișier fără nume',
@@ -60,6 +64,8 @@ const MOTIVE: Record<string, string> = {
   'nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)':
     'folderul OLVI_salvare nu se poate face pe discul ales (e protejat la scriere?)',
   'nu pot face folderul Pentru telefon': 'folderul „Pentru telefon” nu se poate face',
+  'nu pot citi copia': 'copia nu se poate citi',
+  'nu pot citi tehnic\\date.txt': 'fișele nu se pot citi (tehnic\\date.txt)',
   'nu pot face folderul temporar': 'folderul temporar nu se poate face',
   'nu pot scrie PDF-ul in folderul temporar': 'PDF-ul nu se poate scrie în folderul temporar',
   'nu pot scrie PDF-ul pe masa': 'PDF-ul nu se poate scrie pe masă',
@@ -88,6 +94,18 @@ const MOTIVE: Record<string, string> = {
   'unele acte nu s-au putut sterge (deschise in alt program?)': 'unele acte nu s-au putut șterge (deschise în alt program?)',
 };
 
+// Reasons that name something: their fixed part, written.
+const INCEPUTURI: [RegExp, (m: RegExpExecArray) => string][] = [
+  [/^fisetul e deschis (pe .*|in alt program): aici doar il poti citi$/, (m) =>
+    `fișetul e deschis ${m[1].replace(/^in alt program$/, 'în alt program')}: aici doar îl poți citi`],
+];
+
 export function motivRo(m: string): string {
-  return MOTIVE[m] ?? m;
+  const fix = MOTIVE[m];
+  if (fix !== undefined) return fix;
+  for (const [re, f] of INCEPUTURI) {
+    const r = re.exec(m);
+    if (r) return f(r);
+  }
+  return m;
 }

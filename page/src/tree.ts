@@ -9,7 +9,7 @@
 // and Left unfold and fold, Enter opens (a document in the panel, a folder
 // in the centre), Space chooses a folder as the target or ticks a document.
 
-import { h } from './ui';
+import { h, semnNor } from './ui';
 import { VList } from './vlist';
 import { nr } from './texte';
 import { S, ActFisa, Nod, deschideAct, numeAfisat, vede } from './state';
@@ -128,6 +128,7 @@ function randArbore(r: RandArb): HTMLElement {
     h('span', { class: 'fara-sageata' }),
     h('span', { class: 'nume' }, numeAfisat(d)),
     arh?.masa ? h('span', { class: 'eticheta info', title: 'o copie e scoasă pe masă' }, 'pe masă') : null,
+    semnNor(d),
     z !== null ? h('span', { class: 'eticheta avert' }, z < 0 ? 'expirat' : z === 0 ? 'azi' : nr(z, 'zi', 'zile')) : null,
   );
 }

@@ -174,3 +174,11 @@ export function marimeOcteti(o: number): string {
   if (o < 1024 * 1024) return `${Math.max(1, Math.round(o / 1024)).toLocaleString('ro-RO')} KB`;
   return `${(o / 1024 / 1024).toLocaleString('ro-RO', { maximumFractionDigits: 1 })} MB`;
 }
+
+// The mark of a document only in the cloud (OneDrive files on demand):
+// its text is not read and a backup downloads it.
+export function semnNor(a: { nor?: boolean }): HTMLElement | null {
+  return a.nor
+    ? h('span', { class: 'eticheta info', 'data-t': 'nor', title: 'fișierul e doar în cloud: se descarcă abia când îl deschizi' }, 'doar în cloud')
+    : null;
+}

@@ -89,8 +89,12 @@ class Olvi:
     folder of its own (XDG_RUNTIME_DIR; under wine the prefix's local
     application data folder)."""
 
-    def __init__(self, root=None, port=None, env=None, args=None, start=True, key=None):
+    def __init__(self, root=None, port=None, env=None, args=None, start=True, key=None,
+                 log=False):
         self.tmp = tempfile.mkdtemp(prefix="olvi-")
+        # With `log` the server's stderr (the fault seams' lines) goes to a
+        # file that log() reads.
+        self.log_path = os.path.join(self.tmp, "stderr.txt") if log else None
         self.root = root or os.path.join(self.tmp, "cabinet")
         self.port = port or free_port()
         self.run = os.path.join(self.tmp, "run")
@@ -134,9 +138,12 @@ class Olvi:
         # Parallel suites pick ports at once: when another test's server took
         # ours between picking and starting, start again on a new one.
         for _ in range(5):
+            err = open(self.log_path, "ab") if self.log_path else subprocess.DEVNULL
             self.proc = subprocess.Popen(
                 self.command(self.args), env=self.env, stdout=subprocess.PIPE,
-                stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+                stderr=err, stdin=subprocess.DEVNULL)
+            if self.log_path:
+                err.close()
             if not wait or self.wait_up():
                 return
             self.proc.kill()
@@ -187,6 +194,11 @@ class Olvi:
         """Console output of a server that has ended (or is ending)."""
         out, _ = self.proc.communicate(timeout=timeout)
         return out.decode("utf-8")
+
+    def log(self):
+        """What the server wrote on stderr so far (needs `log`)."""
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
 
     def close(self):
         self.stop()

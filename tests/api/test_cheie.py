@@ -58,6 +58,9 @@ ROUTES = [
     ("GET", "/api/versiune", {}),
     ("GET", "/api/texte", {}),
     ("GET", "/api/texte/acte", {}),
+    ("GET", "/api/stare", {}),
+    ("GET", "/api/conflict", {"cale": "tehnic/date (1).txt"}),
+    ("GET", "/api/conflict/preia", {"cale": "tehnic/date (1).txt", "chei": "C:01.01"}),
     ("POST", "/api/pdfunic", {"nume": "d"}),
     ("POST", "/api/importa", {"nume": "c.pdf"}),
     ("POST", "/api/pdflista", {"nume": "l"}),
@@ -95,6 +98,8 @@ class WithoutTheKey(ApiTest):
         o.write("ACTE/01 Casa/01 - a.pdf", PDF + SECRET)
         o.write("masa/b.pdf", PDF + SECRET)
         o.write("STERS/20240101-000000 t.pdf", PDF + SECRET)
+        # A sync tool's copy of the cards, whose card a take-in would add.
+        o.write("tehnic/date (1).txt", "C:01.01\t" + SECRET.decode() + "\t" * 18 + "\n")
         own = "127.0.0.1:%d" % o.port
         # What the old gate lets through: a plain client, and the page's
         # own headers.

@@ -117,7 +117,7 @@ class StartUp(unittest.TestCase):
         self.assertEqual(o.read("tehnic/date.txt"), old.encode())
         # The copy of the old cards waits for the start that finishes.
         self.assertEqual(sorted(os.listdir(o.path("tehnic"))),
-                         ["amprente.txt", "date.nou", "date.txt", "date_inainte_de_v16.nou"])
+                         ["amprente.txt", "blocare.txt", "date.nou", "date.txt", "date_inainte_de_v16.nou"])
         self.assertEqual(o.read("tehnic/date_inainte_de_v16.nou"), old.encode())
         os.rmdir(o.path("tehnic/date.nou"))
         self.assertEqual(run(), ["v16: 1 fise de acte trecute pe cod (copia veche: "

@@ -245,6 +245,8 @@ class Discuri(unittest.TestCase):
         for top in ("ACTE", "tehnic", "masa"):
             for rel, n in files_under(o.path(top)).items():
                 cabinet[os.path.join(top, rel)] = n
+        # The lock's line is this run's own: never backed up.
+        self.assertIsNotNone(cabinet.pop(os.path.join("tehnic", "blocare.txt"), None))
         raw = o.get("/api/salvare", disc=self.letters["E"].lower() + ":")
         a = raw.json()
         self.assertTrue(raw.body.endswith(b',"fisiere":%d,"mb":%.1f}' % (
@@ -284,6 +286,7 @@ class Discuri(unittest.TestCase):
                 o = self.server("E", files)
                 cabinet = {os.path.join(top, rel): n for top in ("ACTE", "tehnic", "masa")
                            for rel, n in files_under(o.path(top)).items()}
+                del cabinet[os.path.join("tehnic", "blocare.txt")]
                 a = o.j("/api/salvare", disc=self.letters["E"])
                 host = os.path.join(self.disks["E"], "OLVI_salvare",
                                     os.path.basename(a["unde"].replace("\\", "/")))

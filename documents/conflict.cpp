@@ -1,0 +1,131 @@
+// Taking in the cards of a sync tool's copy of "date.txt": what the copy
+// has that "date.txt" lacks or holds otherwise (/api/conflict), and the
+// cards the user chose, taken in (/api/conflict/preia). The copy is only
+// read: it stays until the user deletes it.
+#include <algorithm>
+
+#include "cabinet/conflicte.h"
+#include "cabinet/fise.h"
+#include "cabinet/lista.h"
+#include "core/param.h"
+#include "core/stare.h"
+#include "documents/documente.h"
+
+namespace {
+
+constexpr const char* PREFIX_TEHNIC = "tehnic/";
+// `chei`: the chosen keys, one tab between them (a key holds no tab: tabs
+// part a card's fields in the file). About 800 short keys; the page sends
+// longer choices in several requests.
+constexpr size_t CAP_CHEI = MAX_VALOARE_BRUTA + 1;
+constexpr const char* MOTIV_COPIA_LIPSESTE = "copia nu mai exista";
+constexpr const char* MOTIV_COPIA_NECITITA = "nu pot citi copia";
+
+// The first live card of each key, in file order: the one the register's
+// lookup gives, so a key written twice is offered once.
+std::vector<const Fisa*> fise_vii(RegistruFise& r) {
+  std::vector<const Fisa*> v;
+  for (Fisa& f : r)
+    if (!f.cheie().empty() && r.cauta(f.cheie()) == &f && are_date(&f)) v.push_back(&f);
+  return v;
+}
+
+// Loads the cards and the copy named by the query's `cale`, which must be a
+// name in tehnic/ that the conflict rule takes for a copy of "date.txt" and
+// that the folder's listing holds as a file (so no other path is read).
+// Refuses and answers 0 otherwise.
+int copie_sau_refuza(Raspuns& refuz, const char* q, RegistruFise& copie) {
+  std::string rel = param(q, "cale", CAP_CALE);
+  std::string nume = rel.substr(std::min(rel.size(), std::string(PREFIX_TEHNIC).size()));
+  if (!incepe_cu(rel, PREFIX_TEHNIC) || nume.find_first_of("/\\:") != std::string::npos ||
+      registru_copiat(nume) != "date.txt") {
+    refuz = refuza("cale nepermisa");
+    return 0;
+  }
+  std::vector<Intrare> lista;
+  lista_intrari(TEHNIC, lista, CAP_LISTA_COPIE);
+  bool este = std::any_of(lista.begin(), lista.end(),
+                          [&](const Intrare& e) { return !e.e_folder && e.nume == nume; });
+  if (!este) {
+    refuz = refuza(MOTIV_COPIA_LIPSESTE);
+    return 0;
+  }
+  if (!date_citeste()) {
+    refuz = refuza(MOTIV_DATE_NECITITE);
+    return 0;
+  }
+  if (!fise_citeste_copie(uneste(TEHNIC, nume), copie)) {
+    refuz = refuza(MOTIV_COPIA_NECITITA);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// /api/conflict?cale=tehnic/<copy of date.txt>:
+// {"ok":true,"lipsa":[{"cheie":K,"f":{card}}...],
+//  "diferite":[{"cheie":K,"aici":{card in date.txt},"acolo":{card in the copy}}...]}
+// in the copy's order. Cards without data are left out. Reads only.
+Raspuns api_conflict(const Cerere& c) {
+  Raspuns refuz;
+  RegistruFise copie;  // FIS holds the cards of "date.txt"
+  if (!copie_sau_refuza(refuz, c.q, copie)) return refuz;
+  Buf lipsa, diferite;
+  for (const Fisa* f : fise_vii(copie)) {
+    const Fisa* aici = fisa_dupa_cheie(f->cheie());
+    if (aici && aici->valori == f->valori) continue;
+    Buf& b = aici ? diferite : lipsa;
+    b_add(b, b.empty() ? "{\"cheie\":" : ",{\"cheie\":");
+    b_json(b, f->cheie());
+    if (aici) {
+      b_add(b, ",\"aici\":");
+      fisa_json(b, aici);
+      b_add(b, ",\"acolo\":");
+    } else {
+      b_add(b, ",\"f\":");
+    }
+    fisa_json(b, f);
+    b_add(b, "}");
+  }
+  return json("{\"ok\":true,\"lipsa\":[" + lipsa + "],\"diferite\":[" + diferite + "]}");
+}
+
+// /api/conflict/preia?cale=...&chei=K1<TAB>K2...: each chosen key that the
+// copy has a card for gets the copy's values in "date.txt" (a new card
+// when "date.txt" has none). A card keyed by a code is taken in whether or
+// not a document carries the code now: the card follows the code.
+// {"ok":true,"adaugate":N,"schimbate":N,"negasite":N}; "date.txt" is
+// rewritten once, through the safe write, when something changed; the
+// copy is never changed.
+Raspuns api_conflict_preia(const Cerere& c) {
+  Raspuns refuz;
+  RegistruFise copie;  // FIS holds the cards of "date.txt"
+  if (!copie_sau_refuza(refuz, c.q, copie)) return refuz;
+  std::string chei = param(c.q, "chei", CAP_CHEI);
+  int adaugate = 0, schimbate = 0, negasite = 0;
+  size_t inceput = 0;
+  while (inceput < chei.size()) {
+    size_t tab = std::min(chei.find('\t', inceput), chei.size());
+    std::string cheie = chei.substr(inceput, tab - inceput);
+    inceput = tab + 1;
+    if (cheie.empty()) continue;
+    Fisa* acolo = copie.cauta(cheie);
+    if (!are_date(acolo)) {
+      negasite++;
+      continue;
+    }
+    Fisa* aici = fisa_dupa_cheie(cheie);
+    if (!aici) {
+      FIS.adauga(cheie, acolo->valori);
+      adaugate++;
+    } else if (!(aici->valori == acolo->valori)) {
+      aici->valori = acolo->valori;
+      schimbate++;
+    }
+  }
+  if ((adaugate || schimbate) && !date_scrie()) return refuza(MOTIV_DATE_NESCRISE);
+  return json("{\"ok\":true,\"adaugate\":" + std::to_string(adaugate) +
+              ",\"schimbate\":" + std::to_string(schimbate) +
+              ",\"negasite\":" + std::to_string(negasite) + "}");
+}

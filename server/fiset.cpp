@@ -1,0 +1,78 @@
+// The cabinet as a whole: the writer's start-up work, the read-only
+// refusal, /api/stare.
+#include "server/fiset.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "cabinet/blocare.h"
+#include "cabinet/conflicte.h"
+#include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
+#include "cabinet/loc.h"
+#include "core/stare.h"
+#include "migration/migrare.h"
+#include "server/bucla.h"
+
+namespace {
+
+// "2026-12-21 10:03", local time; "" for no time.
+std::string ora(int64_t t) {
+  if (t <= 0) return "";
+  std::tm tm{};
+  p_ora_locala(static_cast<std::time_t>(t), &tm);
+  char b[64];
+  std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min);
+  return b;
+}
+
+}  // namespace
+
+void pregateste_fiset() {
+  p_sterge_fisier(uneste(TEHNIC, FISIER_CORP));  // an upload a crash cut short
+  // Copies and uploads a crash cut short in the making, never listed.
+  sterge_neterminate(MASA);
+  sterge_neterminate(ADUSE);
+  jurnal_reia();
+  migreaza_v16();
+}
+
+std::string motiv_doar_citire() {
+  const Detinator& d = DETINATOR;
+  std::string pe = d.calculator.empty() ? "in alt program" : "pe " + d.calculator;
+  if (!d.calculator.empty() && egal_fara_caz(d.calculator, p_calculator()) &&
+      !d.utilizator.empty())
+    pe += " (utilizatorul " + d.utilizator + ")";
+  return "fisetul e deschis " + pe + ": aici doar il poti citi";
+}
+
+Raspuns api_stare(const Cerere&) {
+  if (blocare_reia()) pregateste_fiset();
+  const Detinator& d = DETINATOR;
+  Buf b = "{\"ok\":true,\"scriere\":";
+  b += DOAR_CITIRE ? "false" : "true";
+  b += ",\"deschis_pe\":";
+  b_json(b, DOAR_CITIRE ? d.calculator : "");
+  b += ",\"utilizator\":";
+  b_json(b, DOAR_CITIRE ? d.utilizator : "");
+  b += ",\"din\":";
+  b_json(b, DOAR_CITIRE ? ora(d.deschis) : "");
+  b += ",\"calculator\":";
+  b_json(b, p_calculator());
+  b += ",\"preluat\":";
+  b_json(b, PRELUAT.calculator);
+  b += ",\"preluat_din\":";
+  b_json(b, PRELUAT.calculator.empty() ? "" : ora(PRELUAT.deschis));
+  b += ",\"loc\":";
+  b_json(b, loc_folder(ROOT));
+  b += ",\"conflicte\":[";
+  const char* sep = "";
+  for (const std::string& c : conflicte_gaseste()) {
+    b += sep;
+    b_json(b, c);
+    sep = ",";
+  }
+  b += "]}";
+  return json(std::move(b));
+}
