@@ -1,5 +1,6 @@
-// Start-up: paths, the cabinet's folders, the single-instance check, the
-// banner, the migration, the page's window, then the connection loop.
+// Start-up: paths, the launch key, the cabinet's folders, the
+// single-instance check, the banner and the key's note, the migration,
+// the page's window, then the connection loop.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -9,8 +10,10 @@
 #include "cabinet/blocare.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "core/cheie.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
+#include "desktop/nota.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
 #include "server/fiset.h"
@@ -37,12 +40,18 @@ sock_t asculta_sau_asteapta(int port) {
   }
 }
 
-// Another copy serves this port: ask for its window and end.
+// Another copy serves this port: open its window at the address with the
+// key it left for this user, and end. Without a note the address without
+// the key shows the page that says where the key is.
 int deja_pornita(int port) {
   char t[128];
   std::snprintf(t, sizeof t, "OLVI este deja pornita (portul %d e ocupat).\n", port);
   p_scrie_consola(t);
-  if (!fara_fereastra()) deschide_masa(port, 1);
+  if (!fara_fereastra()) {
+    std::string adresa = adresa_notata(port);
+    if (adresa.empty()) adresa = "http://127.0.0.1:" + std::to_string(port) + "/";
+    deschide_masa(adresa, 1);
+  }
   return 0;
 }
 }  // namespace
@@ -94,6 +103,13 @@ int main(int argc, char** argv) {
   // Files a test marks as only in the cloud (OLVI_NOR).
   p_nor_din_mediu();
 
+  std::string eroare;
+  const std::string cheie = cheie_de_pornire(eroare);
+  if (cheie.empty()) {
+    p_scrie_consola(eroare);
+    return 2;
+  }
+
   fixeaza_cai();
   for (const std::string* f : {&ROOT, &ACTE, &MASA, &STERS, &TEHNIC, &ADUSE}) fa_folder(*f);
   if (!este_folder(ACTE)) {
@@ -131,10 +147,12 @@ int main(int argc, char** argv) {
     p_lasa_de_citit();
     return 3;
   }
-  char t[1024];
-  std::snprintf(t, sizeof t, "OLVI versiunea %d - fisetul: %s - http://127.0.0.1:%d/\n",
-                VERSIUNE, ACTE.c_str(), port);
-  p_scrie_consola(t);
+  // The whole address with the key, the only place it is ever shown: a
+  // user who closed the window can paste it.
+  const std::string adresa = adresa_masa(port, cheie);
+  p_scrie_consola("OLVI versiunea " + std::to_string(VERSIUNE) + " - fisetul: " + ACTE + " - " +
+                  adresa + "\n");
+  noteaza_adresa(port, adresa);
   if (DOAR_CITIRE) {
     p_scrie_consola("Fisetul e deschis " +
                     (DETINATOR.calculator.empty() ? std::string("in alt program")
@@ -146,8 +164,9 @@ int main(int argc, char** argv) {
                       ", de un program care nu mai merge: l-am preluat.\n");
     pregateste_fiset();
   }
-  if (!fara_fereastra()) deschide_masa(port, 0);
-  bucla(asculta.release(), port);
+  if (!fara_fereastra()) deschide_masa(adresa, 0);
+  bucla(asculta.release(), port, cheie);
+  sterge_nota(port, adresa);
   blocare_elibereaza();
   return 0;
 }

@@ -33,6 +33,7 @@ import os
 import random
 import shutil
 import socket
+import secrets
 import statistics
 import subprocess
 import sys
@@ -49,6 +50,8 @@ import genereaza  # noqa: E402
 NCAMPURI = 19
 HEAD = 64
 PDF = b"%PDF-1.7\n"
+# The launch key of the soak's server; every request carries its cookie.
+CHEIE = secrets.token_hex(32)
 
 
 # ------------------------------------------------------------------ server
@@ -64,7 +67,8 @@ class Server:
             os.makedirs(d, exist_ok=True)
         stub(os.path.join(work, "alege"), "echo '%s'\n" % self.export)
         stub(os.path.join(work, "deschide"), "exit 0\n")
-        env = dict(os.environ, OLVI_FARA_FEREASTRA="1", TMPDIR=self.tmp,
+        env = dict(os.environ, OLVI_FARA_FEREASTRA="1", TMPDIR=self.tmp, OLVI_CHEIE=CHEIE,
+                   XDG_RUNTIME_DIR=self.tmp,
                    OLVI_DISCURI="E|USB|SOAK|" + self.disc,
                    OLVI_ALEGE=os.path.join(work, "alege"),
                    OLVI_DESCHIDE=os.path.join(work, "deschide"))
@@ -129,7 +133,7 @@ def cerere(port, metoda, cale, params=None, corp=None):
 
 def cerere_simpla(port, metoda, cale, params=None, corp=None):
     q = "&".join(k + "=" + urllib.parse.quote(str(v), safe="") for k, v in (params or {}).items())
-    head = "%s %s%s HTTP/1.1\r\n" % (metoda, cale, "?" + q if q else "")
+    head = "%s %s%s HTTP/1.1\r\nCookie: olvi=%s\r\n" % (metoda, cale, "?" + q if q else "", CHEIE)
     if corp is not None:
         head += "Content-Length: %d\r\n" % len(corp)
     with socket.create_connection(("127.0.0.1", port), timeout=120) as s:

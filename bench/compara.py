@@ -26,6 +26,7 @@ import importlib.util
 import json
 import os
 import re
+import secrets
 import shutil
 import socket
 import subprocess
@@ -284,6 +285,14 @@ class Server:
         self.proc = None
         self.env = dict(os.environ)
         self.env["OLVI_FARA_FEREASTRA"] = "1"
+        # The launch key, whose cookie every request carries (a build from
+        # before the key ignores both), and a private folder for the note
+        # of its address, outside the compared area.
+        self.cheie = secrets.token_hex(32)
+        self.env["OLVI_CHEIE"] = self.cheie
+        run = os.path.join(os.path.dirname(baza), "run-" + eticheta)
+        os.makedirs(run, mode=0o700, exist_ok=True)
+        self.env["XDG_RUNTIME_DIR"] = run
         for d in [self.tmp, self.stub, self.export] + list(self.discuri.values()):
             os.makedirs(d, exist_ok=True)
         # Disk G cannot take a backup root: a file holds its name.
@@ -370,9 +379,17 @@ class Server:
             self.mort = ("<fara raspuns: %s>" % type(e).__name__).encode()
             return self.mort
 
+    def cu_cheie(self, date):
+        """The request with the key's cookie after its request line."""
+        i = date.find(b"\r\n")
+        if i < 0:
+            return date
+        return date[:i + 2] + b"Cookie: olvi=" + self.cheie.encode() + b"\r\n" + date[i + 2:]
+
     def trimite(self, date, inchide=False, timeout=120):
         s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
         try:
+            date = self.cu_cheie(date)
             if date:
                 s.sendall(date)
             if inchide:
@@ -425,6 +442,7 @@ class Server:
                 forme.add(json.dumps(f, ensure_ascii=False)[1:-1])
             for f in forme:
                 perechi.append((f.encode("utf-8"), semn.encode()))
+        perechi.append((self.cheie.encode(), b"<CHEIE>"))
         for gazda in ("127.0.0.1", "localhost"):
             perechi.append((("%s:%d" % (gazda, self.port)).encode(),
                             ("%s:<PORT>" % gazda).encode()))
@@ -527,7 +545,7 @@ def sloturi_pline(srv):
         except OSError as e:
             rez.append(b"prima: " + type(e).__name__.encode())
         for c in cs[1:]:
-            c.sendall(b"GET /api/versiune HTTP/1.1\r\n\r\n")
+            c.sendall(srv.cu_cheie(b"GET /api/versiune HTTP/1.1\r\n\r\n"))
         for c in cs[1:]:
             parti = []
             while True:

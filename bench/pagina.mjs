@@ -20,6 +20,7 @@
 
 import { createRequire } from 'node:module';
 import { spawn, execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -81,14 +82,19 @@ async function pornesteServer(bin, pagina, cabinet, lucru) {
   const ocr = path.join(path.dirname(pagina), 'ocr');
   if (fs.existsSync(path.join(ocr, 'motor.mjs'))) fs.symlinkSync(ocr, path.join(dir, 'ocr'), 'dir');
   const port = await portLiber();
+  // The launch key: node's requests carry its cookie, and each browser
+  // context is given it before the page loads (no redirect is measured).
+  const cheie = crypto.randomBytes(32).toString('hex');
+  const run = fs.mkdtempSync(path.join(lucru, 'run-'));
   const copil = spawn(path.join(dir, 'olvi'), [cabinet, String(port)], {
-    env: { ...process.env, OLVI_FARA_FEREASTRA: '1', OLVI_DESCHIDE: '/bin/true', OLVI_ALEGE: '/bin/false' },
+    env: { ...process.env, OLVI_CHEIE: cheie, XDG_RUNTIME_DIR: run, OLVI_FARA_FEREASTRA: '1', OLVI_DESCHIDE: '/bin/true', OLVI_ALEGE: '/bin/false' },
     stdio: 'ignore',
   });
   const base = `http://127.0.0.1:${port}`;
+  const cere = (u) => fetch(u, { headers: { Cookie: `olvi=${cheie}` } });
   for (let i = 0; ; i++) {
     try {
-      if ((await fetch(`${base}/api/versiune`)).ok) break;
+      if ((await cere(`${base}/api/versiune`)).ok) break;
     } catch {
       /* not up yet */
     }
@@ -97,16 +103,19 @@ async function pornesteServer(bin, pagina, cabinet, lucru) {
   }
   return {
     base,
+    cheie,
     async opreste() {
-      await fetch(`${base}/api/iesire`).catch(() => {});
+      await cere(`${base}/api/iesire`).catch(() => {});
       await new Promise((r) => (copil.exitCode !== null ? r() : copil.once('exit', r)));
       fs.rmSync(dir, { recursive: true, force: true });
+      fs.rmSync(run, { recursive: true, force: true });
     },
   };
 }
 
-async function oRulare(browser, base) {
+async function oRulare(browser, { base, cheie }) {
   const ctx = await browser.newContext({ viewport: { width: 1366, height: 768 }, locale: 'ro-RO' });
+  await ctx.addCookies([{ name: 'olvi', value: cheie, url: base, httpOnly: true, sameSite: 'Strict' }]);
   const page = await ctx.newPage();
   await page.goto(base, { waitUntil: 'commit' });
   await page.waitForFunction(() => document.querySelector('[data-t=folder]'), null, { polling: 'raf', timeout: 60000 });
@@ -157,9 +166,9 @@ async function main() {
     for (const p of a.pagini) {
       const srv = await pornesteServer(bin, p.fisier, cabinet, a.lucru);
       try {
-        await oRulare(browser, srv.base); // warm-up: fingerprints, disk cache
+        await oRulare(browser, srv); // warm-up: fingerprints, disk cache
         const r = [];
-        for (let i = 0; i < a.rulari; i++) r.push(await oRulare(browser, srv.base));
+        for (let i = 0; i < a.rulari; i++) r.push(await oRulare(browser, srv));
         rezultate.push({ p, r });
       } finally {
         await srv.opreste();

@@ -5,6 +5,7 @@ that the measurement is the server's and not the client's copy loop
 (curl uploads in 64 KiB pieces). Prints the answer's body.
 
 Usage: posteaza.py PORT PATH_AND_QUERY FILE
+The launch key's cookie is sent when OLVI_CHEIE is set.
 """
 import os
 import socket
@@ -15,9 +16,11 @@ def main():
     port, tinta, cale = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     marime = os.path.getsize(cale)
     s = socket.create_connection(("127.0.0.1", port))
-    s.sendall(("POST %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n"
+    cheie = os.environ.get("OLVI_CHEIE")
+    cookie = "Cookie: olvi=%s\r\n" % cheie if cheie else ""
+    s.sendall(("POST %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n%s"
                "Content-Type: application/octet-stream\r\n"
-               "Content-Length: %d\r\n\r\n" % (tinta, port, marime)).encode())
+               "Content-Length: %d\r\n\r\n" % (tinta, port, cookie, marime)).encode())
     with open(cale, "rb") as f:
         trimis = 0
         while trimis < marime:

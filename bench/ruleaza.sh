@@ -20,6 +20,9 @@ RULARI=${OLVI_BENCH_RULARI:-10}
 # 3 file serving, import and fresh connections, 4 backup.
 PARTI=${OLVI_BENCH_PARTI:-1 2 3 4}
 vrea() { [[ " $PARTI " == *" $1 "* ]]; }
+# One launch key for every server of the run; every request carries its
+# cookie (posteaza.py reads it from the environment too).
+export OLVI_CHEIE=${OLVI_CHEIE:-$(od -An -tx1 -N32 /dev/urandom | tr -d ' \n')}
 
 for t in hyperfine curl wrk nginx python3 cc; do
   command -v "$t" >/dev/null || { echo "lipseste $t (apt-get install -y hyperfine wrk nginx curl)"; exit 1; }
@@ -37,7 +40,7 @@ NGINX_PID=
 oprire() {
   for s in "${SERVERE[@]:-}"; do
     [ -n "$s" ] || continue
-    curl -s -m 5 "http://127.0.0.1:${s#*:}/api/iesire" >/dev/null 2>&1 || true
+    curl -s -b olvi=$OLVI_CHEIE -m 5 "http://127.0.0.1:${s#*:}/api/iesire" >/dev/null 2>&1 || true
     for _ in $(seq 50); do kill -0 "${s%%:*}" 2>/dev/null || break; sleep 0.1; done
   done
   SERVERE=()
@@ -54,7 +57,7 @@ porneste() {  # cabinet port [VAR=value...]
   local pid=$!
   SERVERE+=("$pid:$port")
   for _ in $(seq 100); do
-    curl -s -m 1 "http://127.0.0.1:$port/api/versiune" >/dev/null 2>&1 && return 0
+    curl -s -b olvi=$OLVI_CHEIE -m 1 "http://127.0.0.1:$port/api/versiune" >/dev/null 2>&1 && return 0
     sleep 0.05
   done
   echo "serverul de pe $port nu porneste"; exit 1
@@ -63,7 +66,7 @@ opreste() {  # port
   local port=$1 rest=()
   for s in "${SERVERE[@]}"; do
     if [ "${s#*:}" = "$port" ]; then
-      curl -s -m 5 "http://127.0.0.1:$port/api/iesire" >/dev/null || true
+      curl -s -b olvi=$OLVI_CHEIE -m 5 "http://127.0.0.1:$port/api/iesire" >/dev/null || true
       for _ in $(seq 50); do kill -0 "${s%%:*}" 2>/dev/null || break; sleep 0.1; done
     else
       rest+=("$s")
@@ -100,13 +103,13 @@ for n in 10000 20000; do
   echo "== N=$n: /api/masa, /api/structura?acte=2, find (cache cald)"
   hf "lista$n" -w 3 -r "$RULARI" \
     -n "find$n" "bash -c 'cd $WORK/c$n && find ACTE masa -printf \"%s %T@\n\" >/dev/null'" \
-    -n "masa$n" "curl -s -o /dev/null http://127.0.0.1:$p/api/masa" \
-    -n "structura$n" "curl -s -o /dev/null http://127.0.0.1:$p/api/structura?acte=2"
+    -n "masa$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/masa" \
+    -n "structura$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/structura?acte=2"
 done
 
 # Peak memory of the 20,000-card server after it served each listing.
 for q in "api/masa" "api/structura" "api/structura?acte=1" "api/structura?acte=2"; do
-  curl -s -o /dev/null "http://127.0.0.1:$((PORT + 1))/$q"
+  curl -s -b olvi=$OLVI_CHEIE -o /dev/null "http://127.0.0.1:$((PORT + 1))/$q"
 done
 VARF=$(awk '/VmHWM/{print $2}' "/proc/$(pid_port $((PORT + 1)))/status")
 DATE=$(stat -c %s "$WORK/c20000/tehnic/date.txt")
@@ -130,13 +133,13 @@ porneste "$m" $((PORT + 2))
 hf "fnv" -w 2 -r "$RULARI" \
   -n fnv "bash -c '$WORK/fnv \"$m\"/masa/*.pdf >/dev/null'" \
   -n "masa-prima" --prepare "rm -f $m/tehnic/amprente.txt" \
-  "curl -s -o /dev/null http://127.0.0.1:$((PORT + 2))/api/masa"
+  "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$((PORT + 2))/api/masa"
 # The second listing must read no content: bytes read by the server while
 # it answers (the technical files are read, the 1 GiB is not).
 pid=$(pid_port $((PORT + 2)))
-curl -s -o /dev/null "http://127.0.0.1:$((PORT + 2))/api/masa"
+curl -s -b olvi=$OLVI_CHEIE -o /dev/null "http://127.0.0.1:$((PORT + 2))/api/masa"
 inainte=$(awk '/^rchar/{print $2}' "/proc/$pid/io")
-curl -s -o /dev/null "http://127.0.0.1:$((PORT + 2))/api/masa"
+curl -s -b olvi=$OLVI_CHEIE -o /dev/null "http://127.0.0.1:$((PORT + 2))/api/masa"
 dupa=$(awk '/^rchar/{print $2}' "/proc/$pid/io")
 echo "$((dupa - inainte))" >"$REZ/a-doua.txt"
 # The server's fingerprints against the reference's.
@@ -158,16 +161,16 @@ head -c $((300 << 20)) /dev/urandom >"$WORK/import.bin"
 sed -e "s|@PORT@|$PORT_NGINX|" -e "s|@ROOT@|$WORK/www|" -e "s|@TMP@|$WORK|g" \
   "$AICI/nginx.conf" >"$WORK/nginx.conf"
 porneste "$f" $((PORT + 3))
-curl -s "http://127.0.0.1:$((PORT + 3))/api/versiune" >"$WORK/www/versiune.json"
+curl -s -b olvi=$OLVI_CHEIE "http://127.0.0.1:$((PORT + 3))/api/versiune" >"$WORK/www/versiune.json"
 nginx -c "$WORK/nginx.conf" -p "$WORK" &
 NGINX_PID=$!
-for _ in $(seq 50); do curl -s -m 1 -o /dev/null "http://127.0.0.1:$PORT_NGINX/versiune.json" && break; sleep 0.1; done
+for _ in $(seq 50); do curl -s -b olvi=$OLVI_CHEIE -m 1 -o /dev/null "http://127.0.0.1:$PORT_NGINX/versiune.json" && break; sleep 0.1; done
 
 echo "== /api/fisier 200 MiB vs nginx (sendfile)"
 hf "fisier" -w 2 -r "$RULARI" \
-  -n nginx "curl -s -o /dev/null http://127.0.0.1:$PORT_NGINX/mare.bin" \
-  -n olvi "curl -s -o /dev/null http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin"
-cmp -s <(curl -s "http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin") "$f/masa/mare.bin" \
+  -n nginx "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$PORT_NGINX/mare.bin" \
+  -n olvi "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin"
+cmp -s <(curl -s -b olvi=$OLVI_CHEIE "http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin") "$f/masa/mare.bin" \
   && echo da >"$REZ/fisier-egal.txt" || echo nu >"$REZ/fisier-egal.txt"
 
 echo "== POST /api/importa 300 MiB vs cp pe acelasi disc"
@@ -189,7 +192,7 @@ cmp -s "$WORK/import.bin" "$f/masa/import.bin" && echo da >"$REZ/import-egal.txt
 
 echo "== /api/versiune, o conexiune noua la fiecare cerere, vs nginx (Connection: close)"
 wrk -t1 -c1 -d5s -H "Connection: close" "http://127.0.0.1:$PORT_NGINX/versiune.json" | tee "$REZ/wrk-nginx.txt" | grep -E 'Requests/sec|requests in'
-wrk -t1 -c1 -d5s -H "Connection: close" "http://127.0.0.1:$((PORT + 3))/api/versiune" | tee "$REZ/wrk-olvi.txt" | grep -E 'Requests/sec|requests in'
+wrk -t1 -c1 -d5s -H "Connection: close" -H "Cookie: olvi=$OLVI_CHEIE" "http://127.0.0.1:$((PORT + 3))/api/versiune" | tee "$REZ/wrk-olvi.txt" | grep -E 'Requests/sec|requests in'
 opreste $((PORT + 3))
 kill "$NGINX_PID"; wait "$NGINX_PID" 2>/dev/null || true; NGINX_PID=
 rm -rf "$f" "$WORK/www" "$WORK/import.bin"
@@ -205,7 +208,7 @@ hf "salvare" -w 1 -r "$RULARI" \
   -n cp --prepare "rm -rf $d/cp" \
   "bash -c 'mkdir $d/cp && cp -r --preserve=timestamps $WORK/c10000/ACTE $WORK/c10000/tehnic $WORK/c10000/masa $d/cp/'" \
   -n olvi --prepare "rm -rf $d/OLVI_salvare" \
-  "curl -s -o /dev/null http://127.0.0.1:$((PORT + 4))/api/salvare?disc=E"
+  "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$((PORT + 4))/api/salvare?disc=E"
 opreste $((PORT + 4))
 rm -rf "$d"
 fi

@@ -10,6 +10,7 @@
 // Needs page/node_modules (npm ci) and a built page (npm run build).
 
 import { spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -77,14 +78,20 @@ async function porneste(root, port) {
   fs.chmodSync(path.join(dir, 'olvi'), 0o755);
   fs.copyFileSync(path.join(PAGE, 'dist', 'olvi.html'), path.join(dir, 'olvi.html'));
   fs.symlinkSync(path.join(PAGE, 'dist', 'ocr'), path.join(dir, 'ocr'), 'dir');
+  // The launch key: node's requests carry its cookie; a page is given it
+  // before it loads (no redirect is measured).
+  const cheie = crypto.randomBytes(32).toString('hex');
+  const run = path.join(WORK, `run-${port}`);
+  fs.mkdirSync(run, { mode: 0o700 });
   const child = spawn(path.join(dir, 'olvi'), [root, String(port)], {
-    env: { ...process.env, OLVI_FARA_FEREASTRA: '1' },
+    env: { ...process.env, OLVI_CHEIE: cheie, XDG_RUNTIME_DIR: run, OLVI_FARA_FEREASTRA: '1' },
     stdio: 'ignore',
   });
   const base = `http://127.0.0.1:${port}`;
+  const cere = (u, opt = {}) => fetch(u, { ...opt, headers: { Cookie: `olvi=${cheie}` } });
   for (let i = 0; ; i++) {
     try {
-      if ((await fetch(`${base}/api/versiune`)).ok) break;
+      if ((await cere(`${base}/api/versiune`)).ok) break;
     } catch {
       /* not yet */
     }
@@ -94,8 +101,13 @@ async function porneste(root, port) {
   servere.push(child);
   return {
     base,
+    fetch: cere,
+    async deschide(page) {
+      await page.context().addCookies([{ name: 'olvi', value: cheie, url: base, httpOnly: true, sameSite: 'Strict' }]);
+      await page.goto(base);
+    },
     async stop() {
-      await fetch(`${base}/api/iesire`).catch(() => {});
+      await cere(`${base}/api/iesire`).catch(() => {});
       await new Promise((r) => child.once('exit', r));
     },
   };
@@ -166,7 +178,7 @@ async function viteza() {
     return fs.existsSync(dir) ? fs.readdirSync(dir).flatMap((n) => fs.readFileSync(path.join(dir, n), 'utf8').split('\n').filter(Boolean)) : [];
   };
   const fel = (f) => randuri().filter((x) => x.split('\t')[1] === f).length;
-  await page.goto(s.base);
+  await s.deschide(page);
   // The desk is read in name order: the scans ("Scan ...") first, then
   // the PDFs ("Text ...").
   const start = Date.now();
@@ -230,24 +242,24 @@ async function cabinet() {
   const s = await porneste(root, 18952);
   const prima = performance.now();
   for (;;) {
-    const a = await (await fetch(`${s.base}/api/texte/acte`)).json();
+    const a = await (await s.fetch(`${s.base}/api/texte/acte`)).json();
     if (a.complet) break;
   }
   spune(`/api/texte/acte N=${amp.length}, prima oara (calculeaza amprentele), ms`, (performance.now() - prima).toFixed(0));
-  spune(`/api/texte/acte N=${amp.length}, apoi (amprente stiute), ms (mediana)`, (await timp(() => fetch(`${s.base}/api/texte/acte`).then((x) => x.arrayBuffer()))).toFixed(0));
+  spune(`/api/texte/acte N=${amp.length}, apoi (amprente stiute), ms (mediana)`, (await timp(() => s.fetch(`${s.base}/api/texte/acte`).then((x) => x.arrayBuffer()))).toFixed(0));
   let marime = 0;
-  spune(`/api/texte N=${amp.length} (toate textele), ms (mediana)`, (await timp(async () => { marime = (await (await fetch(`${s.base}/api/texte`)).arrayBuffer()).byteLength; })).toFixed(0));
+  spune(`/api/texte N=${amp.length} (toate textele), ms (mediana)`, (await timp(async () => { marime = (await (await s.fetch(`${s.base}/api/texte`)).arrayBuffer()).byteLength; })).toFixed(0));
   spune('  raspunsul, MiB', (marime / 1048576).toFixed(1));
   // Saving one more text rewrites one part only.
   fs.writeFileSync(path.join(root, 'masa', 'Nou.jpg'), 'imagine noua');
   const nou = fnv(Buffer.from('imagine noua'));
   const corp = Buffer.from(text(r, 400));
-  spune('POST /api/texte/salveaza cu registrul plin, ms (mediana)', (await timp(() => fetch(`${s.base}/api/texte/salveaza?cale=masa%2FNou.jpg&fel=ocr&amprenta=${nou}`, { method: 'POST', body: corp }).then((x) => x.json()))).toFixed(1));
+  spune('POST /api/texte/salveaza cu registrul plin, ms (mediana)', (await timp(() => s.fetch(`${s.base}/api/texte/salveaza?cale=masa%2FNou.jpg&fel=ocr&amprenta=${nou}`, { method: 'POST', body: corp }).then((x) => x.json()))).toFixed(1));
 
   // The page: load, then queries typed into the search box.
   const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
   const t0 = performance.now();
-  await page.goto(s.base);
+  await s.deschide(page);
   await page.waitForSelector('[data-t=folder]');
   const arbore = performance.now();
   // Ready when a word of the last text finds it.

@@ -34,6 +34,9 @@ constexpr const char* TIP_JSON = "application/json; charset=utf-8";
 struct Raspuns {
   int status = 200;
   const char* tip = TIP_JSON;
+  // Head lines beyond the usual ones, each ending with CR LF ("" for
+  // none): the page's framing rules, a redirect's target and cookie.
+  std::string antete;
   // The body: these pieces in order, under one head. A long tree is built
   // in pieces so that it is never copied into one growing string.
   std::vector<std::string> bucati;

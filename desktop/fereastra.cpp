@@ -24,8 +24,6 @@ constexpr int PAUZA_MS = 250;
 constexpr int PAUZA_A_DOUA_OARA_MS = 400;
 // The title search block holds at most 300 UTF-16 units with the end.
 constexpr size_t MAX_FRAGMENT = 299;
-// "http://127.0.0.1:%d/" fits in this, terminator included.
-constexpr size_t CAP_ADRESA = 64;
 
 void dormi(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -78,9 +76,7 @@ void aduce_in_fata_fisierul(const std::string& nume) {
 
 // Opens the page in the app window; when no such browser starts, the
 // default browser gets the address and no window is looked for.
-void deschide_masa(int port, int asteapta) {
-  char adresa[CAP_ADRESA];
-  std::snprintf(adresa, sizeof adresa, "http://127.0.0.1:%d/", port);
+void deschide_masa(const std::string& adresa, int asteapta) {
   if (!p_deschide_aplicatie(adresa)) {
     p_deschide(adresa);
     return;

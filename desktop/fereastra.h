@@ -17,6 +17,7 @@ void fereastra_in_fata(fereastra_t w);
 // file `nume` (cut at its last "."). An empty fragment would match any
 // window, so none is started for it.
 void aduce_in_fata_fisierul(const std::string& nume);
-// Opens the page's window on the port; `asteapta` 1 when another copy
-// already serves it (its window is brought to the front instead, if any).
-void deschide_masa(int port, int asteapta);
+// Opens the page's window at `adresa` (core/cheie.h adresa_masa: the
+// address with the launch key); `asteapta` 1 when another copy already
+// serves it (its window is brought to the front instead, if any).
+void deschide_masa(const std::string& adresa, int asteapta);

@@ -1,10 +1,11 @@
 // The request head as the connection loop sees it: the request line, the
-// POST framing and the gate against other sites.
+// POST framing, the gate against other sites and the launch key.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "core/param.h"
 #include "fuzz/comun.h"
 #include "server/cerere.h"
 
@@ -70,5 +71,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fals += cap.substr(eol + 2);
     VERIFICA(cerere_permisa(fals, l.tinta, PORT_IMPLICIT) == 0);
   }
+
+  // The launch key: only a head that holds the key gets in, only "/" is
+  // answered with the cookie, and the cookie line put after the request
+  // line always lets it in. The comparison is the plain one.
+  static const std::string K = "k3y";
+  const char* q = l.are_query ? l.query.c_str() : nullptr;
+  Acces a = acces_cheie(cap, l.tinta, q, K);
+  if (a == Acces::INTRA) VERIFICA(cap.find(K) != std::string_view::npos);
+  if (a == Acces::PORNIRE)
+    VERIFICA(l.tinta == "/" && param(q, PARAM_CHEIE, MAX_CHEIE_PORNIRE + 2) == K);
+  VERIFICA(acces_cheie(cap, l.tinta, q, "") == Acces::REFUZ);
+  if (eol != std::string_view::npos && (sf == std::string_view::npos || eol < sf + 2)) {
+    std::string cu(cap.substr(0, eol + 2));
+    cu += "Cookie: olvi=" + K + "\r\n";
+    cu += cap.substr(eol + 2);
+    VERIFICA(acces_cheie(cu, l.tinta, q, K) != Acces::REFUZ);
+  }
+  std::string_view jumatate = cap.substr(0, n / 2);
+  VERIFICA(chei_egale(jumatate, cap.substr(n / 2)) == (jumatate == cap.substr(n / 2)));
   return 0;
 }

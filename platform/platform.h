@@ -308,6 +308,23 @@ void p_lasa_de_citit();
 std::string p_env(const char* nume);
 // Local broken-down time.
 void p_ora_locala(std::time_t t, std::tm* out);
+// Fills `n` bytes from the system's cryptographic generator (getrandom on
+// Linux, BCryptGenRandom on Windows). 0 when the system gives none: the
+// caller must then not make up bytes of its own.
+int p_aleator(void* date, size_t n);
+// The user's own private folder, made when missing: on Windows
+// LocalAppData\OLVI (the user's profile, which other accounts cannot
+// read); on Linux $XDG_RUNTIME_DIR when it is an absolute folder of this
+// user that nobody else may enter, else $XDG_CACHE_HOME/olvi or
+// ~/.cache/olvi, made with mode 0700. Empty when there is none.
+std::string p_folder_privat();
+// Small files in that folder, outside the call table (they are not the
+// cabinet's, and a fault plan counts the cabinet's calls only). Writing
+// makes the file readable by this user only (mode 0600 on Linux) and
+// replaces an older one in one move; reading takes at most `cap` bytes.
+Stare p_scrie_privat(const std::string& cale, const std::string& text);
+Stare p_citeste_privat(const std::string& cale, std::string& text, size_t cap);
+Stare p_sterge_privat(const std::string& cale);
 // Takes this port's single-instance lock for the rest of the process.
 // Success when no other copy of the program holds it (a copy that is just
 // ending is waited for up to a second); EXISTA when one does; another kind

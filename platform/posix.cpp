@@ -19,6 +19,7 @@
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/types.h>
+#include <sys/random.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -417,6 +418,99 @@ std::string p_env(const char* nume) {
 void p_ora_locala(std::time_t t, std::tm* out) { localtime_r(&t, out); }
 
 void p_lasa_de_citit() {}
+
+int p_aleator(void* date, size_t n) {
+  auto* p = static_cast<unsigned char*>(date);
+  while (n > 0) {
+    ssize_t k = getrandom(p, n, 0);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    p += k;
+    n -= static_cast<size_t>(k);
+  }
+  return 1;
+}
+
+namespace {
+// A folder only this user may enter: a real folder (not a link), owned by
+// the user, with no rights for the group or others.
+bool folder_privat(const std::string& d) {
+  struct stat st;
+  return lstat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+std::string fara_bara_finala(std::string d) {
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  return d;
+}
+}  // namespace
+
+std::string p_folder_privat() {
+  std::string run = fara_bara_finala(p_env("XDG_RUNTIME_DIR"));
+  if (!run.empty() && run[0] == '/' && folder_privat(run)) return run;
+  std::string cache = fara_bara_finala(p_env("XDG_CACHE_HOME"));
+  if (cache.empty() || cache[0] != '/') {
+    std::string home = fara_bara_finala(p_env("HOME"));
+    if (home.empty() || home[0] != '/') return "";
+    cache = home + "/.cache";
+  }
+  mkdir(cache.c_str(), 0700);  // usually there already
+  std::string d = cache + "/olvi";
+  if (mkdir(d.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  struct stat st;
+  // Our own folder made looser by hand is made private again.
+  if (lstat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+      (st.st_mode & 077) != 0)
+    chmod(d.c_str(), 0700);
+  return folder_privat(d) ? d : "";
+}
+
+Stare p_scrie_privat(const std::string& cale, const std::string& text) {
+  std::string nou = cale + ".nou";
+  Fd f(open(nou.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (f.get() < 0) return Stare{fel_errno(errno), errno};
+  // A file left by an earlier run keeps its mode through O_TRUNC.
+  if (fchmod(f.get(), 0600) != 0) return Stare{fel_errno(errno), errno};
+  for (size_t scris = 0; scris < text.size();) {
+    ssize_t k = write(f.get(), text.data() + scris, text.size() - scris);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      Stare e{fel_errno(errno), errno};
+      unlink(nou.c_str());
+      return e;
+    }
+    scris += static_cast<size_t>(k);
+  }
+  if (::close(f.release()) != 0 || rename(nou.c_str(), cale.c_str()) != 0) {
+    Stare e{fel_errno(errno), errno};
+    unlink(nou.c_str());
+    return e;
+  }
+  return {};
+}
+
+Stare p_citeste_privat(const std::string& cale, std::string& text, size_t cap) {
+  text.clear();
+  Fd f(open(cale.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (f.get() < 0) return Stare{fel_errno(errno), errno};
+  char b[4096];
+  while (text.size() < cap) {
+    ssize_t k = read(f.get(), b, std::min(sizeof b, cap - text.size()));
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return Stare{fel_errno(errno), errno};
+    if (k == 0) break;
+    text.append(b, static_cast<size_t>(k));
+  }
+  return {};
+}
+
+Stare p_sterge_privat(const std::string& cale) {
+  if (unlink(cale.c_str()) != 0) return Stare{fel_errno(errno), errno};
+  return {};
+}
 
 namespace {
 // A copy that is just ending releases its lock within this time.

@@ -11,6 +11,7 @@
 // winsock2.h must come before windows.h.
 #include <winsock2.h>
 #include <windows.h>
+#include <bcrypt.h>
 #include <objbase.h>
 #include <ole2.h>
 #include <shellapi.h>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -760,6 +762,106 @@ std::string p_env(const char* nume) {
 }
 
 void p_ora_locala(std::time_t t, std::tm* out) { localtime_s(out, &t); }
+
+int p_aleator(void* date, size_t n) {
+  // The system's preferred generator, as the C runtime's rand_s and
+  // every current Windows library use it; one call takes a ULONG count.
+  constexpr size_t MAX_PE_APEL = 1u << 30;
+  auto* p = static_cast<unsigned char*>(date);
+  while (n > 0) {
+    ULONG k = static_cast<ULONG>(n < MAX_PE_APEL ? n : MAX_PE_APEL);
+    if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, p, k, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+      return 0;
+    p += k;
+    n -= k;
+  }
+  return 1;
+}
+
+std::string p_folder_privat() {
+  std::string baza;
+  PWSTR w = nullptr;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &w)))
+    baza = utf8(w);
+  CoTaskMemFree(w);
+  if (baza.empty()) baza = p_env("LOCALAPPDATA");
+  if (baza.empty()) return "";
+  while (!baza.empty() && (baza.back() == '\\' || baza.back() == '/')) baza.pop_back();
+  std::string d = baza + "\\OLVI";
+  std::wstring dw;
+  if (!cale_w(d, dw)) return "";
+  // The folder inherits the profile's rights: the user, the system and the
+  // administrators, no other account.
+  if (!CreateDirectoryW(dw.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return "";
+  return d;
+}
+
+namespace {
+// Move-only owner of a file handle.
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { inchide(); }
+  HANDLE get() const { return h_; }
+  bool inchide() {
+    bool ok = h_ == INVALID_HANDLE_VALUE || CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+ private:
+  HANDLE h_;
+};
+}  // namespace
+
+Stare p_scrie_privat(const std::string& cale, const std::string& text) {
+  std::wstring w, nou;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  if (Stare s = cale_w(cale + ".nou", nou); !s) return s;
+  {
+    Handle f(CreateFileW(nou.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (f.get() == INVALID_HANDLE_VALUE) return ultima();
+    DWORD scris = 0;
+    if (!WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &scris, nullptr) ||
+        scris != text.size() || !f.inchide()) {
+      Stare e = ultima();
+      DeleteFileW(nou.c_str());
+      return e;
+    }
+  }
+  if (!MoveFileExW(nou.c_str(), w.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    Stare e = ultima();
+    DeleteFileW(nou.c_str());
+    return e;
+  }
+  return Stare{};
+}
+
+Stare p_citeste_privat(const std::string& cale, std::string& text, size_t cap) {
+  text.clear();
+  std::wstring w;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  Handle f(CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (f.get() == INVALID_HANDLE_VALUE) return ultima();
+  char b[4096];
+  while (text.size() < cap) {
+    DWORD k = 0;
+    DWORD cat = static_cast<DWORD>(std::min(sizeof b, cap - text.size()));
+    if (!ReadFile(f.get(), b, cat, &k, nullptr)) return ultima();
+    if (k == 0) break;
+    text.append(b, k);
+  }
+  return Stare{};
+}
+
+Stare p_sterge_privat(const std::string& cale) {
+  std::wstring w;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  return DeleteFileW(w.c_str()) ? Stare{} : ultima();
+}
 
 // A named mutex per port, in this session's namespace, owned by the main
 // thread until the process ends (the system releases it however it ends).

@@ -154,7 +154,7 @@ bool primeste_corp(sock_t s, std::string_view avem, size_t lung, Cerere& c) {
 }
 
 // Reads one request from a readable connection and answers it.
-void serveste(sock_t s, int port) {
+void serveste(sock_t s, int port, const std::string& cheie) {
   size_t primit = 0;
   bool gol = true;
   while (primit < CAP_CERERE - 1) {
@@ -175,6 +175,16 @@ void serveste(sock_t s, int port) {
   if (!cerere_permisa(cap, l.tinta, port)) {
     refuz_poarta(s);
     return;
+  }
+  // Before any route: a request without the key changes nothing (not even
+  // the journal's completion) and gets no byte of the cabinet.
+  switch (acces_cheie(cap, l.tinta, q, cheie)) {
+    case Acces::INTRA:
+      break;
+    case Acces::PORNIRE:
+      return trimite_si_aduce(s, intrare_cu_cheie(cheie));
+    case Acces::REFUZ:
+      return trimite_si_aduce(s, fara_cheie(l.tinta));
   }
   Cerere c;
   c.q = q;
@@ -212,7 +222,7 @@ void goleste(sock_t s) {
 
 }  // namespace
 
-void bucla(sock_t asculta, int port) {
+void bucla(sock_t asculta, int port, const std::string& cheie) {
   std::vector<Slot> sloturi;
   std::vector<sock_t> urmarite{asculta};
   std::vector<char> gata;
@@ -245,7 +255,7 @@ void bucla(sock_t asculta, int port) {
       sock_t s = sloturi[i].s;
       bool citibil = n > 0 && std::find(citibile.begin(), citibile.end(), s) != citibile.end();
       if (citibil) {
-        serveste(s, port);
+        serveste(s, port, cheie);
         goleste(s);
         p_inchide(s);
         sloturi[i] = sloturi.back();

@@ -1,6 +1,8 @@
 // The connection loop.
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 
 constexpr int MAX_CONEXIUNI = 32;
@@ -16,4 +18,6 @@ constexpr int BUFFER_PRIMIRE_CORP = 4 << 20;
 constexpr const char* FISIER_CORP = "incarcare.nou";
 
 // Serves until /api/iesire; then closes everything and prints the stop line.
-void bucla(sock_t asculta, int port);
+// Only requests that carry the launch key `cheie` (core/cheie.h) get past
+// the gate to the routes.
+void bucla(sock_t asculta, int port, const std::string& cheie);

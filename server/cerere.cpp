@@ -1,4 +1,5 @@
-// Parsing of the request head and the gate against other web sites.
+// Parsing of the request head, the gate against other web sites and the
+// launch key.
 #include "server/cerere.h"
 
 #include <cctype>
@@ -6,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/param.h"
 #include "core/stare.h"
 
 namespace {
@@ -110,4 +112,44 @@ int cerere_permisa(std::string_view cap, const std::string& cale, int port) {
     if (!(nav && (cale == "/" || cale == "/olvi.html"))) return 0;
   }
   return 1;
+}
+
+int chei_egale(std::string_view a, std::string_view b) {
+  // Every byte of the longer text is looked at, whatever came before.
+  size_t n = a.size() > b.size() ? a.size() : b.size();
+  unsigned diferit = a.size() != b.size();
+  for (size_t i = 0; i < n; i++) {
+    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    diferit |= static_cast<unsigned>(x ^ y);
+  }
+  return diferit == 0;
+}
+
+Acces acces_cheie(std::string_view cap, const std::string& cale, const char* query,
+                  std::string_view cheie) {
+  if (cheie.empty()) return Acces::REFUZ;
+  if (cale == "/" && query && are_param(query, PARAM_CHEIE)) {
+    // A longer value is cut past the longest key, so it still differs.
+    if (chei_egale(param(query, PARAM_CHEIE, MAX_CHEIE_PORNIRE + 2), cheie)) return Acces::PORNIRE;
+  }
+  const std::string_view nume = COOKIE_CHEIE;
+  std::vector<std::string_view> v = linii(cap);
+  int bun = 0;
+  for (size_t i = 1; i < v.size(); i++) {
+    size_t c = v[i].find(':');
+    if (c == std::string_view::npos || !egal_fara_caz(fara_blancuri(v[i].substr(0, c)), "Cookie"))
+      continue;
+    // "a=1; olvi=KEY; b=2": pairs separated by ";", names as they were set.
+    std::string_view rest = v[i].substr(c + 1);
+    while (!rest.empty()) {
+      size_t pv = rest.find(';');
+      std::string_view pereche = fara_blancuri(rest.substr(0, pv));
+      rest = pv == std::string_view::npos ? std::string_view() : rest.substr(pv + 1);
+      size_t eg = pereche.find('=');
+      if (eg == std::string_view::npos || fara_blancuri(pereche.substr(0, eg)) != nume) continue;
+      bun |= chei_egale(fara_blancuri(pereche.substr(eg + 1)), cheie);
+    }
+  }
+  return bun ? Acces::INTRA : Acces::REFUZ;
 }

@@ -1,10 +1,12 @@
-// Pure parsing of a request head: no sockets, so it can be unit-tested and
-// fuzzed.
+// Pure parsing of a request head and the checks made on it before any
+// route runs: no sockets, so they can be unit-tested and fuzzed.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "core/cheie.h"
 
 constexpr size_t CAP_CERERE = 32768;   // head buffer, terminator included
 constexpr size_t MAX_METODA = 7;
@@ -31,3 +33,19 @@ std::string antet(std::string_view cap, std::string_view nume, bool* gasit);
 // 1 when a request may go on: its Host, Origin and Sec-Fetch-* headers
 // show that it comes from this program's own page (or from no browser).
 int cerere_permisa(std::string_view cap, const std::string& cale, int port);
+
+// 1 when the texts are equal, in a time that depends on their lengths
+// only, never on where they first differ (a key is not guessed byte by
+// byte from answer times).
+int chei_egale(std::string_view a, std::string_view b);
+// What the launch key lets a request do.
+enum class Acces {
+  INTRA,    // it carries the cookie with the key: it goes on to the routes
+  PORNIRE,  // "/" with ?cheie=KEY: answered 303 to "/" with the cookie
+  REFUZ,    // anything else: 403, nothing served
+};
+// Decides by the Cookie headers before the empty line (any "olvi=" pair
+// equal to `cheie`) and, for `cale` "/", the query's cheie parameter
+// (`query` nullptr: none). An empty `cheie` lets nothing in.
+Acces acces_cheie(std::string_view cap, const std::string& cale, const char* query,
+                  std::string_view cheie);

@@ -72,3 +72,61 @@ TEST(Gate, LetsOnlyThisProgramsOwnPageThrough) {
     EXPECT_EQ(cerere_permisa(cap, c.cale, 8795), c.vrut) << c.antete << c.cale;
   }
 }
+
+TEST(LaunchKey, EqualityLooksAtWholeTexts) {
+  struct {
+    std::string a, b;
+    int vrut;
+  } cazuri[] = {
+      {"abc", "abc", 1}, {"abc", "abd", 0}, {"abc", "ab", 0},  {"ab", "abc", 0},
+      {"", "", 1},       {"", "a", 0},      {"xbc", "abc", 0}, {std::string("a\0b", 3), "a", 0},
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(chei_egale(c.a, c.b), c.vrut) << c.a << "|" << c.b;
+}
+
+TEST(LaunchKey, OnlyTheCookieOrTheWindowsFirstAddressLetsARequestIn) {
+  const std::string K = "k3y-0f.th1s_st~rt";
+  struct {
+    std::string tinta, antete;
+    Acces vrut;
+  } cazuri[] = {
+      {"/api/masa", "", Acces::REFUZ},
+      {"/api/masa", "Cookie: olvi=" + K + "\r\n", Acces::INTRA},
+      {"/api/masa", "cookie:olvi=" + K + "\r\n", Acces::INTRA},
+      {"/api/masa", "Cookie: a=1; olvi=" + K + "; b=2\r\n", Acces::INTRA},
+      {"/api/masa", "Cookie: a=1\r\nCookie: olvi=" + K + "\r\n", Acces::INTRA},
+      {"/api/masa", "Cookie: olvi=gresit; olvi=" + K + "\r\n", Acces::INTRA},
+      {"/api/masa", "Cookie: olvi=" + K + "x\r\n", Acces::REFUZ},
+      {"/api/masa", "Cookie: olvi=" + K.substr(1) + "\r\n", Acces::REFUZ},
+      {"/api/masa", "Cookie: olvi=\r\n", Acces::REFUZ},
+      {"/api/masa", "Cookie: OLVI=" + K + "\r\n", Acces::REFUZ},
+      {"/api/masa", "Cookie: xolvi=" + K + "\r\n", Acces::REFUZ},
+      {"/api/masa", "Cookie: " + K + "\r\n", Acces::REFUZ},
+      {"/api/masa", "X-Cookie: olvi=" + K + "\r\n", Acces::REFUZ},
+      {"/api/masa", "Set-Cookie: olvi=" + K + "\r\n", Acces::REFUZ},
+      {"/api/masa?cheie=" + K, "", Acces::REFUZ},
+      {"/?cheie=" + K, "", Acces::PORNIRE},
+      {"/?x=1&cheie=" + K, "", Acces::PORNIRE},
+      {"/?cheie=" + K, "Cookie: olvi=" + K + "\r\n", Acces::PORNIRE},
+      {"/?cheie=gresit", "", Acces::REFUZ},
+      {"/?cheie=" + K + "0", "", Acces::REFUZ},
+      {"/?cheie=", "", Acces::REFUZ},
+      {"/?xcheie=" + K, "", Acces::REFUZ},
+      {"/?cheie=gresit", "Cookie: olvi=" + K + "\r\n", Acces::INTRA},
+      {"/olvi.html?cheie=" + K, "", Acces::REFUZ},
+      {"/ocr/motor.mjs?cheie=" + K, "", Acces::REFUZ},
+      {"/", "", Acces::REFUZ},
+  };
+  for (const auto& c : cazuri) {
+    std::string cap = "GET " + c.tinta + " HTTP/1.1\r\nHost: 127.0.0.1:8795\r\n" + c.antete + "\r\n";
+    LiniaCererii l = citeste_linia(cap.c_str());
+    EXPECT_EQ(acces_cheie(cap, l.tinta, l.are_query ? l.query.c_str() : nullptr, K), c.vrut)
+        << c.tinta << " " << c.antete;
+  }
+  // A cookie line in the body is not a header.
+  std::string corp = "POST /api/importa HTTP/1.1\r\nContent-Length: 20\r\n\r\nCookie: olvi=" + K;
+  EXPECT_EQ(acces_cheie(corp, "/api/importa", nullptr, K), Acces::REFUZ);
+  // Without a key nothing gets in, not even an empty cookie.
+  EXPECT_EQ(acces_cheie("GET / HTTP/1.1\r\nCookie: olvi=\r\n\r\n", "/", "cheie=", ""),
+            Acces::REFUZ);
+}

@@ -14,12 +14,13 @@ constexpr size_t MAX_BUCATA_TRIMISA = 1 << 20;
 
 const char* motiv_status(int status) {
   if (status == 200) return "OK";
+  if (status == 303) return "See Other";
   if (status == 403) return "Forbidden";
   return "Not Found";
 }
 }  // namespace
 
-std::string cap_raspuns(int status, const char* tip, size_t lung) {
+std::string cap_raspuns(int status, const char* tip, size_t lung, const std::string& antete) {
   char h[MAX_CAP_RASPUNS + 1];
   int n = std::snprintf(h, sizeof h,
                         "HTTP/1.1 %d %s\r\nContent-Type: %s\r\nContent-Length: %lu\r\n"
@@ -28,7 +29,10 @@ std::string cap_raspuns(int status, const char* tip, size_t lung) {
                         static_cast<unsigned long>(static_cast<uint32_t>(lung)));
   if (n < 0) n = 0;
   if (static_cast<size_t>(n) > MAX_CAP_RASPUNS) n = MAX_CAP_RASPUNS;
-  return std::string(h, n);
+  std::string cap(h, n);
+  // Before the empty line that ends the head.
+  if (cap.size() >= 2) cap.insert(cap.size() - 2, antete);
+  return cap;
 }
 
 namespace {
@@ -46,13 +50,15 @@ bool trimite_tot(sock_t s, const char* corp, size_t lung) {
 }
 }  // namespace
 
-void trimite(sock_t s, int status, const char* tip, const char* corp, size_t lung) {
-  std::string cap = cap_raspuns(status, tip, lung);
+void trimite(sock_t s, int status, const char* tip, const char* corp, size_t lung,
+             const std::string& antete) {
+  std::string cap = cap_raspuns(status, tip, lung, antete);
   p_send(s, cap.data(), static_cast<int>(cap.size()));
   trimite_tot(s, corp, lung);
 }
 
-void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime) {
+void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime,
+                    const std::string& antete) {
   static std::vector<char> bloc(MAX_BUCATA_TRIMISA);
   size_t n = std::fread(bloc.data(), 1, bloc.size(), f);
   if (marime < 0 || static_cast<uint64_t>(marime) <= n) {
@@ -63,15 +69,15 @@ void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime) {
       size_t k;
       while ((k = std::fread(b, 1, sizeof b, f)) > 0) rest.append(b, k);
     }
-    if (rest.empty()) return trimite(s, 200, tip, bloc.data(), n);
+    if (rest.empty()) return trimite(s, 200, tip, bloc.data(), n, antete);
     rest.insert(0, bloc.data(), n);
-    return trimite(s, 200, tip, rest.data(), rest.size());
+    return trimite(s, 200, tip, rest.data(), rest.size(), antete);
   }
   // Larger: the head carries the size, then the bytes follow block by
   // block, never more than that size. A file that shrinks meanwhile ends
   // the answer early (the peer sees it cut short).
   uint64_t ramas = static_cast<uint64_t>(marime);
-  std::string cap = cap_raspuns(200, tip, static_cast<size_t>(ramas));
+  std::string cap = cap_raspuns(200, tip, static_cast<size_t>(ramas), antete);
   p_send(s, cap.data(), static_cast<int>(cap.size()));
   while (n > 0) {
     if (n > ramas) n = static_cast<size_t>(ramas);
@@ -83,14 +89,14 @@ void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime) {
 }
 
 void trimite_raspuns(sock_t s, Raspuns& r) {
-  if (r.fisier) return trimite_fisier(s, r.tip, r.fisier.get(), r.marime);
+  if (r.fisier) return trimite_fisier(s, r.tip, r.fisier.get(), r.marime, r.antete);
   if (r.bucati.size() == 1) {
     const std::string& b = r.bucati[0];
-    return trimite(s, r.status, r.tip, b.data(), b.size());
+    return trimite(s, r.status, r.tip, b.data(), b.size(), r.antete);
   }
   size_t lung = 0;
   for (const std::string& b : r.bucati) lung += b.size();
-  std::string cap = cap_raspuns(r.status, r.tip, lung);
+  std::string cap = cap_raspuns(r.status, r.tip, lung, r.antete);
   p_send(s, cap.data(), static_cast<int>(cap.size()));
   for (const std::string& b : r.bucati)
     if (!trimite_tot(s, b.data(), b.size())) return;

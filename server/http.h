@@ -10,18 +10,26 @@
 #include "core/api.h"
 #include "platform/platform.h"
 
-// One complete answer: head and body. 200 goes out as "OK", 403 as
-// "Forbidden", anything else as "Not Found".
+// One complete answer: head and body. 200 goes out as "OK", 303 as "See
+// Other", 403 as "Forbidden", anything else as "Not Found". `antete`: more
+// head lines, each ending with CR LF.
 void trimite(sock_t s, int status, const char* tip, const char* corp,
-             size_t lung);
+             size_t lung, const std::string& antete = "");
 // 200 with the bytes of an open file of `marime` bytes (its size when it
 // was opened; negative: unknown), streamed block by block instead of read
 // whole: the same bytes as reading the file into memory and sending them,
 // while the file does not change meanwhile. A file that fits in one block
 // is read whole first, so its answer is exactly the bytes read.
-void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime);
+void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime,
+                    const std::string& antete = "");
 // Sends a handler's answer.
 void trimite_raspuns(sock_t s, Raspuns& r);
 
 // The answer head; pure text, exposed for tests.
-std::string cap_raspuns(int status, const char* tip, size_t lung);
+std::string cap_raspuns(int status, const char* tip, size_t lung,
+                        const std::string& antete = "");
+
+// The page's framing rules: no other site may show it in a frame (its
+// buttons would be clicked through a disguise).
+constexpr const char* ANTETE_CADRU =
+    "X-Frame-Options: DENY\r\nContent-Security-Policy: frame-ancestors 'none'\r\n";

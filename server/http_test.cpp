@@ -26,6 +26,9 @@ TEST(AnswerHead, IsByteExact) {
   EXPECT_EQ(cap_raspuns(404, "text/plain", 1),
             "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 1\r\n"
             "Cache-Control: no-store\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(cap_raspuns(303, "text/plain", 0, "Location: /\r\nX: y\r\n"),
+            "HTTP/1.1 303 See Other\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n"
+            "Cache-Control: no-store\r\nConnection: close\r\nLocation: /\r\nX: y\r\n\r\n");
 }
 
 namespace {

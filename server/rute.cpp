@@ -7,24 +7,47 @@
 #include "cabinet/blocare.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "core/cheie.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
 #include "documents/documente.h"
 #include "documents/texte.h"
+#include "server/http.h"
 #include "server/fiset.h"
 #include "structure/structura.h"
 #include "transfers/transferuri.h"
 
 namespace {
 
+// The page, which no other site may frame.
 Raspuns pagina() {
   std::string cale = uneste(EXE_DIR, "olvi.html");
   Fisier f(deschide_fisier(cale, "rb"));
-  if (!f) return text(404, "text/plain; charset=utf-8", "olvi.html lipseste de langa olvi.exe");
-  int64_t marime = -1;
-  if (!p_info(cale, &marime, nullptr)) marime = -1;
-  return fisier("text/html; charset=utf-8", std::move(f), marime);
+  Raspuns r;
+  if (!f) {
+    r = text(404, "text/plain; charset=utf-8", "olvi.html lipseste de langa olvi.exe");
+  } else {
+    int64_t marime = -1;
+    if (!p_info(cale, &marime, nullptr)) marime = -1;
+    r = fisier("text/html; charset=utf-8", std::move(f), marime);
+  }
+  r.antete = ANTETE_CADRU;
+  return r;
 }
+
+// What a window without the key sees: where the key comes from.
+constexpr const char PAGINA_FARA_CHEIE[] =
+    "<!DOCTYPE html>\n<html lang=\"ro\"><head><meta charset=\"utf-8\">"
+    "<title>OLVI: deschide din iconiță</title>"
+    "<style>body{font:17px/1.5 system-ui,sans-serif;max-width:34em;margin:3em auto;"
+    "padding:0 1em;color:#222}</style></head><body>\n"
+    "<h1>Deschide OLVI din iconița lui</h1>\n"
+    "<p>Fereastra aceasta nu are cheia de pornire a OLVI, așa că nu i se "
+    "arată nimic din fișet.</p>\n"
+    "<p>Pornește OLVI din iconița lui: fereastra lui se deschide singură. "
+    "Dacă ai închis-o, adresa întreagă, cu cheia, e scrisă "
+    "în fereastra de consolă a OLVI; copiaz-o în bara de adrese.</p>\n"
+    "</body></html>\n";
 
 Raspuns versiune(const Cerere&) {
   Buf b = "{\"ok\":true,\"versiune\":" + std::to_string(VERSIUNE) + ",\"root\":";
@@ -178,4 +201,24 @@ Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
   for (const Ruta& r : TABEL_POST)
     if (cale == r.cale) return cheama(r, c, martor);
   return refuza("cerere necunoscuta");
+}
+
+Raspuns intrare_cu_cheie(const std::string& cheie) {
+  Raspuns r = text(303, "text/plain; charset=utf-8", "");
+  // Strict: no other site's page or link makes the browser send it; the
+  // page's own requests, all same-origin, carry it by themselves.
+  r.antete = std::string("Location: /\r\nSet-Cookie: ") + COOKIE_CHEIE + "=" + cheie +
+             "; HttpOnly; SameSite=Strict; Path=/\r\n" + ANTETE_CADRU;
+  return r;
+}
+
+Raspuns fara_cheie(const std::string& cale) {
+  if (cale.rfind("/api/", 0) == 0) {
+    Raspuns r = refuza(MOTIV_FARA_CHEIE);
+    r.status = 403;
+    return r;
+  }
+  Raspuns r = text(403, "text/html; charset=utf-8", PAGINA_FARA_CHEIE);
+  r.antete = ANTETE_CADRU;
+  return r;
 }

@@ -29,3 +29,13 @@ constexpr const char* RUTA_OCR = "/ocr/";
 int cale_ocr_buna(const std::string& rel);
 // One file of that folder, or the 404 "?" answer.
 Raspuns api_ocr(const std::string& rel);
+
+// The answers of the launch key (server/cerere acces_cheie), before any
+// route: the 303 to "/" that gives the window its cookie, and the 403 of
+// a request without the key (for /api/... the refusal JSON, for anything
+// else a short page that says to open OLVI from its icon).
+Raspuns intrare_cu_cheie(const std::string& cheie);
+Raspuns fara_cheie(const std::string& cale);
+// The refusal's reason, for the page's written form of it.
+constexpr const char* MOTIV_FARA_CHEIE =
+    "cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui";

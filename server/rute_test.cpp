@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "server/http.h"
 #include "tests/support/test_cabinet.h"
 
 namespace {
@@ -95,6 +96,37 @@ TEST_F(Rute, AFileAnswerCarriesTheOpenFileAndItsSize) {
   std::string q2 = "cale=../x";
   c.q = q2.c_str();
   EXPECT_EQ(ruteaza_get("/api/fisier", c).status, 404);
+}
+
+TEST_F(Rute, ThePageCannotBeFramedByAnotherSite) {
+  Cerere c;
+  for (const char* cale : {"/", "/olvi.html"}) {
+    EXPECT_EQ(ruteaza_get(cale, c).antete, ANTETE_CADRU) << cale;
+  }
+  EXPECT_EQ(ruteaza_get("/api/versiune", c).antete, "");
+}
+
+TEST_F(Rute, TheLaunchKeysAnswersCarryTheCookieOrSayWhereTheKeyIs) {
+  Raspuns intra = intrare_cu_cheie("abc123");
+  EXPECT_EQ(intra.status, 303);
+  EXPECT_EQ(corp(intra), "");
+  EXPECT_EQ(intra.antete,
+            "Location: /\r\nSet-Cookie: olvi=abc123; HttpOnly; SameSite=Strict; Path=/\r\n"
+            "X-Frame-Options: DENY\r\nContent-Security-Policy: frame-ancestors 'none'\r\n");
+
+  for (const char* cale : {"/api/masa", "/api/fisier", "/api/iesire", "/api/"}) {
+    Raspuns r = fara_cheie(cale);
+    EXPECT_EQ(r.status, 403) << cale;
+    EXPECT_EQ(std::string(r.tip), TIP_JSON);
+    EXPECT_EQ(corp(r), std::string("{\"ok\":false,\"motiv\":\"") + MOTIV_FARA_CHEIE + "\"}");
+  }
+  for (const char* cale : {"/", "/olvi.html", "/ocr/motor.mjs", "/api", ""}) {
+    Raspuns r = fara_cheie(cale);
+    EXPECT_EQ(r.status, 403) << cale;
+    EXPECT_EQ(std::string(r.tip), "text/html; charset=utf-8");
+    EXPECT_NE(corp(r).find("Deschide OLVI din iconița lui"), std::string::npos);
+    EXPECT_EQ(r.antete, ANTETE_CADRU);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ const MOTIVE: Record<string, string> = {
   'cale nepermisa': 'cale nepermisă',
   'cerere gresita (PDF prea mare?)': 'cerere greșită (PDF prea mare?)',
   'cerere necunoscuta': 'cerere necunoscută',
+  'cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui':
+    'cheia de pornire lipsește sau nu e bună: deschide OLVI din iconița lui',
   'copia nu mai exista': 'copia nu mai există',
   'copia nu s-a putut face': 'copia nu s-a putut face',
   'exista deja un folder cu numele asta acolo': 'există deja un folder cu numele acesta acolo',

@@ -32,7 +32,7 @@ before(async () => {
   assert.equal(r.ok, true);
   ctx = await openBrowser();
   page = await ctx.newPage();
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   await page.waitForSelector('[data-t=lista-completare]');
 });
 

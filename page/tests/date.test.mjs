@@ -21,7 +21,7 @@ before(async () => {
   await H.saveCard(srv, CALE, { den: 'Certificat energetic', tip: 'act cu termen', data: '2024-03-05', exp: 'martie 2030' });
   ctx = await openBrowser({ locale: 'en-US' });
   page = await ctx.newPage();
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   await page.locator('[data-t=masa-noi]', { hasText: 'Certificat energetic' }).click();
   await page.waitForSelector('[data-t=fisa] #camp-data');
 });

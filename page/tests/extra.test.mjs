@@ -59,7 +59,7 @@ before(async () => {
   await card(`${BANCA}/02 - Poliță.pdf`, { den: 'Poliță RCA', tip: 'asigurare', exp: '2030-01-01' });
   ctx = await openBrowser();
   page = await ctx.newPage();
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   await folderRow('01').waitFor();
 });
 

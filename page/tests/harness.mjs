@@ -3,8 +3,13 @@
 // headless Chromium driven by playwright-core. With OLVI_WINE (the wine
 // command) OLVI_BIN is olvi.exe, started under wine with the cabinet as its
 // Z:\ path; `srv.wine` tells the tests.
+//
+// Every server gets a fresh launch key (OLVI_CHEIE): the browser opens
+// `srv.url`, the window's address with the key, and is given the cookie;
+// requests from node go through `srv.fetch`, which carries it.
 
 import { spawn, execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -86,8 +91,15 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   fs.mkdirSync(stick);
   const tmp = path.join(work, 'tmp');
   fs.mkdirSync(tmp);
+  // The note of the address for a second start goes into a private folder
+  // of the server's own.
+  const run = path.join(work, 'run');
+  fs.mkdirSync(run, { mode: 0o700 });
+  const key = crypto.randomBytes(32).toString('hex');
   const env = {
     ...process.env,
+    OLVI_CHEIE: key,
+    XDG_RUNTIME_DIR: run,
     OLVI_FARA_FEREASTRA: '1',
     OLVI_DESCHIDE: stub,
     OLVI_ALEGE: '/bin/false',
@@ -118,9 +130,12 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   child.stdout.on('data', (d) => (output += d));
   child.stderr.on('data', (d) => (output += d));
   const base = `http://127.0.0.1:${port}`;
+  const cookie = `olvi=${key}`;
+  // fetch with the key's cookie (another Cookie header given wins).
+  const withKey = (url, opt = {}) => fetch(url, { ...opt, headers: { Cookie: cookie, ...(opt.headers || {}) } });
   for (let i = 0; ; i++) {
     try {
-      const r = await fetch(`${base}/api/versiune`);
+      const r = await withKey(`${base}/api/versiune`);
       if (r.ok) break;
     } catch {
       /* not up yet */
@@ -130,6 +145,10 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   }
   return {
     base,
+    url: `${base}/?cheie=${key}`,
+    key,
+    cookie,
+    fetch: withKey,
     root,
     work,
     stick,
@@ -139,7 +158,7 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
     async stop() {
       if (child.exitCode === null) {
-        await fetch(`${base}/api/iesire`).catch(() => {});
+        await withKey(`${base}/api/iesire`).catch(() => {});
         await new Promise((r) => {
           const t = setTimeout(() => { child.kill(); r(); }, 3000);
           child.once('exit', () => { clearTimeout(t); r(); });
@@ -178,7 +197,7 @@ export async function openBrowser(opt = {}) {
 export async function openPage(srv, cod = '01', opt = {}) {
   const ctx = await openBrowser(opt);
   const page = await ctx.newPage();
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   await folderRow(page, cod).waitFor();
   return { ctx, page };
 }
@@ -239,7 +258,7 @@ export function listFiles(dir) {
 // A GET to the server, parameters encoded as the page encodes them.
 export async function api(srv, route, params = {}) {
   const q = new URLSearchParams(params).toString().replace(/\+/g, '%20');
-  return (await fetch(`${srv.base}${route}${q ? `?${q}` : ''}`)).json();
+  return (await srv.fetch(`${srv.base}${route}${q ? `?${q}` : ''}`)).json();
 }
 
 // The messages area gets every success and every refusal text.

@@ -45,7 +45,7 @@ before(async () => {
   });
   ctx = await openBrowser();
   page = await ctx.newPage();
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   await page.waitForSelector('[data-t=lista-completare]');
 });
 

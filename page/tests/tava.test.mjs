@@ -34,13 +34,13 @@ before(async () => {
   });
   const card = async (cale, f) => {
     const q = new URLSearchParams({ cale, ...f }).toString().replace(/\+/g, '%20');
-    assert.equal((await (await fetch(`${srv.base}/api/fisa/salveaza?${q}`)).json()).ok, true);
+    assert.equal((await (await srv.fetch(`${srv.base}/api/fisa/salveaza?${q}`)).json()).ok, true);
   };
   await card('ACTE/01 Casa/01 - Contract.pdf', { den: 'Contract vânzare-cumpărare', tip: 'act fara termen', data: '2019-06-03' });
   await card('ACTE/01 Casa/02 - Asigurare.pdf', { den: 'Asigurare locuință PAD', tip: 'asigurare', exp: inDays(40) });
   ctx = await openBrowser();
   page = await ctx.newPage();
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   await page.waitForSelector('[data-t=lista-completare], .slab');
 });
 
@@ -112,7 +112,7 @@ test('parameters are kept and a folder list and a deadline list are made as PDFs
   await page.check('[data-t=p-rapid]');
   await page.click('[data-t=salveaza-parametri]');
   await expectMessage('Parametrii s-au salvat.');
-  const p = await (await fetch(`${srv.base}/api/parametri`)).json();
+  const p = await (await srv.fetch(`${srv.base}/api/parametri`)).json();
   assert.deepEqual([p.curs, p.impozit, p.rapid], ['4,97', '10', '1']);
 
   await page.locator('[data-t=folder][data-cod="01"] [data-t=arata-folder]').click();

@@ -117,7 +117,7 @@ after(async () => {
 });
 
 test('reading runs in the background with its line, pauses, and goes on after the page is opened again', async () => {
-  await page.goto(srv.base);
+  await page.goto(srv.url);
   const linie = page.locator('[data-t=citire]');
   await linie.filter({ hasText: /Se citește textul: \d din 3/ }).waitFor({ timeout: 60000 });
   await linie.getByRole('button', { name: 'Pauză' }).click();
@@ -214,7 +214,7 @@ test('without the engine folder the page says the text is missing and searches t
   );
   const p = await ctx.newPage();
   try {
-    await p.goto(s.base);
+    await p.goto(s.url);
     await p.locator('[data-t=citire]', { hasText: 'lipsește folderul ocr de lângă olvi.exe' }).waitFor({ timeout: 30000 });
     const r = await search(p, 'scanare');
     assert.equal(await r.count(), 1, 'the desk document is found by its name');
@@ -238,7 +238,7 @@ test('olvi.exe under wine: a scan is read and found by a word', { skip: !process
   );
   const p = await ctx.newPage();
   try {
-    await p.goto(s.base);
+    await p.goto(s.url);
     await until(() => rows(s.root).length === 1, 'the scan read through olvi.exe');
     const r = await search(p, 'gradinita');
     await until(async () => (await r.count()) === 1, 'the result');

@@ -3,9 +3,13 @@
 OLVI_BIN names the binary. With OLVI_WINE set (the wine command), the
 binary is olvi.exe and is started under wine; the cabinet is then given
 as its Z:\\ path and answers carry Windows full paths.
+
+Every server gets a fresh launch key (OLVI_CHEIE) and every request
+carries it as the cookie olvi=KEY unless told otherwise.
 """
 import json
 import os
+import secrets
 import shutil
 import socket
 import subprocess
@@ -55,15 +59,37 @@ class Answer:
         return self.body.decode("utf-8")
 
 
+def new_key():
+    """A fresh launch key, as the program draws one (32 bytes, hex)."""
+    return secrets.token_hex(32)
+
+
+def with_cookie(data, cookie):
+    """The raw request `data` with a "Cookie: <cookie>" line after its
+    request line (unchanged when it has no line end or `cookie` is None)."""
+    if cookie is None:
+        return data
+    i = data.find(b"\r\n")
+    if i < 0:
+        return data
+    return data[:i + 2] + b"Cookie: " + cookie.encode("latin-1") + b"\r\n" + data[i + 2:]
+
+
 def query(params):
     return "&".join(k + "=" + urllib.parse.quote(str(v), safe="")
                     for k, v in params.items())
 
 
 class Olvi:
-    """A running server. `root` is the cabinet on the host."""
+    """A running server. `root` is the cabinet on the host.
 
-    def __init__(self, root=None, port=None, env=None, args=None, start=True,
+    `key` is its launch key (a fresh one unless given; OLVI_CHEIE in `env`
+    wins, and None there leaves the variable unset so that the server
+    draws its own). Its note for a second start goes into `run`, a private
+    folder of its own (XDG_RUNTIME_DIR; under wine the prefix's local
+    application data folder)."""
+
+    def __init__(self, root=None, port=None, env=None, args=None, start=True, key=None,
                  log=False):
         self.tmp = tempfile.mkdtemp(prefix="olvi-")
         # With `log` the server's stderr (the fault seams' lines) goes to a
@@ -71,10 +97,19 @@ class Olvi:
         self.log_path = os.path.join(self.tmp, "stderr.txt") if log else None
         self.root = root or os.path.join(self.tmp, "cabinet")
         self.port = port or free_port()
+        self.run = os.path.join(self.tmp, "run")
+        os.mkdir(self.run, 0o700)
         self.env = dict(os.environ)
         self.env["OLVI_FARA_FEREASTRA"] = "1"
+        self.env["XDG_RUNTIME_DIR"] = self.run
+        self.key = key or new_key()
+        self.env["OLVI_CHEIE"] = self.key
         if env:
             self.env.update(env)
+        for k in [k for k, v in self.env.items() if v is None]:
+            del self.env[k]
+        if self.env.get("OLVI_CHEIE"):
+            self.key = self.env["OLVI_CHEIE"]
         self.args = args
         self.proc = None
         self.wine = bool(WINE)
@@ -177,9 +212,18 @@ class Olvi:
         s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
         return s
 
-    def raw(self, data, timeout=60):
+    @property
+    def cookie(self):
+        """The Cookie header's value every request carries by default."""
+        return "olvi=" + self.key
+
+    def raw(self, data, timeout=60, cookie=""):
+        """Sends `data` and reads the whole answer. The cookie with the key
+        goes in after the request line; `cookie` None sends none, any other
+        text is sent as the Cookie header instead."""
         s = self.connect(timeout)
         try:
+            data = with_cookie(data, self.cookie if cookie == "" else cookie)
             if data:
                 s.sendall(data)
             chunks = []
@@ -192,7 +236,9 @@ class Olvi:
         finally:
             s.close()
 
-    def request(self, method, path, params=None, body=None, headers=None, timeout=60):
+    def request(self, method, path, params=None, body=None, headers=None, timeout=60,
+                cookie=""):
+        """One request; `cookie` as for raw()."""
         target = path + ("?" + query(params) if params else "")
         head = "%s %s HTTP/1.1\r\n" % (method, target)
         for k, v in (headers or {}).items():
@@ -200,7 +246,7 @@ class Olvi:
         if body is not None:
             head += "Content-Length: %d\r\n" % len(body)
         data = head.encode("utf-8") + b"\r\n" + (body or b"")
-        return Answer(self.raw(data, timeout))
+        return Answer(self.raw(data, timeout, cookie))
 
     def get(self, path, **params):
         return self.request("GET", path, params)

@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from harness import BIN, SEP, ApiTest, Olvi, free_port
+from harness import BIN, SEP, ApiTest, Olvi, free_port, with_cookie
 
 HEAD = ("HTTP/1.1 {status}\r\nContent-Type: {ctype}\r\nContent-Length: {n}\r\n"
         "Cache-Control: no-store\r\nConnection: close\r\n\r\n")
@@ -95,7 +95,7 @@ class StartUp(unittest.TestCase):
         o.start()
         self.assertEqual(o.j("/api/iesire"), {"ok": True})
         self.assertEqual(o.proc.wait(30), 0)
-        self.assertIn("http://127.0.0.1:%d/\n" % o.port, o.output())
+        self.assertIn("http://127.0.0.1:%d/?cheie=%s\n" % (o.port, o.key), o.output())
 
     def test_migration_whose_card_save_fails_runs_again_at_the_next_start(self):
         o = Olvi(start=False)
@@ -140,8 +140,8 @@ class StartUp(unittest.TestCase):
         self.assertEqual(o.proc.wait(30), 0)
         out = o.output()
         self.assertEqual(out.splitlines()[0],
-                         "OLVI versiunea 32 - fisetul: %s - http://127.0.0.1:%d/"
-                         % (o.full("ACTE"), o.port))
+                         "OLVI versiunea 32 - fisetul: %s - http://127.0.0.1:%d/?cheie=%s"
+                         % (o.full("ACTE"), o.port, o.key))
         self.assertTrue(out.endswith("OLVI oprita din EXIT.\n"), out)
 
     def test_existing_files_are_left_alone(self):
@@ -205,11 +205,11 @@ class Loop(ApiTest):
         conns.append(self.o.connect())
         conns[0].settimeout(15)
         self.assertEqual(conns[0].recv(10), b"")  # closed unanswered
-        conns[-1].sendall(b"GET /api/versiune HTTP/1.1\r\n\r\n")
+        conns[-1].sendall(with_cookie(b"GET /api/versiune HTTP/1.1\r\n\r\n", self.o.cookie))
         conns[-1].settimeout(15)
         self.assertTrue(conns[-1].recv(100).startswith(b"HTTP/1.1 200 OK"))
         # The second connection still holds its slot and is served.
-        conns[1].sendall(b"GET /api/versiune HTTP/1.1\r\n\r\n")
+        conns[1].sendall(with_cookie(b"GET /api/versiune HTTP/1.1\r\n\r\n", self.o.cookie))
         conns[1].settimeout(15)
         self.assertTrue(conns[1].recv(100).startswith(b"HTTP/1.1 200 OK"))
 
@@ -262,7 +262,8 @@ class Framing(ApiTest):
 
     def test_post_body_that_stops_short_is_refused(self):
         s = self.o.connect()
-        s.sendall(b"POST /api/importa?nume=a HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc")
+        s.sendall(with_cookie(b"POST /api/importa?nume=a HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc",
+                              self.o.cookie))
         s.shutdown(socket.SHUT_WR)
         data = b""
         while True:

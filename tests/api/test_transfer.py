@@ -15,7 +15,7 @@ import subprocess
 import time
 import unittest
 
-from harness import SEP, ApiTest, Olvi
+from harness import SEP, ApiTest, Olvi, with_cookie
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
 
@@ -563,8 +563,8 @@ class Importa(ApiTest):
         # The client stops halfway: nothing reaches the desk and the body
         # file is gone; one left by a crash goes at the next start.
         s = self.o.connect()
-        s.sendall(b"POST /api/importa?nume=jumatate.pdf HTTP/1.1\r\n"
-                  b"Content-Length: 4000000\r\n\r\n" + b"x" * 2000000)
+        s.sendall(with_cookie(b"POST /api/importa?nume=jumatate.pdf HTTP/1.1\r\n"
+                              b"Content-Length: 4000000\r\n\r\n", self.o.cookie) + b"x" * 2000000)
         s.shutdown(socket.SHUT_WR)
         answer = b""
         while True:
@@ -866,20 +866,30 @@ class Fereastra(unittest.TestCase):
             with self.subTest(browser=browser):
                 o = self.server(browser)
                 o.start()
-                url = "http://127.0.0.1:%d/" % o.port
+                url = "http://127.0.0.1:%d/?cheie=%s" % (o.port, o.key)
                 want = "--app=%s --start-maximized" % url if browser is not None else url
                 self.assertEqual(self.logged(), [want])
 
     def test_second_copy_asks_for_the_window_again_and_ends(self):
+        # The same user's second start finds the first's address with the
+        # key in the private folder; without that note it opens the
+        # address without the key.
         first = Olvi()
         self.addCleanup(first.close)
-        o = self.server(0)
-        p = subprocess.run(o.command([o.root, str(first.port)]), env=o.env,
-                           capture_output=True, timeout=120)
-        self.assertEqual(p.returncode, 0)
-        self.assertIn("OLVI este deja pornita", p.stdout.decode())
-        self.assertEqual(lines(self.log),
-                         ["--app=http://127.0.0.1:%d/ --start-maximized" % first.port])
+        for same_user in (True, False):
+            with self.subTest(same_user=same_user):
+                o = self.server(0)
+                if same_user:
+                    o.env["XDG_RUNTIME_DIR"] = first.run
+                p = subprocess.run(o.command([o.root, str(first.port)]), env=o.env,
+                                   capture_output=True, timeout=120)
+                self.assertEqual(p.returncode, 0)
+                self.assertIn("OLVI este deja pornita", p.stdout.decode())
+                self.assertNotIn(first.key, p.stdout.decode())
+                url = "http://127.0.0.1:%d/" % first.port
+                if same_user:
+                    url += "?cheie=" + first.key
+                self.assertEqual(lines(self.log), ["--app=%s --start-maximized" % url])
 
 
 if __name__ == "__main__":

@@ -43,7 +43,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
-from harness import BIN, WINE, free_port, query  # noqa: E402
+from harness import BIN, WINE, free_port, new_key, query, with_cookie  # noqa: E402
 import cabinet_check as cc  # noqa: E402
 
 CALLS = ["fa_folder", "deschide", "scrie", "sync", "muta", "copiaza", "inlocuieste",
@@ -213,9 +213,17 @@ class Run:
             self.outside[n] = os.path.join(self.top, n)
             os.makedirs(self.outside[n])
         self.log = os.path.join(self.top, "deschise.txt")
+        # The launch key every request carries, and a private folder of
+        # the run's own for the note of its address.
+        self.key = new_key()
+        self.cookie = "olvi=" + self.key
+        run = os.path.join(self.top, "run")
+        os.mkdir(run, 0o700)
         self.env = dict(os.environ)
         self.env.update({
             "OLVI_FARA_FEREASTRA": "1",
+            "OLVI_CHEIE": self.key,
+            "XDG_RUNTIME_DIR": run,
             "OLVI_DISCURI": "E|USB|STICK|" + self.outside["disc"],
             "OLVI_ALEGE": stub(os.path.join(self.top, "alege"),
                                "echo '%s'\n" % self.outside["export"]),
@@ -275,7 +283,7 @@ class Run:
         head = "%s %s HTTP/1.1\r\n" % ("POST" if route.body is not None else "GET", target)
         if route.body is not None:
             head += "Content-Length: %d\r\n" % len(route.body)
-        data = head.encode() + b"\r\n" + (route.body or b"")
+        data = with_cookie(head.encode() + b"\r\n", self.cookie) + (route.body or b"")
         s = socket.create_connection(("127.0.0.1", self.port), timeout=60)
         try:
             s.sendall(data)
@@ -298,7 +306,7 @@ class Run:
         if self.proc.poll() is None:
             try:
                 with socket.create_connection(("127.0.0.1", self.port), timeout=10) as s:
-                    s.sendall(b"GET /api/iesire HTTP/1.1\r\n\r\n")
+                    s.sendall(with_cookie(b"GET /api/iesire HTTP/1.1\r\n\r\n", self.cookie))
                     s.recv(1 << 16)
             except OSError:
                 pass

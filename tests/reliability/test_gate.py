@@ -184,7 +184,7 @@ class Traversal(ApiTest):
         self.assertEqual(snapshot(self.outside), outside_before)
         # Nothing appeared beside the cabinet, and the opener was never
         # handed a path outside it.
-        self.assertEqual(sorted(os.listdir(self.o.tmp)), ["cabinet", "outside"])
+        self.assertEqual(sorted(os.listdir(self.o.tmp)), ["cabinet", "outside", "run"])
         opened = b""
         if os.path.exists(self.log):
             with open(self.log, "rb") as f:

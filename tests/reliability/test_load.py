@@ -63,7 +63,8 @@ class Load(ApiTest):
     def one(self, kind, rnd):
         """One client; returns 'answered', 'dropped' or a fault text."""
         path = rnd.choice(ROUTES)
-        head = ("GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % (path, self.o.port)).encode()
+        head = ("GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nCookie: %s\r\n\r\n"
+                % (path, self.o.port, self.o.cookie)).encode()
         s = socket.create_connection(("127.0.0.1", self.o.port), timeout=CLIENT_BOUND)
         try:
             if kind == "idle":
