@@ -7,6 +7,7 @@ as its Z:\\ path and answers carry Windows full paths.
 Every server gets a fresh launch key (OLVI_CHEIE) and every request
 carries it as the cookie olvi=KEY unless told otherwise.
 """
+import hashlib
 import json
 import os
 import secrets
@@ -35,6 +36,24 @@ def free_port():
 def win_path(p):
     """Host path as the Windows program sees it (wine maps / to Z:)."""
     return "Z:" + p.replace("/", "\\")
+
+
+def snapshot(top, leave_out=()):
+    """Every file and folder under `top`, by relative path with "/": a
+    file's content digest and time, None for a folder. `leave_out`:
+    relative paths not compared (a file another program keeps rewriting)."""
+    out = {}
+    for d, dirs, files in os.walk(top):
+        for n in dirs + files:
+            p = os.path.join(d, n)
+            rel = os.path.relpath(p, top).replace(os.sep, "/")
+            if rel in leave_out:
+                continue
+            out[rel] = None
+            if n in files:
+                with open(p, "rb") as f:
+                    out[rel] = (hashlib.sha1(f.read()).hexdigest(), os.stat(p).st_mtime_ns)
+    return out
 
 
 class Answer:

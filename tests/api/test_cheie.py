@@ -11,7 +11,7 @@ import stat
 import subprocess
 import unittest
 
-from harness import WINE, Answer, ApiTest, Olvi, new_key
+from harness import WINE, Answer, ApiTest, Olvi, new_key, snapshot
 
 PDF = b"%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n"
 SECRET = b"hartie secreta din fiset"
@@ -67,19 +67,6 @@ ROUTES = [
     ("POST", "/api/texte/salveaza", {"cale": "masa/b.pdf", "fel": "pdf", "amprenta": "0" * 16}),
     ("POST", "/api/nimic", {}),
 ]
-
-
-def snapshot(top):
-    """Every file and folder under `top` with its bytes and time."""
-    out = {}
-    for d, dirs, files in os.walk(top):
-        for n in dirs:
-            out[os.path.join(d, n)] = None
-        for n in files:
-            p = os.path.join(d, n)
-            with open(p, "rb") as f:
-                out[p] = (f.read(), os.stat(p).st_mtime_ns)
-    return out
 
 
 def wine_notes():

@@ -4,7 +4,7 @@ the cards of a copy of date.txt are shown and taken in only as chosen."""
 import os
 import unittest
 
-from harness import ApiTest
+from harness import ApiTest, snapshot
 
 CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
            "per", "rate", "cu", "obs", "titular", "principal", "procent",
@@ -32,16 +32,7 @@ def card(**fields):
 
 class ConflicteTest(ApiTest):
     def snapshot(self):
-        """Every file under the cabinet with its bytes."""
-        out = {}
-        for d, dirs, files in os.walk(self.o.root):
-            for n in dirs:
-                out[os.path.relpath(os.path.join(d, n), self.o.root)] = None
-            for n in files:
-                p = os.path.join(d, n)
-                with open(p, "rb") as f:
-                    out[os.path.relpath(p, self.o.root)] = f.read()
-        return out
+        return snapshot(self.o.root)
 
     def test_stare_lists_each_tools_copy_and_shared_positions_and_changes_nothing(self):
         self.o.write("tehnic/date.txt", linii([("C:01.01", {"den": "A"})]))
@@ -170,7 +161,7 @@ class ConflicteTest(ApiTest):
         self.assertRefused(self.o.j("/api/conflict", cale="tehnic/date (3).txt"),
                            "copia nu mai exista")
         self.assertEqual({k: v for k, v in self.snapshot().items()
-                          if k != os.path.join("tehnic", "date (3).txt")}, before)
+                          if k != "tehnic/date (3).txt"}, before)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 """One writer per cabinet: a second program on the same cabinet only reads
 it, writes nothing at all, refuses every changing request, and takes the
 cabinet over once its holder is gone."""
-import hashlib
 import os
 import signal
 import socket
@@ -9,7 +8,7 @@ import subprocess
 import time
 import unittest
 
-from harness import Olvi, free_port
+from harness import Olvi, snapshot
 
 PDF = b"%PDF-1.4\n% a test upload\n"
 LOCK = "tehnic/blocare.txt"
@@ -51,24 +50,6 @@ def make_fixture(o):
     o.write("masa/Scan.pdf", "scan")
     o.write("STERS/20240101-120000 03 - Vechi.pdf", "vechi")
     o.write("tehnic/date.txt", "C:01.01\tContract" + "\t" * 18 + "\n")
-
-
-def snapshot(root, leave_out=(LOCK,)):
-    """Every file and folder under the cabinet: name, bytes, time."""
-    out = {}
-    for d, dirs, files in os.walk(root):
-        for n in dirs + files:
-            p = os.path.join(d, n)
-            rel = os.path.relpath(p, root).replace(os.sep, "/")
-            if rel in leave_out:
-                continue
-            st = os.stat(p)
-            digest = ""
-            if os.path.isfile(p):
-                with open(p, "rb") as f:
-                    digest = hashlib.sha1(f.read()).hexdigest()
-            out[rel] = (digest, st.st_mtime_ns, st.st_size if digest else 0)
-    return out
 
 
 def lock_line(computer, user="alt", pid=4242, started=1, opened=None, refreshed=None):
@@ -115,7 +96,7 @@ class OneWriter(unittest.TestCase):
         first.write("ACTE/01 Casa/Factura.pdf", "factura")
         first.mkdir("ACTE/Nou")
         first.write("tehnic/jurnal.txt", "C:01.01\tC:02.02\tACTE/02 Banca/02 - Contract.pdf\n")
-        before = snapshot(first.root)
+        before = snapshot(first.root, (LOCK,))
         stare = second.j("/api/stare")
         self.assertFalse(stare["scriere"])
         self.assertEqual(stare["deschis_pe"], held["calculator"])
@@ -130,7 +111,7 @@ class OneWriter(unittest.TestCase):
             with self.subTest(path=path, params=params):
                 a = second.request(method, path, params, body)
                 self.assertEqual(a.json(), {"ok": False, "motiv": refused})
-        self.assertEqual(snapshot(first.root), before)
+        self.assertEqual(snapshot(first.root, (LOCK,)), before)
         # The reader's card view still finds the card.
         self.assertEqual(second.j("/api/fisa", cale="ACTE/01 Casa/01 - Contract.pdf")
                          ["date"]["den"], "Contract")

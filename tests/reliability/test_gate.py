@@ -10,24 +10,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
-from harness import ApiTest, WINE  # noqa: E402
+from harness import ApiTest, WINE, snapshot  # noqa: E402
 
 SECRET = b"secret outside the cabinet\n"
 PDF = b"%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n"
-
-
-def snapshot(top):
-    """Every file and folder under `top` with its content and time."""
-    out = {}
-    for d, dirs, files in os.walk(top):
-        for n in dirs:
-            out[os.path.join(d, n)] = None
-        for n in files:
-            p = os.path.join(d, n)
-            st = os.stat(p)
-            with open(p, "rb") as f:
-                out[p] = (f.read(), st.st_mtime_ns)
-    return out
 
 
 class Gate(ApiTest):
