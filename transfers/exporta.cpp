@@ -24,7 +24,7 @@ std::string fisier_export() { return uneste(TEHNIC, "export.txt"); }
 std::string folder_amintit() {
   Fisier f(deschide_fisier(fisier_export(), "rb"));
   std::string linie;
-  if (!f || !citeste_linie(f.get(), MAX_FOLDER_AMINTIT, linie)) return "";
+  if (!f || !CititorLinii(f.get(), MAX_FOLDER_AMINTIT).citeste(linie)) return "";
   return linie;
 }
 
@@ -36,7 +36,7 @@ std::string fara_sep_final(std::string folder) {
 
 }  // namespace
 
-Raspuns api_exporta(const Cerere& c) {
+Raspuns api_exporta(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
@@ -70,7 +70,7 @@ Raspuns api_exporta(const Cerere& c) {
   return json(std::move(b));
 }
 
-Raspuns api_deschide(const Cerere& c) {
+Raspuns api_deschide(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
     return refuza("cale nepermisa");

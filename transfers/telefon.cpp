@@ -24,7 +24,7 @@ std::string folder_telefon() {
 
 }  // namespace
 
-Raspuns api_telefon(const Cerere& c) {
+Raspuns api_telefon(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
     return refuza("cale nepermisa");
