@@ -11,8 +11,8 @@
 namespace {
 
 constexpr size_t MAX_LINIE = 1399;     // longer lines come in pieces
-constexpr size_t MAX_NUME_ADUS = 299;  // `nume` holds 300 bytes
-constexpr size_t MAX_ORIG = 1023;      // `orig` holds 1024 bytes
+constexpr size_t MAX_NUME_ADUS = 299;  // a copy's name, in bytes
+constexpr size_t MAX_ORIG = 1023;      // an original's path, in bytes
 
 std::string fisier_aduse() { return uneste(TEHNIC, "aduse.txt"); }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t BLOC = 64 * 1024;      // hashing streams in blocks
 constexpr size_t MAX_LINIE = 1023;      // longer lines come in pieces
-constexpr size_t MAX_CALE_AMP = 699;    // `cale` holds 700 bytes
+constexpr size_t MAX_CALE_AMP = 699;    // a row's path, in bytes
 constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }

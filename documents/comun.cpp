@@ -1,5 +1,6 @@
-// Helpers the document handlers share: the record-card JSON, the lines of
-// a `cai` list, and the card removal of a deletion for good.
+// Helpers the document handlers share: the lines of a `cai` list, paths
+// and codes of archive folders, and the card removal of a deletion for
+// good.
 #include <algorithm>
 
 #include "cabinet/amprente.h"

@@ -1,5 +1,6 @@
-// Document handlers' shared pieces: the document object of the listings,
-// the record-card JSON, the archive walk, and small request helpers.
+// Document handlers' shared pieces: the document object of the listings
+// and small request helpers. (The record-card JSON and the card lookup of
+// an archived document are cabinet/fise's.)
 #pragma once
 
 #include <cstddef>
@@ -24,8 +25,8 @@ void act_json(Buf& b, int& prim, const std::string& cale, const std::string& num
 
 // ---- request helpers -----------------------------------------------------
 
-// Parameter capacities, terminator included.
-constexpr size_t CAP_CALE = 1024;  // `cale`: at most 1023 bytes
+// Parameter capacities as param takes them (a value keeps at most the
+// capacity less one byte); `cale`'s is CAP_CALE (core/param.h).
 constexpr size_t CAP_SUB = 256;    // `sub`: at most 255 bytes
 constexpr size_t CAP_OPTIUNE = 8;  // `pastrez`, `inapoi`: at most 7 bytes
 constexpr size_t CAP_CAI_MUTA = 32768;

@@ -1,7 +1,7 @@
 // The desk listing: documents whose card is still empty ("completare"),
 // desk documents with a card ("noi") and the brought-out copies ("aduse").
-// Order: the document object, the card lookup of archived documents, the
-// archive walk, then the handler.
+// Order: the document object, the archive walk, then the handler. The card
+// lookup of an archived document is cabinet/fise's (fisa_act_fiset).
 #include <cstdio>
 #include <vector>
 

@@ -12,7 +12,7 @@
 // Folders are listed down to this many levels below ACTE; the nodes one
 // level further down are shown with an empty "c".
 constexpr int MAX_ADANCIME_ARBORE = 12;
-// Document codes hold at most 255 bytes (256-byte buffers).
+// Document codes hold at most 255 bytes.
 constexpr size_t MAX_COD_ARBORE = 255;
 
 // Refusal of rename and removal when the code names no folder.

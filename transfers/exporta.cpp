@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr size_t CAP_CALE = 1024;
 constexpr size_t CAP_NUME = 260;
 // The copy's name taken from `cale` holds at most this many bytes.
 constexpr size_t MAX_NUME_COPIE = 259;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t CAP_CALE = 1024;
 constexpr const char* FOLDER_TELEFON = "Pentru telefon";
 
 // At the root of the cabinet's drive when ROOT has a drive letter, else
