@@ -40,7 +40,7 @@ constexpr Inlocuire VECHI[] = {
 
 std::string fisier_date() { return uneste(TEHNIC, "date.txt"); }
 
-// The file's lines as citeste_linie gives them (pieces of at most `max`
+// The file's lines as the line reader (CititorLinii) gives them (pieces of at most `max`
 // bytes up to and including a line feed, each cut at its first CR, LF or
 // NUL and read past a byte-order mark), taken from the whole file read at
 // once instead of line by line.
