@@ -10,6 +10,7 @@
 #include "cabinet/blocare.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/sesiune.h"
 #include "core/cheie.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
@@ -162,7 +163,10 @@ int main(int argc, char** argv) {
     if (!PRELUAT.calculator.empty())
       p_scrie_consola("Fisetul ramasese deschis pe " + PRELUAT.calculator +
                       ", de un program care nu mai merge: l-am preluat.\n");
-    pregateste_fiset();
+    // The start-up work's own session: what it leaves (a journal whose save
+    // failed) goes to the first request.
+    SesiuneLegata s;
+    pregateste_fiset(s);
   }
   if (!fara_fereastra()) deschide_masa(adresa, 0);
   bucla(asculta.release(), port, cheie);

@@ -5,15 +5,14 @@
 #include <unordered_set>
 
 #include "cabinet/fs.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
-
-RegistruAduse AD;
 
 namespace {
 
 constexpr size_t MAX_LINIE = 1399;     // longer lines come in pieces
-constexpr size_t MAX_NUME_ADUS = 299;  // `nume` holds 300 bytes
-constexpr size_t MAX_ORIG = 1023;      // `orig` holds 1024 bytes
+constexpr size_t MAX_NUME_ADUS = 299;  // a copy's name, in bytes
+constexpr size_t MAX_ORIG = 1023;      // an original's path, in bytes
 
 std::string fisier_aduse() { return uneste(TEHNIC, "aduse.txt"); }
 
@@ -68,9 +67,9 @@ void RegistruAduse::goleste() {
   orig_.reincarcat();
 }
 
-void adus_omoara(const Adus& a) { AD.omoara(a); }
-const Adus* adus_cu_nume(const std::string& nume) { return AD.cu_nume(nume); }
-const Adus* adus_cu_orig(const std::string& orig) { return AD.cu_orig(orig); }
+void adus_omoara(Sesiune& s, const Adus& a) { s.aduse.omoara(a); }
+const Adus* adus_cu_nume(Sesiune& s, const std::string& nume) { return s.aduse.cu_nume(nume); }
+const Adus* adus_cu_orig(Sesiune& s, const std::string& orig) { return s.aduse.cu_orig(orig); }
 
 bool adus_incape(const std::string& nume, const std::string& orig) {
   // A name led by U+FEFF would be read back without it (fara_bom).
@@ -80,44 +79,43 @@ bool adus_incape(const std::string& nume, const std::string& orig) {
          orig.find_first_of("\r\n") == std::string::npos;
 }
 
-namespace {
-// As for the cards: a register that could not be read is not written over.
-bool ADUSE_CITITE = true;
-}  // namespace
-
-int aduse_citeste() {
-  AD.goleste();
-  Fisier f(deschide_registru(fisier_aduse(), ADUSE_CITITE));
-  if (!f) return ADUSE_CITITE;
+// As for the cards: a register that could not be read is not written over
+// (s.aduse_citite).
+int aduse_citeste(Sesiune& s) {
+  RegistruAduse& ad = s.aduse;
+  ad.goleste();
+  Fisier f(deschide_registru(fisier_aduse(), s.aduse_citite));
+  if (!f) return s.aduse_citite;
   std::string linie;
-  while (citeste_linie(f.get(), MAX_LINIE, linie)) {
+  CititorLinii linii(f.get(), MAX_LINIE);
+  while (linii.citeste(linie)) {
     size_t tab = linie.find('\t');
     if (tab == std::string::npos) continue;
-    AD.adauga(taie(std::string_view(linie).substr(0, tab), MAX_NUME_ADUS),
+    ad.adauga(taie(std::string_view(linie).substr(0, tab), MAX_NUME_ADUS),
               taie(std::string_view(linie).substr(tab + 1), MAX_ORIG));
   }
   if (p_ferror(f.get())) {
-    ADUSE_CITITE = false;
-    AD.goleste();
+    s.aduse_citite = false;
+    ad.goleste();
     return 0;
   }
   // One copy name, one original. A name that a later row holds again was
   // reused after its copy had gone: the later row is the copy on disk.
   std::unordered_set<std::string> vazute;
-  for (size_t i = AD.size(); i-- > 0;)
-    if (!AD[i].nume().empty() && !vazute.insert(AD[i].nume()).second) AD.omoara(AD[i]);
+  for (size_t i = ad.size(); i-- > 0;)
+    if (!ad[i].nume().empty() && !vazute.insert(ad[i].nume()).second) ad.omoara(ad[i]);
   return 1;
 }
 
-int aduse_scrie() {
-  if (!ADUSE_CITITE) return 0;
-  std::string s;
-  for (const Adus& a : AD) {
+int aduse_scrie(Sesiune& s) {
+  if (!s.aduse_citite) return 0;
+  std::string t;
+  for (const Adus& a : s.aduse) {
     if (a.nume().empty()) continue;
-    s += a.nume();
-    s += '\t';
-    s += a.orig();
-    s += '\n';
+    t += a.nume();
+    t += '\t';
+    t += a.orig();
+    t += '\n';
   }
-  return scrie_sigur(fisier_aduse(), s) ? 1 : 0;
+  return scrie_sigur(fisier_aduse(), t) ? 1 : 0;
 }

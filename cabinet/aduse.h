@@ -58,22 +58,23 @@ class RegistruAduse {
   IndexPrim<Adus> nume_, orig_;
 };
 
-extern RegistruAduse AD;
+struct Sesiune;
 
-// AD.omoara, AD.cu_nume and AD.cu_orig.
-void adus_omoara(const Adus& a);
-const Adus* adus_cu_nume(const std::string& nume);
-const Adus* adus_cu_orig(const std::string& orig);
+// omoara, cu_nume and cu_orig of the session's register.
+void adus_omoara(Sesiune& s, const Adus& a);
+const Adus* adus_cu_nume(Sesiune& s, const std::string& nume);
+const Adus* adus_cu_orig(Sesiune& s, const std::string& orig);
 
 // 1 when a row of this copy name and original is written and read back
 // as it is: no tab or line break where the file's line would break, no
 // byte-order mark leading the name, each within its field.
 bool adus_incape(const std::string& nume, const std::string& orig);
 
-// Loads the register. 0 when "aduse.txt" is there but could not be read:
-// the register is then empty and aduse_scrie refuses until a load succeeds.
-int aduse_citeste();
+// Loads the register into s.aduse. 0 when "aduse.txt" is there but could
+// not be read: the register is then empty and aduse_scrie refuses until a
+// load succeeds.
+int aduse_citeste(Sesiune& s);
 // What a handler that cannot go on without the register answers then.
 constexpr const char* MOTIV_ADUSE_NECITITE = "nu pot citi tehnic\\aduse.txt";
 // 1 when the register was written.
-int aduse_scrie();
+int aduse_scrie(Sesiune& s);

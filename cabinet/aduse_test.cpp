@@ -17,7 +17,7 @@ TEST_F(Aduse, LoadsRowsAsTheyStand) {
                "\tACTE/mort.pdf\n"
                "Față.pdf\tACTE/06 Țară/01 - b\tcu tab\r\n" +
                    lung + "\n" + std::string(400, 'x') + "\tACTE/y\n");
-  aduse_citeste();
+  aduse_citeste(s);
   struct Rand {
     std::string nume, orig;
   };
@@ -29,10 +29,10 @@ TEST_F(Aduse, LoadsRowsAsTheyStand) {
       {std::string(10, 'n'), std::string(1023, 'o')},
       {std::string(299, 'x'), "ACTE/y"},
   };
-  ASSERT_EQ(AD.size(), std::size(asteptat));
-  for (size_t i = 0; i < AD.size(); i++) {
-    EXPECT_EQ(AD[i].nume(), asteptat[i].nume) << i;
-    EXPECT_EQ(AD[i].orig(), asteptat[i].orig) << i;
+  ASSERT_EQ(s.aduse.size(), std::size(asteptat));
+  for (size_t i = 0; i < s.aduse.size(); i++) {
+    EXPECT_EQ(s.aduse[i].nume(), asteptat[i].nume) << i;
+    EXPECT_EQ(s.aduse[i].orig(), asteptat[i].orig) << i;
   }
 }
 
@@ -42,43 +42,43 @@ TEST_F(Aduse, SaveDropsDeadRowsAndKeepsOrder) {
                "b.pdf\tACTE/01 A/02 - b.pdf\n"
                "\tACTE/mort\n"
                "c.pdf\tACTE/01 A/03 - c.pdf\n");
-  aduse_citeste();
-  ASSERT_EQ(AD.size(), 4u);
-  AD.omoara(AD[1]);
-  aduse_scrie();
+  aduse_citeste(s);
+  ASSERT_EQ(s.aduse.size(), 4u);
+  s.aduse.omoara(s.aduse[1]);
+  aduse_scrie(s);
   EXPECT_EQ(tehnic("aduse.txt"),
             "a.pdf\tACTE/01 A/01 - a.pdf\n"
             "c.pdf\tACTE/01 A/03 - c.pdf\n");
   EXPECT_FALSE(exista("tehnic/aduse.nou"));
-  aduse_citeste();
-  EXPECT_EQ(AD.size(), 2u);
+  aduse_citeste(s);
+  EXPECT_EQ(s.aduse.size(), 2u);
 }
 
 TEST_F(Aduse, ARegisterThatCannotBeReadIsNeverWrittenOver) {
   std::string randuri = "a.pdf\tACTE/01 A/01 - a.pdf\n";
   scrie_tehnic("aduse.txt", randuri);
   test_cabinet::defecte("deschide:1:alta");
-  EXPECT_EQ(aduse_citeste(), 0);
-  EXPECT_TRUE(AD.empty());
-  EXPECT_EQ(aduse_scrie(), 0);
+  EXPECT_EQ(aduse_citeste(s), 0);
+  EXPECT_TRUE(s.aduse.empty());
+  EXPECT_EQ(aduse_scrie(s), 0);
   EXPECT_EQ(tehnic("aduse.txt"), randuri);
-  EXPECT_EQ(aduse_citeste(), 1);
-  EXPECT_EQ(AD.size(), 1u);
-  EXPECT_EQ(aduse_scrie(), 1);
+  EXPECT_EQ(aduse_citeste(s), 1);
+  EXPECT_EQ(s.aduse.size(), 1u);
+  EXPECT_EQ(aduse_scrie(s), 1);
 }
 
 TEST_F(Aduse, MissingFileIsEmptyAndFailedSaveKeepsTheOld) {
-  AD.adauga("x", "y");
-  aduse_citeste();
-  EXPECT_TRUE(AD.empty());
-  aduse_scrie();  // the first save creates the file, empty
+  s.aduse.adauga("x", "y");
+  aduse_citeste(s);
+  EXPECT_TRUE(s.aduse.empty());
+  aduse_scrie(s);  // the first save creates the file, empty
   EXPECT_TRUE(exista("tehnic/aduse.txt"));
   EXPECT_EQ(tehnic("aduse.txt"), "");
 
   scrie_tehnic("aduse.txt", "a.pdf\tACTE/01 A/01 - a.pdf\n");
   folder("tehnic/aduse.nou");
-  AD.goleste();
-  aduse_scrie();
+  s.aduse.goleste();
+  aduse_scrie(s);
   EXPECT_EQ(tehnic("aduse.txt"), "a.pdf\tACTE/01 A/01 - a.pdf\n");
 }
 

@@ -6,18 +6,17 @@
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "cabinet/fs.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
-
-RegistruAmprente AMP;
-int AMP_SCHIMBAT = 0;
 
 namespace {
 
 constexpr size_t BLOC = 64 * 1024;      // hashing streams in blocks
 constexpr size_t MAX_LINIE = 1023;      // longer lines come in pieces
-constexpr size_t MAX_CALE_AMP = 699;    // `cale` holds 700 bytes
+constexpr size_t MAX_CALE_AMP = 699;    // a row's path, in bytes
 constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
@@ -58,11 +57,10 @@ std::string amprenta_hex(uint64_t h) {
 int calculeaza_amprenta(const std::string& cale, std::string& out) {
   Fisier f(p_fopen(cale, "rb"));
   if (!f) return 0;
-  static std::vector<unsigned char> buf(BLOC);
+  std::unique_ptr<unsigned char[]> buf(new unsigned char[BLOC]);
   uint64_t h = FNV_START;
   size_t n;
-  while ((n = p_citeste(f.get(), buf.data(), buf.size())) > 0)
-    h = fnv_adauga(h, buf.data(), n);
+  while ((n = p_citeste(f.get(), buf.get(), BLOC)) > 0) h = fnv_adauga(h, buf.get(), n);
   // A read cut short would give another content's fingerprint, and the
   // register would keep it for the file's size and time.
   if (p_ferror(f.get())) return 0;
@@ -72,15 +70,15 @@ int calculeaza_amprenta(const std::string& cale, std::string& out) {
 
 // Cached fingerprint of `rel`: the stored value when the first row for the
 // path has the same size and time; else computed from `cale` and stored
-// (row updated or appended, AMP_SCHIMBAT set). 0 when it must be computed
+// (row updated or appended, s.amprente_schimbate set). 0 when it must be computed
 // and the file cannot be read, or is only in the cloud and `din_nor` is
 // not set (reading it would download it: a listing would download the
 // whole cabinet); the rows are then unchanged. A path a row cannot hold
 // (a tab or a line break in a name, more than 699 bytes) is never stored:
 // it would come back as another path, never found again.
-int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
+int amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out, bool din_nor) {
-  Amp* r = AMP.cauta(rel);
+  Amp* r = s.amprente.cauta(rel);
   if (r && r->marime == marime && r->modificat == modificat) {
     out = r->valoare;
     return 1;
@@ -96,64 +94,63 @@ int amprenta(const std::string& rel, const std::string& cale, int64_t marime,
     a.marime = marime;
     a.modificat = modificat;
     a.valoare = v;
-    AMP_SCHIMBAT = 1;
+    s.amprente_schimbate = true;
     out = v;
     return 1;
   }
   std::string v;
   if (!calculeaza_amprenta(cale, v)) return 0;
-  AMP.adauga(taie(rel, MAX_CALE_AMP), marime, modificat, v);
-  AMP_SCHIMBAT = 1;
+  s.amprente.adauga(taie(rel, MAX_CALE_AMP), marime, modificat, v);
+  s.amprente_schimbate = true;
   out = v;
   return 1;
 }
 
-int amprenta_stiuta(const std::string& rel, int64_t marime, int64_t modificat,
+int amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out) {
-  const Amp* a = AMP.cauta(rel);
+  const Amp* a = s.amprente.cauta(rel);
   if (!a || a->marime != marime || a->modificat != modificat) return 0;
   out = a->valoare;
   return 1;
 }
 
-namespace {
-// A cache that could not be read is not written over: its rows would go.
-bool AMP_CITITE = true;
-}  // namespace
-
-void amprente_citeste() {
-  AMP.goleste();
-  Fisier f(deschide_registru(fisier_amprente(), AMP_CITITE));
+// A cache that could not be read is not written over (s.amprente_citite):
+// its rows would go.
+void amprente_citeste(Sesiune& s) {
+  s.amprente.goleste();
+  Fisier f(deschide_registru(fisier_amprente(), s.amprente_citite));
   if (!f) return;
   std::string linie;
-  while (citeste_linie(f.get(), MAX_LINIE, linie)) {
+  CititorLinii linii(f.get(), MAX_LINIE);
+  while (linii.citeste(linie)) {
     size_t t1 = linie.find('\t');
     if (t1 == std::string::npos) continue;
     size_t t2 = linie.find('\t', t1 + 1);
     if (t2 == std::string::npos) continue;
     size_t t3 = linie.find('\t', t2 + 1);
     if (t3 == std::string::npos) continue;
-    AMP.adauga(taie(std::string_view(linie).substr(0, t1), MAX_CALE_AMP),
+    s.amprente.adauga(taie(std::string_view(linie).substr(0, t1), MAX_CALE_AMP),
                ca_atoll(linie.substr(t1 + 1, t2 - t1 - 1)),
                ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1)),
                taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP));
   }
-  if (p_ferror(f.get())) AMP_CITITE = false;
+  if (p_ferror(f.get())) s.amprente_citite = false;
 }
 
-void amprente_scrie() {
-  if (!AMP_SCHIMBAT || !AMP_CITITE) return;
-  std::string s;
+void amprente_scrie(Sesiune& s) {
+  if (!s.amprente_schimbate || !s.amprente_citite) return;
+  std::string t;
   char nr[64];
-  for (const Amp& a : AMP) {
+  for (const Amp& a : s.amprente) {
     if (a.cale().empty()) continue;
     std::snprintf(nr, sizeof nr, "\t%" PRId64 "\t%" PRId64 "\t", a.marime,
                   a.modificat);
-    s += a.cale();
-    s += nr;
-    s += a.valoare;
-    s += '\n';
+    t += a.cale();
+    t += nr;
+    t += a.valoare;
+    t += '\n';
   }
-  // On failure the flag stays set, so the next save tries again.
-  if (scrie_sigur(fisier_amprente(), s)) AMP_SCHIMBAT = 0;
+  // On failure the flag stays set, so the next save tries again (in a
+  // later request too: the session leaves it in LASAT).
+  if (scrie_sigur(fisier_amprente(), t)) s.amprente_schimbate = false;
 }

@@ -35,60 +35,60 @@ TEST_F(Amprente, KnownFingerprints) {
 TEST_F(Amprente, SameSizeAndTimeAreNotReadAgain) {
   std::string c = scrie("masa/Față.pdf", "abc");
   std::string v;
-  ASSERT_EQ(amprenta("masa/Față.pdf", c, 3, 100, v), 1);
+  ASSERT_EQ(amprenta(s, "masa/Față.pdf", c, 3, 100, v), 1);
   EXPECT_EQ(v, "e16801510db89efd");
-  ASSERT_EQ(AMP.size(), 1u);
-  EXPECT_EQ(AMP_SCHIMBAT, 1);
+  ASSERT_EQ(s.amprente.size(), 1u);
+  EXPECT_EQ(s.amprente_schimbate, 1);
 
   // Same size and time: the cached value, even with the file gone.
-  AMP_SCHIMBAT = 0;
+  s.amprente_schimbate = 0;
   std::filesystem::remove(test_cabinet::P(c));
-  EXPECT_EQ(amprenta("masa/Față.pdf", c, 3, 100, v), 1);
+  EXPECT_EQ(amprenta(s, "masa/Față.pdf", c, 3, 100, v), 1);
   EXPECT_EQ(v, "e16801510db89efd");
-  EXPECT_EQ(AMP_SCHIMBAT, 0);
+  EXPECT_EQ(s.amprente_schimbate, 0);
 
   // A new time must read the file; unreadable: failure, row as it was.
-  EXPECT_EQ(amprenta("masa/Față.pdf", c, 3, 101, v), 0);
-  EXPECT_EQ(AMP[0].modificat, 100);
-  EXPECT_EQ(AMP_SCHIMBAT, 0);
+  EXPECT_EQ(amprenta(s, "masa/Față.pdf", c, 3, 101, v), 0);
+  EXPECT_EQ(s.amprente[0].modificat, 100);
+  EXPECT_EQ(s.amprente_schimbate, 0);
 
   // Touched with the same content: hashed again, same value, row updated.
   scrie("masa/Față.pdf", "abc");
-  EXPECT_EQ(amprenta("masa/Față.pdf", c, 3, 101, v), 1);
+  EXPECT_EQ(amprenta(s, "masa/Față.pdf", c, 3, 101, v), 1);
   EXPECT_EQ(v, "e16801510db89efd");
-  EXPECT_EQ(AMP[0].modificat, 101);
-  EXPECT_EQ(AMP_SCHIMBAT, 1);
+  EXPECT_EQ(s.amprente[0].modificat, 101);
+  EXPECT_EQ(s.amprente_schimbate, 1);
 
   // Another path with the same content gets its own row, same value.
   std::string d = scrie("masa/alt.pdf", "abc");
-  EXPECT_EQ(amprenta("masa/alt.pdf", d, 3, 5, v), 1);
+  EXPECT_EQ(amprenta(s, "masa/alt.pdf", d, 3, 5, v), 1);
   EXPECT_EQ(v, "e16801510db89efd");
-  EXPECT_EQ(AMP.size(), 2u);
-  EXPECT_EQ(amprenta("masa/nu-exista", cale("masa/nu-exista"), 0, 0, v), 0);
-  EXPECT_EQ(AMP.size(), 2u);
+  EXPECT_EQ(s.amprente.size(), 2u);
+  EXPECT_EQ(amprenta(s, "masa/nu-exista", cale("masa/nu-exista"), 0, 0, v), 0);
+  EXPECT_EQ(s.amprente.size(), 2u);
 }
 
 TEST_F(Amprente, RegisterRoundTrip) {
-  AMP.adauga("masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd");
-  AMP.adauga("", 1, 2, "0000000000000000");  // dead: not saved
-  AMP.adauga("ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383");
-  AMP_SCHIMBAT = 1;
-  amprente_scrie();
-  EXPECT_EQ(AMP_SCHIMBAT, 0);
+  s.amprente.adauga("masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd");
+  s.amprente.adauga("", 1, 2, "0000000000000000");  // dead: not saved
+  s.amprente.adauga("ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383");
+  s.amprente_schimbate = 1;
+  amprente_scrie(s);
+  EXPECT_EQ(s.amprente_schimbate, 0);
   const std::string fisier =
       "masa/Față.pdf\t3\t133500000000000000\te16801510db89efd\n"
       "ACTE/05 Casa/03 - x.pdf\t0\t-5\t14650fb0739d0383\n";
   EXPECT_EQ(tehnic("amprente.txt"), fisier);
   EXPECT_FALSE(exista("tehnic/amprente.nou"));
 
-  amprente_citeste();
-  ASSERT_EQ(AMP.size(), 2u);
-  EXPECT_EQ(AMP[1].cale(), "ACTE/05 Casa/03 - x.pdf");
-  EXPECT_EQ(AMP[1].modificat, -5);
+  amprente_citeste(s);
+  ASSERT_EQ(s.amprente.size(), 2u);
+  EXPECT_EQ(s.amprente[1].cale(), "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(s.amprente[1].modificat, -5);
 
   // Nothing changed: nothing written.
   scrie_tehnic("amprente.txt", "altceva");
-  amprente_scrie();
+  amprente_scrie(s);
   EXPECT_EQ(tehnic("amprente.txt"), "altceva");
 }
 
@@ -106,7 +106,7 @@ TEST_F(Amprente, MalformedLines) {
                    "e\t 12x\t+3\t\n"
                    "fara tab\n"
                    "f\t1\t2\t3\t4");
-  amprente_citeste();
+  amprente_citeste(s);
   struct Rand {
     const char* cale;
     int64_t marime, modificat;
@@ -121,21 +121,21 @@ TEST_F(Amprente, MalformedLines) {
       {"e", 12, 3, ""},
       {"f", 1, 2, "3\t4"},
   };
-  ASSERT_EQ(AMP.size(), std::size(asteptat));
-  for (size_t i = 0; i < AMP.size(); i++) {
+  ASSERT_EQ(s.amprente.size(), std::size(asteptat));
+  for (size_t i = 0; i < s.amprente.size(); i++) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(AMP[i].cale(), asteptat[i].cale);
-    EXPECT_EQ(AMP[i].marime, asteptat[i].marime);
-    EXPECT_EQ(AMP[i].modificat, asteptat[i].modificat);
-    EXPECT_EQ(AMP[i].valoare, asteptat[i].valoare);
+    EXPECT_EQ(s.amprente[i].cale(), asteptat[i].cale);
+    EXPECT_EQ(s.amprente[i].marime, asteptat[i].marime);
+    EXPECT_EQ(s.amprente[i].modificat, asteptat[i].modificat);
+    EXPECT_EQ(s.amprente[i].valoare, asteptat[i].valoare);
   }
   // A size that read as 0 is recomputed at the next lookup.
   std::string v;
   std::string c = scrie("c", "abc");
-  EXPECT_EQ(amprenta("c", c, 3, 5, v), 1);
+  EXPECT_EQ(amprenta(s, "c", c, 3, 5, v), 1);
   EXPECT_EQ(v, "e16801510db89efd");
   // Dead rows vanish at the save.
-  amprente_scrie();
+  amprente_scrie(s);
   std::string f = tehnic("amprente.txt");
   EXPECT_EQ(f.find("mort"), std::string::npos);
   EXPECT_EQ(f.find("bucata"), std::string::npos);
@@ -145,14 +145,14 @@ TEST_F(Amprente, MalformedLines) {
 TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   scrie_tehnic("amprente.txt", "vechi\t1\t2\t0123456789abcdef\n");
   folder("tehnic/amprente.nou");  // the temporary file cannot be made
-  AMP.adauga("nou", 1, 2, "0123456789abcdef");
-  AMP_SCHIMBAT = 1;
-  amprente_scrie();
-  EXPECT_EQ(AMP_SCHIMBAT, 1);
+  s.amprente.adauga("nou", 1, 2, "0123456789abcdef");
+  s.amprente_schimbate = 1;
+  amprente_scrie(s);
+  EXPECT_EQ(s.amprente_schimbate, 1);
   EXPECT_EQ(tehnic("amprente.txt"), "vechi\t1\t2\t0123456789abcdef\n");
   std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "amprente.nou")));
-  amprente_scrie();
-  EXPECT_EQ(AMP_SCHIMBAT, 0);
+  amprente_scrie(s);
+  EXPECT_EQ(s.amprente_schimbate, 0);
   EXPECT_EQ(tehnic("amprente.txt"), "nou\t1\t2\t0123456789abcdef\n");
 }
 

@@ -34,20 +34,8 @@ bool numar64(std::string_view s, int64_t& n) {
   return true;
 }
 
-// The holder's side: the OS lock, the line it keeps, the thread.
-struct Tinut {
-  std::mutex m;
-  std::condition_variable cv;
-  blocare_t h = BLOCARE_NUL;
-  Detinator eu;
-  bool gata = false;
-  std::thread fir;
-};
-Tinut& tinut() {
-  static Tinut t;
-  return t;
-}
-std::atomic<bool> PIERDUT{false};
+// The holder's side (the OS lock, the line it keeps, the thread) is
+// process state: BLOCARE in core/stare.
 
 bool acelasi(const Detinator& a, const Detinator& b) {
   return egal_fara_caz(a.calculator, b.calculator) && a.pid == b.pid && a.pornit == b.pornit;
@@ -65,14 +53,14 @@ bool citeste_detinator(Detinator& d) {
 // slept past the limit) means the cabinet is no longer ours: the line is
 // left as it is and the lock counts as lost.
 void reimprospateaza() {
-  Tinut& t = tinut();
+  BlocareTinuta& t = BLOCARE;
   std::unique_lock<std::mutex> l(t.m);
   while (!t.gata) {
     t.cv.wait_for(l, std::chrono::seconds(REIMPROSPATARE_SECUNDE), [&] { return t.gata; });
     if (t.gata) break;
     Detinator acum;
     if (citeste_detinator(acum) && !acelasi(acum, t.eu)) {
-      PIERDUT = true;
+      t.pierdut = true;
       break;
     }
     t.eu.reimprospatat = static_cast<int64_t>(std::time(nullptr));
@@ -138,7 +126,7 @@ namespace {
 // a reader, or stays one (`era_cititor`) with the holder's line read
 // again. True when held.
 bool ia(bool era_cititor) {
-  Tinut& t = tinut();
+  BlocareTinuta& t = BLOCARE;
   blocare_t h = BLOCARE_NUL;
   Stare s = p_blocheaza(fisier_blocare(), &h);
   Detinator vechi;
@@ -169,7 +157,7 @@ bool ia(bool era_cititor) {
   PRELUAT = dz == Decizie::PREIAU ? vechi : Detinator{};
   t.h = h;
   t.gata = false;
-  PIERDUT = false;
+  t.pierdut = false;
   t.eu.calculator = calculator;
   t.eu.utilizator = p_utilizator();
   t.eu.pid = p_pid();
@@ -193,7 +181,7 @@ void blocare_ia() { ia(false); }
 int blocare_reia() { return DOAR_CITIRE && ia(true) ? 1 : 0; }
 
 void blocare_verifica() {
-  if (DOAR_CITIRE || !PIERDUT) return;
+  if (DOAR_CITIRE || !BLOCARE.pierdut) return;
   Detinator d;
   citeste_detinator(d);
   blocare_elibereaza();
@@ -201,7 +189,7 @@ void blocare_verifica() {
 }
 
 void blocare_elibereaza() {
-  Tinut& t = tinut();
+  BlocareTinuta& t = BLOCARE;
   {
     std::lock_guard<std::mutex> l(t.m);
     t.gata = true;
@@ -210,7 +198,7 @@ void blocare_elibereaza() {
   if (t.fir.joinable()) t.fir.join();
   if (t.h != BLOCARE_NUL) {
     // A lost lock's line is another program's now.
-    p_blocare_elibereaza(t.h, !PIERDUT);
+    p_blocare_elibereaza(t.h, !t.pierdut);
     t.h = BLOCARE_NUL;
   }
 }

@@ -9,6 +9,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
 
 namespace {
@@ -111,11 +112,11 @@ int cale_din_cod(const std::string& cod, std::string& out) {
 // and saved when it changed. 0 for folders (flag set), unreadable files and
 // a copy whose original is there but cannot be opened (the copy's own key
 // would name another card).
-int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
+int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder) {
   cheie.clear();
   if (e_folder) *e_folder = 0;
   std::string r = rel;
-  if (const Adus* a = adus_dupa_rel(rel)) {
+  if (const Adus* a = adus_dupa_rel(s, rel)) {
     int original = se_deschide_sau_lipseste(cale_completa(a->orig()));
     if (original < 0) return 0;
     if (original) r = a->orig();
@@ -130,24 +131,24 @@ int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder) {
     cheie = "C:" + cod;
     return 1;
   }
-  amprente_citeste();
+  amprente_citeste(s);
   int64_t marime = 0, modificat = 0;
   std::string v;
   if (!p_info(cale, &marime, &modificat)) {
     // Without size and time the register cannot vouch for a stored value:
     // the content decides.
     if (!calculeaza_amprenta(cale, v)) return 0;
-  } else if (!amprenta(r, cale, marime, modificat, v, true)) {
+  } else if (!amprenta(s, r, cale, marime, modificat, v, true)) {
     return 0;
   }
-  amprente_scrie();
+  amprente_scrie(s);
   cheie = "A:" + v;
   return 1;
 }
 
-const Adus* adus_dupa_rel(const std::string& rel) {
+const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {
   if (!incepe_cu(rel, PREFIX_ADUSE)) return nullptr;
-  return adus_cu_nume(rel.substr(11));
+  return adus_cu_nume(s, rel.substr(11));
 }
 
-const Adus* adus_dupa_orig(const std::string& rel) { return adus_cu_orig(rel); }
+const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) { return adus_cu_orig(s, rel); }

@@ -16,8 +16,8 @@ int cale_din_cod(const std::string& cod, std::string& out);
 // 1 and the card key of the document at `rel`; 0 for folders (`e_folder`
 // set) and documents that cannot be found or read. Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
-int cheie_pentru(const std::string& rel, std::string& cheie, int* e_folder);
+int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder);
 // Live brought-out row for "masa/aduse/<name>", or nullptr.
-const Adus* adus_dupa_rel(const std::string& rel);
+const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.
-const Adus* adus_dupa_orig(const std::string& rel);
+const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel);

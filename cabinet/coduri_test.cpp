@@ -109,8 +109,8 @@ class Chei : public Cabinet {
     scrie("ACTE/05 Casa/Scan.pdf", "");
     scrie("masa/Față.pdf", "abc");
     scrie("masa/aduse/x.pdf", "abc");
-    AD.adauga("", "ACTE/05 Casa/Scan.pdf");  // dead row first
-    AD.adauga("x.pdf", "ACTE/05 Casa/03 - x.pdf");
+    s.aduse.adauga("", "ACTE/05 Casa/Scan.pdf");  // dead row first
+    s.aduse.adauga("x.pdf", "ACTE/05 Casa/03 - x.pdf");
   }
 };
 
@@ -133,7 +133,7 @@ TEST_F(Chei, KeyFollowsThePlace) {
     SCOPED_TRACE(c.rel);
     std::string cheie = "vechi";
     int folder = 7;
-    EXPECT_EQ(cheie_pentru(c.rel, cheie, &folder), c.rez);
+    EXPECT_EQ(cheie_pentru(s, c.rel, cheie, &folder), c.rez);
     if (c.rez) {
       EXPECT_EQ(cheie, c.cheie);
     }
@@ -148,25 +148,25 @@ TEST_F(Chei, KeyFollowsThePlace) {
 TEST_F(Chei, OrphanedCopyTakesItsOwnFingerprint) {
   std::filesystem::remove(test_cabinet::P(cale("ACTE/05 Casa/03 - x.pdf")));
   std::string cheie;
-  EXPECT_EQ(cheie_pentru("masa/aduse/x.pdf", cheie, nullptr), 1);
+  EXPECT_EQ(cheie_pentru(s, "masa/aduse/x.pdf", cheie, nullptr), 1);
   EXPECT_EQ(cheie, "A:e16801510db89efd");
   // A code key needs no fingerprint: the register is not written for it.
   std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "amprente.txt")));
   scrie("ACTE/05 Casa/03 - x.pdf", "din nou");
-  EXPECT_EQ(cheie_pentru("masa/aduse/x.pdf", cheie, nullptr), 1);
+  EXPECT_EQ(cheie_pentru(s, "masa/aduse/x.pdf", cheie, nullptr), 1);
   EXPECT_EQ(cheie, "C:05.03");
   EXPECT_FALSE(exista("tehnic/amprente.txt"));
 }
 
 TEST_F(Chei, BroughtOutLookups) {
-  AD.adauga("x.pdf", "ACTE/06/01 - alt.pdf");
-  ASSERT_NE(adus_dupa_rel("masa/aduse/x.pdf"), nullptr);
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/x.pdf")->orig(), "ACTE/05 Casa/03 - x.pdf");
-  EXPECT_EQ(adus_dupa_rel("masa/x.pdf"), nullptr);
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/"), nullptr);  // dead row not matched
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/X.pdf"), nullptr);
-  EXPECT_EQ(adus_dupa_orig("ACTE/05 Casa/03 - x.pdf"), &AD[1]);
-  EXPECT_EQ(adus_dupa_orig("ACTE/05 Casa/Scan.pdf"), nullptr);
+  s.aduse.adauga("x.pdf", "ACTE/06/01 - alt.pdf");
+  ASSERT_NE(adus_dupa_rel(s, "masa/aduse/x.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/x.pdf")->orig(), "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(adus_dupa_rel(s, "masa/x.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/"), nullptr);  // dead row not matched
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/X.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/03 - x.pdf"), &s.aduse[1]);
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/Scan.pdf"), nullptr);
 }
 
 }  // namespace

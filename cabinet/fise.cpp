@@ -10,6 +10,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
 
 const char* const CAMPURI[NCAMPURI] = {
@@ -17,8 +18,6 @@ const char* const CAMPURI[NCAMPURI] = {
     "suma",    "moneda",     "prima",   "per",       "rate",
     "cu",      "obs",        "titular", "principal", "procent",
     "impozit", "constituit", "luni",    "scadenta"};
-
-RegistruFise FIS;
 
 namespace {
 
@@ -41,7 +40,7 @@ constexpr Inlocuire VECHI[] = {
 
 std::string fisier_date() { return uneste(TEHNIC, "date.txt"); }
 
-// The file's lines as citeste_linie gives them (pieces of at most `max`
+// The file's lines as the line reader (CititorLinii) gives them (pieces of at most `max`
 // bytes up to and including a line feed, each cut at its first CR, LF or
 // NUL and read past a byte-order mark), taken from the whole file read at
 // once instead of line by line.
@@ -79,9 +78,9 @@ void fisa_din_linie(RegistruFise& r, std::string_view linie) {
 
 }  // namespace
 
-Fisa* fisa_dupa_cheie(const std::string& cheie) { return FIS.cauta(cheie); }
+Fisa* fisa_dupa_cheie(Sesiune& s, const std::string& cheie) { return s.fise.cauta(cheie); }
 
-void fisa_recheie(Fisa* f, const std::string& cheie) { FIS.recheie(*f, cheie); }
+void fisa_recheie(Sesiune& s, Fisa* f, const std::string& cheie) { s.fise.recheie(*f, cheie); }
 
 bool are_date(const Fisa* f) {
   if (!f) return false;
@@ -91,9 +90,6 @@ bool are_date(const Fisa* f) {
 }
 
 namespace {
-// The last load read the whole file (or found none): only then may the
-// store be written back, or the cards it could not read would be lost.
-bool DATE_CITITE = true;
 
 // Loads a file of cards into `r` (a missing file: none). False when the
 // file is there but cannot be read whole; `r` is then empty.
@@ -145,13 +141,15 @@ bool converteste_vechi(RegistruFise& r) {
 
 }  // namespace
 
-// Loads "date.txt" into FIS (missing file: empty store), converts old
+// Loads "date.txt" into s.fise (missing file: empty store), converts old
 // "tip" values and "F:ACTE/..." folder keys, and saves at once when a
-// conversion changed a card, so the file is rewritten at most once.
-int date_citeste() {
-  DATE_CITITE = incarca_fise(fisier_date(), FIS);
-  if (!DATE_CITITE) return 0;
-  if (converteste_vechi(FIS)) date_scrie();
+// conversion changed a card, so the file is rewritten at most once. Only
+// a load that read the whole file (or found none) lets the store be
+// written back (s.fise_citite): the cards it could not read would be lost.
+int date_citeste(Sesiune& s) {
+  s.fise_citite = incarca_fise(fisier_date(), s.fise);
+  if (!s.fise_citite) return 0;
+  if (converteste_vechi(s.fise)) date_scrie(s);
   return 1;
 }
 
@@ -161,47 +159,47 @@ int fise_citeste_copie(const std::string& cale, RegistruFise& r) {
   return 1;
 }
 
-int date_scrie() {
-  if (!DATE_CITITE) return 0;
-  std::string s;
-  for (const Fisa& f : FIS) {
+int date_scrie(Sesiune& s) {
+  if (!s.fise_citite) return 0;
+  std::string t;
+  for (const Fisa& f : s.fise) {
     if (f.cheie().empty()) continue;
-    s += f.cheie();
+    t += f.cheie();
     for (const std::string& v : f.valori) {
-      s += '\t';
-      s += v;
+      t += '\t';
+      t += v;
     }
-    s += '\n';
+    t += '\n';
   }
   // scrie_sigur writes "date.nou" beside "date.txt" and moves it over.
-  return scrie_sigur(fisier_date(), s) ? 1 : 0;
+  return scrie_sigur(fisier_date(), t) ? 1 : 0;
 }
 
-void fisa_muta(const std::string& veche, const std::string& noua) {
+void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua) {
   if (veche == noua) return;
-  if (Fisa* f = FIS.cauta(noua)) fisa_recheie(f, "");
-  if (Fisa* f = FIS.cauta(veche)) fisa_recheie(f, noua);
+  if (Fisa* f = s.fise.cauta(noua)) fisa_recheie(s, f, "");
+  if (Fisa* f = s.fise.cauta(veche)) fisa_recheie(s, f, noua);
 }
 
-int elibereaza_pregateste(const std::string& rel, const std::string& cale,
+int elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp) {
   std::string cod = cod_din_cale(rel, false);
   if (cod.empty()) return 0;
   cheie_cod = "C:" + cod;
-  if (!FIS.cauta(cheie_cod)) return 0;
+  if (!s.fise.cauta(cheie_cod)) return 0;
   std::string v;
   if (!calculeaza_amprenta(cale, v)) return 0;
   cheie_amp = "A:" + v;
   return 1;
 }
 
-Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
-                     int64_t modificat) {
+Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
+                     int64_t marime, int64_t modificat) {
   std::string cod = cod_din_cale(rel, false);
-  if (!cod.empty()) return fisa_dupa_cheie("C:" + cod);
+  if (!cod.empty()) return fisa_dupa_cheie(s, "C:" + cod);
   std::string amp;
-  if (!amprenta(rel, cale, marime, modificat, amp)) return nullptr;
-  return fisa_dupa_cheie("A:" + amp);
+  if (!amprenta(s, rel, cale, marime, modificat, amp)) return nullptr;
+  return fisa_dupa_cheie(s, "A:" + amp);
 }
 
 void fisa_json(Buf& b, const Fisa* f) {

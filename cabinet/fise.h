@@ -117,7 +117,7 @@ class Valori {
 };
 
 // One record card. Its values may be changed in place; its key only
-// through the register (`FIS.recheie`), which keeps the key index true.
+// through the register (`RegistruFise::recheie`), which keeps the key index true.
 class Fisa {
  public:
   Fisa() = default;
@@ -185,28 +185,29 @@ class RegistruFise {
   IndexPrim<Fisa> index_;
 };
 
-extern RegistruFise FIS;
+struct Sesiune;
 
-// Loads the cards. 0 when "date.txt" is there but could not be read: the
-// store is then empty and date_scrie refuses until a load succeeds.
-int date_citeste();
+// Loads the cards into the session (`s.fise`). 0 when "date.txt" is there
+// but could not be read: the store is then empty and date_scrie refuses
+// until a load succeeds.
+int date_citeste(Sesiune& s);
 // What a handler that cannot go on without the cards answers then.
 constexpr const char* MOTIV_DATE_NECITITE = "nu pot citi tehnic\\date.txt";
 // And one whose changed cards cannot be saved.
 constexpr const char* MOTIV_DATE_NESCRISE = "nu pot scrie tehnic\\date.txt";
-int date_scrie();
+int date_scrie(Sesiune& s);
 // Loads another file of the "date.txt" form (a sync tool's copy) into `r`,
 // converted as date_citeste converts, and never writes it. 0 when the file
 // is there but could not be read (`r` is then empty); a missing file gives
 // no cards.
 int fise_citeste_copie(const std::string& cale, RegistruFise& r);
-void fisa_muta(const std::string& veche, const std::string& noua);
-int elibereaza_pregateste(const std::string& rel, const std::string& cale,
+void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua);
+int elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp);
-// First live card with the key, or nullptr.
-Fisa* fisa_dupa_cheie(const std::string& cheie);
-// FIS.recheie for a card of FIS.
-void fisa_recheie(Fisa* f, const std::string& cheie);
+// First live card of the session's cards with the key, or nullptr.
+Fisa* fisa_dupa_cheie(Sesiune& s, const std::string& cheie);
+// s.fise.recheie for a card of the session's cards.
+void fisa_recheie(Sesiune& s, Fisa* f, const std::string& cheie);
 // A card with at least one non-empty field.
 bool are_date(const Fisa* f);
 
@@ -214,7 +215,7 @@ bool are_date(const Fisa* f);
 // and last-write time from its listing): under "C:<code>" when the path has
 // a code, else under "A:<fingerprint>"; nullptr when there is none. Expects
 // the record cards and the fingerprint register loaded.
-Fisa* fisa_act_fiset(const std::string& rel, const std::string& cale, int64_t marime,
-                     int64_t modificat);
+Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
+                     int64_t marime, int64_t modificat);
 // The card object: the 19 CAMPURI members in order ("" each when `f` is null).
 void fisa_json(Buf& b, const Fisa* f);

@@ -36,20 +36,20 @@ TEST_F(Fise, LoadsAndSavesLines) {
                    "A:0123456789abcdef\tFață\t\tȘcoala\n" +  // three values
                    std::string(800, 'k') +
                    "\t" + std::string(400, 'v') + "\n");
-  date_citeste();
-  ASSERT_EQ(FIS.size(), 5u);
-  EXPECT_EQ(FIS[0].cheie(), "C:05.03");
-  EXPECT_FALSE(are_date(&FIS[0]));
-  EXPECT_EQ(FIS[1].valori[0], "v1");
-  EXPECT_EQ(FIS[1].valori[18], "v19");
-  EXPECT_EQ(FIS[2].cheie(), "");
-  EXPECT_EQ(FIS[2].valori[0], "mort");
-  EXPECT_EQ(FIS[3].valori[0], "Față");
-  EXPECT_EQ(FIS[3].valori[2], "Școala");
-  EXPECT_EQ(FIS[4].cheie(), std::string(MAX_CHEIE, 'k'));
-  EXPECT_EQ(FIS[4].valori[0], std::string(MAX_VALOARE, 'v'));
+  date_citeste(s);
+  ASSERT_EQ(s.fise.size(), 5u);
+  EXPECT_EQ(s.fise[0].cheie(), "C:05.03");
+  EXPECT_FALSE(are_date(&s.fise[0]));
+  EXPECT_EQ(s.fise[1].valori[0], "v1");
+  EXPECT_EQ(s.fise[1].valori[18], "v19");
+  EXPECT_EQ(s.fise[2].cheie(), "");
+  EXPECT_EQ(s.fise[2].valori[0], "mort");
+  EXPECT_EQ(s.fise[3].valori[0], "Față");
+  EXPECT_EQ(s.fise[3].valori[2], "Școala");
+  EXPECT_EQ(s.fise[4].cheie(), std::string(MAX_CHEIE, 'k'));
+  EXPECT_EQ(s.fise[4].valori[0], std::string(MAX_VALOARE, 'v'));
 
-  ASSERT_EQ(date_scrie(), 1);
+  ASSERT_EQ(date_scrie(s), 1);
   std::vector<std::string> v19;
   for (int i = 1; i <= 19; i++) {
     v19.push_back("v");
@@ -66,11 +66,11 @@ TEST_F(Fise, LoadsAndSavesLines) {
 TEST_F(Fise, OverlongLineLoadsInPieces) {
   // 8191 bytes make the first piece; the rest of the line is a card too.
   scrie_tehnic("date.txt", "C:1\t" + std::string(8187, 'a') + "rest\tb\n");
-  date_citeste();
-  ASSERT_EQ(FIS.size(), 2u);
-  EXPECT_EQ(FIS[0].cheie(), "C:1");
-  EXPECT_EQ(FIS[1].cheie(), "rest");
-  EXPECT_EQ(FIS[1].valori[0], "b");
+  date_citeste(s);
+  ASSERT_EQ(s.fise.size(), 2u);
+  EXPECT_EQ(s.fise[0].cheie(), "C:1");
+  EXPECT_EQ(s.fise[1].cheie(), "rest");
+  EXPECT_EQ(s.fise[1].valori[0], "b");
 }
 
 TEST_F(Fise, ConvertsOldDataOnceAndSaves) {
@@ -96,18 +96,18 @@ TEST_F(Fise, ConvertsOldDataOnceAndSaves) {
     convertit += linie(c.cheie_noua, {"titlu", c.tip_nou});
   }
   scrie_tehnic("date.txt", fisier);
-  date_citeste();
-  ASSERT_EQ(FIS.size(), std::size(cazuri));
-  for (size_t i = 0; i < FIS.size(); i++) {
-    EXPECT_EQ(FIS[i].cheie(), cazuri[i].cheie_noua);
-    EXPECT_EQ(FIS[i].valori[1], cazuri[i].tip_nou);
+  date_citeste(s);
+  ASSERT_EQ(s.fise.size(), std::size(cazuri));
+  for (size_t i = 0; i < s.fise.size(); i++) {
+    EXPECT_EQ(s.fise[i].cheie(), cazuri[i].cheie_noua);
+    EXPECT_EQ(s.fise[i].valori[1], cazuri[i].tip_nou);
   }
   EXPECT_EQ(citeste(date()), convertit);
 
   // The next load finds nothing to convert and does not write.
   imbatraneste(date());
   auto inainte = ora(date());
-  date_citeste();
+  date_citeste(s);
   EXPECT_EQ(ora(date()), inainte);
 }
 
@@ -115,13 +115,13 @@ TEST_F(Fise, NothingToConvertMeansNoWrite) {
   scrie_tehnic("date.txt", linie("F:ACTE/Casa", {"x", "act cu termen"}));
   imbatraneste(date());
   auto inainte = ora(date());
-  date_citeste();
+  date_citeste(s);
   EXPECT_EQ(ora(date()), inainte);
   // Missing file: an empty store, and no file made.
   std::filesystem::remove(test_cabinet::P(date()));
-  FIS.adauga("C:x", {});
-  date_citeste();
-  EXPECT_TRUE(FIS.empty());
+  s.fise.adauga("C:x", {});
+  date_citeste(s);
+  EXPECT_TRUE(s.fise.empty());
   EXPECT_FALSE(exista("tehnic/date.txt"));
 }
 
@@ -156,35 +156,35 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
   };
   for (const Caz& c : cazuri) {
     SCOPED_TRACE(c.caz);
-    FIS.goleste();
-    for (const auto& [k, den] : c.inainte) FIS.adauga(k, {den});
-    fisa_muta(c.veche, c.noua);
+    s.fise.goleste();
+    for (const auto& [k, den] : c.inainte) s.fise.adauga(k, {den});
+    fisa_muta(s, c.veche, c.noua);
     std::vector<std::pair<std::string, std::string>> vii;
-    for (const Fisa& f : FIS)
+    for (const Fisa& f : s.fise)
       if (!f.cheie().empty()) vii.push_back({f.cheie(), f.valori[0]});
     EXPECT_EQ(vii, c.dupa);
   }
   // Through the file: one line for the survivor.
-  FIS.goleste();
-  FIS.adauga("C:05.03", {"A"});
-  FIS.adauga("C:05.07", {"B"});
-  fisa_muta("C:05.03", "C:05.07");
-  ASSERT_EQ(date_scrie(), 1);
+  s.fise.goleste();
+  s.fise.adauga("C:05.03", {"A"});
+  s.fise.adauga("C:05.07", {"B"});
+  fisa_muta(s, "C:05.03", "C:05.07");
+  ASSERT_EQ(date_scrie(s), 1);
   EXPECT_EQ(citeste(date()), linie("C:05.07", {"A"}));
 }
 
 TEST_F(Fise, FailedSaveLeavesTheOldFile) {
-  FIS.adauga("C:01", {"nou"});
+  s.fise.adauga("C:01", {"nou"});
   // The final move fails: "date.txt" is a folder; "date.nou" stays.
   folder("tehnic/date.txt");
-  EXPECT_EQ(date_scrie(), 0);
+  EXPECT_EQ(date_scrie(s), 0);
   EXPECT_EQ(tehnic("date.nou"), linie("C:01", {"nou"}));
   std::filesystem::remove(test_cabinet::P(date()));
   // The temporary file cannot be made: the old file stays whole.
   scrie_tehnic("date.txt", linie("C:01", {"vechi"}));
   std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "date.nou")));
   folder("tehnic/date.nou");
-  EXPECT_EQ(date_scrie(), 0);
+  EXPECT_EQ(date_scrie(s), 0);
   EXPECT_EQ(tehnic("date.txt"), linie("C:01", {"vechi"}));
 }
 
@@ -194,32 +194,32 @@ TEST_F(Fise, ACardFileThatCannotBeReadIsNeverWrittenOver) {
   std::string carti = linie("C:01", {"a"}) + linie("C:02", {"b"});
   scrie_tehnic("date.txt", carti);
   test_cabinet::defecte("deschide:1:alta");
-  EXPECT_EQ(date_citeste(), 0);
-  EXPECT_EQ(FIS.size(), 0u);
-  FIS.adauga("C:03", {"nou"});
-  EXPECT_EQ(date_scrie(), 0);
+  EXPECT_EQ(date_citeste(s), 0);
+  EXPECT_EQ(s.fise.size(), 0u);
+  s.fise.adauga("C:03", {"nou"});
+  EXPECT_EQ(date_scrie(s), 0);
   EXPECT_EQ(tehnic("date.txt"), carti);
   EXPECT_FALSE(exista("tehnic/date.nou"));
   // Read again, it is written again; a missing file is an empty store.
-  EXPECT_EQ(date_citeste(), 1);
-  EXPECT_EQ(date_scrie(), 1);
+  EXPECT_EQ(date_citeste(s), 1);
+  EXPECT_EQ(date_scrie(s), 1);
   EXPECT_EQ(tehnic("date.txt"), carti);
   std::filesystem::remove(test_cabinet::P(date()));
-  EXPECT_EQ(date_citeste(), 1);
-  EXPECT_EQ(FIS.size(), 0u);
+  EXPECT_EQ(date_citeste(s), 1);
+  EXPECT_EQ(s.fise.size(), 0u);
 }
 
 TEST_F(Fise, PreparesTheHandOverToTheFingerprint) {
   std::string cale_doc = scrie("ACTE/05 Casa/03 - x.pdf", "abc");
   scrie("ACTE/05 Casa/fara.pdf", "abc");
-  FIS.adauga("C:05.03", {"den"});
-  FIS.adauga("C:05.04", {"den"});
+  s.fise.adauga("C:05.03", {"den"});
+  s.fise.adauga("C:05.04", {"den"});
   std::string kc, ka;
-  EXPECT_EQ(elibereaza_pregateste("ACTE/05 Casa/03 - x.pdf", cale_doc, kc, ka),
+  EXPECT_EQ(elibereaza_pregateste(s, "ACTE/05 Casa/03 - x.pdf", cale_doc, kc, ka),
             1);
   EXPECT_EQ(kc, "C:05.03");
   EXPECT_EQ(ka, "A:e16801510db89efd");
-  EXPECT_TRUE(AMP.empty());  // from the file itself, not the register
+  EXPECT_TRUE(s.amprente.empty());  // from the file itself, not the register
 
   const std::pair<const char*, const char*> refuzate[] = {
       {"ACTE/05 Casa/fara.pdf", "ACTE/05 Casa/fara.pdf"},      // no code
@@ -227,17 +227,17 @@ TEST_F(Fise, PreparesTheHandOverToTheFingerprint) {
       {"ACTE/05 Casa/04 - z.pdf", "ACTE/05 Casa/04 - z.pdf"},  // no file
   };
   for (const auto& [rel, c] : refuzate)
-    EXPECT_EQ(elibereaza_pregateste(rel, cale(c), kc, ka), 0) << rel;
+    EXPECT_EQ(elibereaza_pregateste(s, rel, cale(c), kc, ka), 0) << rel;
 }
 
 TEST_F(Fise, LookupSkipsDeadCards) {
-  FIS.adauga("", {"mort"});
-  FIS.adauga("C:01", {});
-  FIS.adauga("C:01", {"al doilea"});
-  EXPECT_EQ(fisa_dupa_cheie(""), nullptr);
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[1]);
-  EXPECT_FALSE(are_date(fisa_dupa_cheie("C:01")));
-  EXPECT_TRUE(are_date(&FIS[2]));
+  s.fise.adauga("", {"mort"});
+  s.fise.adauga("C:01", {});
+  s.fise.adauga("C:01", {"al doilea"});
+  EXPECT_EQ(fisa_dupa_cheie(s, ""), nullptr);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[1]);
+  EXPECT_FALSE(are_date(fisa_dupa_cheie(s, "C:01")));
+  EXPECT_TRUE(are_date(&s.fise[2]));
   EXPECT_FALSE(are_date(nullptr));
 }
 

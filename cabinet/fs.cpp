@@ -1,6 +1,6 @@
 // The cabinet's file-system layer: thin wrappers over the platform seam,
 // the safe replacing write of the technical files, and the line reader the
-// three registers share.
+// registers share.
 #include "cabinet/fs.h"
 
 #include <string_view>
@@ -114,12 +114,13 @@ std::string_view fara_bom(std::string_view linie) {
 // fgets reads exactly the bytes described (up to and including a line
 // feed, at most `max`), a block at a time instead of a byte at a time; the
 // first NUL ends the text either way.
-int citeste_linie(FILE* f, size_t max, std::string& linie) {
-  static std::vector<char> buf;
-  if (buf.size() < max + 1) buf.resize(max + 1);
+CititorLinii::CititorLinii(FILE* f, size_t max)
+    : f_(f), max_(max), buf_(new char[max + 1]) {}
+
+int CititorLinii::citeste(std::string& linie) {
   linie.clear();
-  if (max == 0 || !p_citeste_linie(f, buf.data(), static_cast<int>(max + 1))) return 0;
-  const char* p = buf.data();
+  if (max_ == 0 || !p_citeste_linie(f_, buf_.get(), static_cast<int>(max_ + 1))) return 0;
+  const char* p = buf_.get();
   size_t n = 0;
   while (p[n] && p[n] != '\r' && p[n] != '\n') n++;
   linie.assign(fara_bom(std::string_view(p, n)));

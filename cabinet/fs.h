@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,19 @@ std::string cale_temporara(const std::string& tinta);
 // Notepad writes one at the start of a file it saves (and files joined by
 // hand carry it into a later line). The program writes none.
 std::string_view fara_bom(std::string_view linie);
-// Reads one line the way fgets does with a buffer of `max` + 1 bytes: up to
-// and including the next line feed, at most `max` bytes, so a longer line
-// comes in pieces. The result is cut at its first CR, LF or NUL, and read
-// past a byte-order mark at its start (fara_bom). 0 at the end of the file.
-int citeste_linie(FILE* f, size_t max, std::string& linie);
+// Reads the lines of one file the way fgets does with a buffer of `max` + 1
+// bytes: each up to and including the next line feed, at most `max` bytes,
+// so a longer line comes in pieces. The buffer is the reader's own, made
+// once for the file.
+class CititorLinii {
+ public:
+  CititorLinii(FILE* f, size_t max);
+  // The next line, cut at its first CR, LF or NUL and read past a
+  // byte-order mark at its start (fara_bom). 0 at the end of the file.
+  int citeste(std::string& linie);
+
+ private:
+  FILE* f_;
+  size_t max_;
+  std::unique_ptr<char[]> buf_;
+};

@@ -16,67 +16,67 @@ using test_cabinet::linie;
 class Index : public Cabinet {
  protected:
   // The rule every lookup keeps: the first live card with the key.
-  static const Fisa* prima_fisa(const std::string& cheie) {
+  const Fisa* prima_fisa(const std::string& cheie) {
     if (cheie.empty()) return nullptr;
-    for (const Fisa& f : FIS)
+    for (const Fisa& f : s.fise)
       if (f.cheie() == cheie) return &f;
     return nullptr;
   }
-  static void la_fel_ca_liniar(const std::vector<std::string>& chei) {
+  void la_fel_ca_liniar(const std::vector<std::string>& chei) {
     for (const std::string& k : chei)
-      ASSERT_EQ(fisa_dupa_cheie(k), prima_fisa(k)) << k;
+      ASSERT_EQ(fisa_dupa_cheie(s, k), prima_fisa(k)) << k;
   }
 };
 
 TEST_F(Index, FirstOfDuplicateKeysWinsAndTheNextTakesOverWhenItDies) {
   scrie_tehnic("date.txt", linie("C:01", {"a"}) + linie("C:02", {"b"}) +
                                linie("C:01", {"c"}) + linie("C:01", {"d"}));
-  date_citeste();
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
-  fisa_recheie(&FIS[0], "");
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[2]);
-  FIS.recheie(FIS[2], "");
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[3]);
-  FIS.recheie(FIS[0], "C:01");  // a re-key to an earlier row
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
+  date_citeste(s);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[0]);
+  fisa_recheie(s, &s.fise[0], "");
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[2]);
+  s.fise.recheie(s.fise[2], "");
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[3]);
+  s.fise.recheie(s.fise[0], "C:01");  // a re-key to an earlier row
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[0]);
 }
 
 TEST_F(Index, ReKeyToAKeyAlreadyHeldByALaterCardFindsTheEarlierOne) {
   scrie_tehnic("date.txt", linie("C:01", {"a"}) + linie("C:02", {"b"}));
-  date_citeste();
-  EXPECT_EQ(fisa_dupa_cheie("C:02"), &FIS[1]);
-  fisa_recheie(&FIS[0], "C:02");
-  EXPECT_EQ(fisa_dupa_cheie("C:02"), &FIS[0]);
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), nullptr);
-  fisa_muta("C:02", "C:03");  // kills the card under C:03 (none), re-keys FIS[0]
-  EXPECT_EQ(fisa_dupa_cheie("C:03"), &FIS[0]);
-  EXPECT_EQ(fisa_dupa_cheie("C:02"), &FIS[1]);
+  date_citeste(s);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:02"), &s.fise[1]);
+  fisa_recheie(s, &s.fise[0], "C:02");
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:02"), &s.fise[0]);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), nullptr);
+  fisa_muta(s, "C:02", "C:03");  // kills the card under C:03 (none), re-keys s.fise[0]
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:03"), &s.fise[0]);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:02"), &s.fise[1]);
 }
 
 TEST_F(Index, AppendsAreFoundAfterEarlierRowsOnly) {
   scrie_tehnic("date.txt", linie("C:01", {"a"}));
-  date_citeste();
-  EXPECT_EQ(fisa_dupa_cheie("C:09"), nullptr);
-  FIS.adauga("C:09");
-  FIS.adauga("C:09");
-  EXPECT_EQ(fisa_dupa_cheie("C:09"), &FIS[1]);
-  FIS.adauga("C:01");
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[0]);
-  FIS.recheie(FIS[0], "");  // the append takes over once the first dies
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[3]);
+  date_citeste(s);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:09"), nullptr);
+  s.fise.adauga("C:09");
+  s.fise.adauga("C:09");
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:09"), &s.fise[1]);
+  s.fise.adauga("C:01");
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[0]);
+  s.fise.recheie(s.fise[0], "");  // the append takes over once the first dies
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[3]);
 }
 
 TEST_F(Index, ReloadSeesTheNewFile) {
   scrie_tehnic("date.txt", linie("C:01", {"a"}));
-  date_citeste();
-  ASSERT_NE(fisa_dupa_cheie("C:01"), nullptr);
+  date_citeste(s);
+  ASSERT_NE(fisa_dupa_cheie(s, "C:01"), nullptr);
   scrie_tehnic("date.txt", linie("C:02", {"b"}) + linie("C:01", {"c"}));
-  date_citeste();
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), &FIS[1]);
-  FIS.goleste();
-  FIS.adauga("C:05");
-  EXPECT_EQ(fisa_dupa_cheie("C:01"), nullptr);
-  EXPECT_EQ(fisa_dupa_cheie("C:05"), &FIS[0]);
+  date_citeste(s);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), &s.fise[1]);
+  s.fise.goleste();
+  s.fise.adauga("C:05");
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:01"), nullptr);
+  EXPECT_EQ(fisa_dupa_cheie(s, "C:05"), &s.fise[0]);
 }
 
 // Random kills, re-keys, appends, moves and reloads over a few keys with
@@ -88,26 +88,26 @@ TEST_F(Index, RandomChangesAlwaysAgreeWithTheLinearSearch) {
   std::string fisier;
   for (int i = 0; i < 60; i++) fisier += linie(chei[rnd() % chei.size()], {"x"});
   scrie_tehnic("date.txt", fisier);
-  date_citeste();
+  date_citeste(s);
   for (int pas = 0; pas < 3000; pas++) {
-    size_t r = FIS.empty() ? 0 : rnd() % FIS.size();
+    size_t r = s.fise.empty() ? 0 : rnd() % s.fise.size();
     std::string k = rnd() % 5 == 0 ? "" : chei[rnd() % chei.size()];
     switch (rnd() % 8) {
       case 0:
-        if (!FIS.empty()) fisa_recheie(&FIS[r], k);
+        if (!s.fise.empty()) fisa_recheie(s, &s.fise[r], k);
         break;
       case 1:
       case 2:
-        FIS.adauga(k);
+        s.fise.adauga(k);
         break;
       case 3:
-        fisa_muta(chei[rnd() % chei.size()], chei[rnd() % chei.size()]);
+        fisa_muta(s, chei[rnd() % chei.size()], chei[rnd() % chei.size()]);
         break;
       case 4:
-        if (rnd() % 50 == 0) date_citeste();
+        if (rnd() % 50 == 0) date_citeste(s);
         break;
       default:
-        for (int i = 0; i < 20; i++) fisa_dupa_cheie(chei[rnd() % chei.size()]);
+        for (int i = 0; i < 20; i++) fisa_dupa_cheie(s, chei[rnd() % chei.size()]);
     }
     la_fel_ca_liniar(chei);
     if (HasFatalFailure()) return;
@@ -118,19 +118,19 @@ TEST_F(Index, FingerprintRowsKeepTheirFirstRowThroughAppends) {
   for (int i = 0; i < 3; i++) scrie("masa/f" + std::to_string(i), "abc");
   scrie_tehnic("amprente.txt", "masa/f0\t3\t7\t0000000000000001\n"
                                "masa/f0\t3\t7\t0000000000000002\n");
-  amprente_citeste();
+  amprente_citeste(s);
   std::string v;
-  ASSERT_TRUE(amprenta("masa/f0", cale_completa("masa/f0"), 3, 7, v));
+  ASSERT_TRUE(amprenta(s, "masa/f0", cale_completa("masa/f0"), 3, 7, v));
   EXPECT_EQ(v, "0000000000000001");
   for (int i = 1; i < 3; i++) {
     std::string rel = "masa/f" + std::to_string(i);
-    ASSERT_TRUE(amprenta(rel, cale_completa(rel), 3, 7, v));
+    ASSERT_TRUE(amprenta(s, rel, cale_completa(rel), 3, 7, v));
     EXPECT_EQ(v, "e16801510db89efd");
   }
-  EXPECT_EQ(AMP.size(), 4u);
+  EXPECT_EQ(s.amprente.size(), 4u);
   // A reload keeps the first row of a path, as the file has it.
-  amprente_citeste();
-  ASSERT_TRUE(amprenta("masa/f0", cale_completa("masa/f0"), 3, 7, v));
+  amprente_citeste(s);
+  ASSERT_TRUE(amprenta(s, "masa/f0", cale_completa("masa/f0"), 3, 7, v));
   EXPECT_EQ(v, "0000000000000001");
 }
 
@@ -138,19 +138,19 @@ TEST_F(Index, BroughtOutLookupsSkipDeadRowsAndFollowRenamedOriginals) {
   scrie_tehnic("aduse.txt", "a.pdf\tACTE/01 X/01 - a.pdf\n"
                             "b.pdf\tACTE/01 X/01 - a.pdf\n"
                             "c.pdf\t\n");
-  aduse_citeste();
-  EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), &AD[0]);
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/b.pdf"), &AD[1]);
-  EXPECT_EQ(adus_dupa_orig(""), &AD[2]);
-  adus_omoara(AD[0]);
-  EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), &AD[1]);
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/a.pdf"), nullptr);
-  AD.muta_orig(AD[1], "ACTE/02 Y/01 - a.pdf");  // a folder rename
-  EXPECT_EQ(adus_dupa_orig("ACTE/01 X/01 - a.pdf"), nullptr);
-  EXPECT_EQ(adus_dupa_orig("ACTE/02 Y/01 - a.pdf"), &AD[1]);
-  AD.omoara(AD[1]);
-  EXPECT_EQ(adus_dupa_orig("ACTE/02 Y/01 - a.pdf"), nullptr);
-  EXPECT_EQ(adus_dupa_rel("masa/aduse/"), nullptr);
+  aduse_citeste(s);
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/01 X/01 - a.pdf"), &s.aduse[0]);
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/b.pdf"), &s.aduse[1]);
+  EXPECT_EQ(adus_dupa_orig(s, ""), &s.aduse[2]);
+  adus_omoara(s, s.aduse[0]);
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/01 X/01 - a.pdf"), &s.aduse[1]);
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/a.pdf"), nullptr);
+  s.aduse.muta_orig(s.aduse[1], "ACTE/02 Y/01 - a.pdf");  // a folder rename
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/01 X/01 - a.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/02 Y/01 - a.pdf"), &s.aduse[1]);
+  s.aduse.omoara(s.aduse[1]);
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/02 Y/01 - a.pdf"), nullptr);
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/"), nullptr);
 }
 
 }  // namespace

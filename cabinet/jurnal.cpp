@@ -12,6 +12,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
 
 namespace {
@@ -21,20 +22,15 @@ namespace {
 // folder is at `rel`, originals below `veche` lie below `noua`. STERGE: the
 // document from `copie` set aside at `rel` is deleted, and the card
 // `veche` goes, unless the document never left its place.
-enum class Pas { LA, DISPARE, ADUSE, STERGE };
+// The kinds and an entry are core/stare's (PasJurnal, NotaJurnal): the
+// entries no saved "date.txt" covers yet outlive their request there
+// (LASAT), and the session holds them meanwhile (s.jurnal: first the
+// `ramase` entries of earlier requests whose save failed, then those of
+// the request served; `necitit` the start found a journal it could not
+// read).
+using Pas = PasJurnal;
+using Notare = NotaJurnal;
 constexpr const char* NUME_FEL[] = {"", "lipsa", "aduse", "sterge"};
-
-struct Notare {
-  std::string veche, noua, rel, copie;
-  Pas fel = Pas::LA;
-};
-
-// Entries no saved "date.txt" covers yet: first the RAMASE entries of
-// earlier requests whose save failed, then those of the request served.
-std::vector<Notare> JURNAL;
-size_t RAMASE = 0;
-// The start found a journal it could not read.
-bool NECITIT = false;
 
 // Lines are short: two keys and one path.
 constexpr size_t MAX_LINIE_JURNAL = 4095;
@@ -42,13 +38,13 @@ constexpr size_t MAX_LINIE_JURNAL = 4095;
 std::string cale_jurnal() { return uneste(TEHNIC, "jurnal.txt"); }
 
 // False when the journal could not be written (its old content stays).
-bool scrie() {
-  if (JURNAL.empty()) {
+bool scrie(Sesiune& s) {
+  if (s.jurnal.note.empty()) {
     p_sterge_fisier(cale_jurnal());
     return true;
   }
   std::string t;
-  for (const Notare& e : JURNAL) {
+  for (const Notare& e : s.jurnal.note) {
     t += e.veche + '\t' + e.noua + '\t' + e.rel + '\t' + e.copie;
     if (e.fel != Pas::LA) t += std::string("\t") + NUME_FEL[static_cast<int>(e.fel)];
     t += '\n';
@@ -69,11 +65,11 @@ int acolo(const std::string& rel) {
 // card or row whose document is gone, rows whose folder was renamed; then
 // saves. 1 when nothing is left to save (saved, or nothing changed); 0
 // when a register cannot be read or written, or a place cannot be told.
-int aplica() {
-  if (!date_citeste() || !aduse_citeste()) return 0;
+int aplica(Sesiune& s) {
+  if (!date_citeste(s) || !aduse_citeste(s)) return 0;
   bool schimbat = false, aduse_schimbate = false, nestiut = false;
   // In order, as the handler did: a later move may take a freed place.
-  for (Notare& e : JURNAL) {
+  for (Notare& e : s.jurnal.note) {
     int a = acolo(e.rel);
     if (a < 0) {
       nestiut = true;
@@ -90,43 +86,43 @@ int aplica() {
         continue;
       }
       if (loc) continue;  // it never moved aside: it keeps its card
-      if (Fisa* x = fisa_dupa_cheie(e.veche)) {
-        FIS.recheie(*x, "");
+      if (Fisa* x = fisa_dupa_cheie(s, e.veche)) {
+        s.fise.recheie(*x, "");
         schimbat = true;
       }
       continue;
     }
     if (e.fel == Pas::DISPARE) {
       if (a) continue;
-      if (Fisa* x = fisa_dupa_cheie(e.veche)) {
-        FIS.recheie(*x, "");
+      if (Fisa* x = fisa_dupa_cheie(s, e.veche)) {
+        s.fise.recheie(*x, "");
         schimbat = true;
       }
-      if (const Adus* r = adus_cu_nume(e.copie)) {
+      if (const Adus* r = adus_cu_nume(s, e.copie)) {
         // The copy goes with its row (already gone when `rel` was its own
         // place).
         p_sterge_fisier(uneste(ADUSE, e.copie));
-        AD.omoara(*r);
+        s.aduse.omoara(*r);
         aduse_schimbate = true;
       }
       continue;
     }
     if (!a) continue;
     if (e.fel == Pas::ADUSE) {
-      for (const Adus& r : AD) {
+      for (const Adus& r : s.aduse) {
         const std::string& o = r.orig();
         if (r.nume().empty() || o.compare(0, e.veche.size(), e.veche) != 0 ||
             (o.size() > e.veche.size() && o[e.veche.size()] != '/'))
           continue;
-        AD.muta_orig(r, e.noua + o.substr(e.veche.size()));
+        s.aduse.muta_orig(r, e.noua + o.substr(e.veche.size()));
         aduse_schimbate = true;
       }
       continue;
     }
     if (!e.copie.empty()) {
       p_sterge_fisier(uneste(ADUSE, e.copie));
-      if (const Adus* r = adus_dupa_rel("masa/aduse/" + e.copie)) {
-        AD.omoara(*r);
+      if (const Adus* r = adus_dupa_rel(s, "masa/aduse/" + e.copie)) {
+        s.aduse.omoara(*r);
         aduse_schimbate = true;
       }
       // Done once: a later copy may take the name again.
@@ -134,124 +130,128 @@ int aplica() {
     }
     if (e.noua.empty()) continue;
     if (e.veche.empty()) {
-      if (Fisa* x = fisa_dupa_cheie(e.noua)) {
-        FIS.recheie(*x, "");
+      if (Fisa* x = fisa_dupa_cheie(s, e.noua)) {
+        s.fise.recheie(*x, "");
         schimbat = true;
       }
-    } else if (fisa_dupa_cheie(e.veche)) {
-      fisa_muta(e.veche, e.noua);
+    } else if (fisa_dupa_cheie(s, e.veche)) {
+      fisa_muta(s, e.veche, e.noua);
       schimbat = true;
     }
   }
-  bool bine = !aduse_schimbate || aduse_scrie();
-  return (!schimbat || date_scrie()) && bine && !nestiut;
+  bool bine = !aduse_schimbate || aduse_scrie(s);
+  return (!schimbat || date_scrie(s)) && bine && !nestiut;
 }
 
 // Replays the whole journal; forgets it once saved, else keeps it all for
 // the next request.
-void reia_tot() {
-  if (aplica()) JURNAL.clear();
-  RAMASE = JURNAL.size();
-  scrie();
+void reia_tot(Sesiune& s) {
+  if (aplica(s)) s.jurnal.note.clear();
+  s.jurnal.ramase = s.jurnal.note.size();
+  scrie(s);
 }
 
 // Writes the entries noted since `inainte`; when the journal cannot be
 // written they are forgotten: the handler must not take a step that a crash
 // would leave unfinished with nothing on disk to finish it.
-bool noteaza_de_la(size_t inainte) {
-  if (scrie()) return true;
-  JURNAL.resize(inainte);
+bool noteaza_de_la(Sesiune& s, size_t inainte) {
+  if (scrie(s)) return true;
+  s.jurnal.note.resize(inainte);
   return false;
 }
 
 }  // namespace
 
-bool jurnal_noteaza(const std::string& veche, const std::string& noua,
+bool jurnal_noteaza(Sesiune& s, const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie) {
-  size_t inainte = JURNAL.size();
-  JURNAL.push_back({veche, noua, rel, copie});
-  return noteaza_de_la(inainte);
+  size_t inainte = s.jurnal.note.size();
+  s.jurnal.note.push_back({veche, noua, rel, copie});
+  return noteaza_de_la(s, inainte);
 }
 
-bool jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
+bool jurnal_noteaza(Sesiune& s, const std::vector<std::pair<std::string, std::string>>& chei,
                     const std::string& rel) {
   if (chei.empty()) return true;
-  size_t inainte = JURNAL.size();
-  for (const auto& [veche, noua] : chei) JURNAL.push_back({veche, noua, rel, ""});
-  return noteaza_de_la(inainte);
+  size_t inainte = s.jurnal.note.size();
+  for (const auto& [veche, noua] : chei) s.jurnal.note.push_back({veche, noua, rel, ""});
+  return noteaza_de_la(s, inainte);
 }
 
-bool jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
+bool jurnal_noteaza_disparitie(Sesiune& s, const std::string& cheie, const std::string& rel,
                                const std::string& copie) {
-  size_t inainte = JURNAL.size();
-  JURNAL.push_back({cheie, "", rel, copie, Pas::DISPARE});
-  return noteaza_de_la(inainte);
+  size_t inainte = s.jurnal.note.size();
+  s.jurnal.note.push_back({cheie, "", rel, copie, Pas::DISPARE});
+  return noteaza_de_la(s, inainte);
 }
 
-bool jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
-                             const std::string& rel) {
-  return jurnal_noteaza_stergeri({{chei, deoparte, rel}});
+bool jurnal_noteaza_stergere(Sesiune& s, const std::vector<std::string>& chei,
+                             const std::string& deoparte, const std::string& rel) {
+  return jurnal_noteaza_stergeri(s, {{chei, deoparte, rel}});
 }
 
-bool jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v) {
+bool jurnal_noteaza_stergeri(Sesiune& s, const std::vector<StergereNotata>& v) {
   if (v.empty()) return true;
-  size_t inainte = JURNAL.size();
-  for (const StergereNotata& s : v) {
-    if (s.chei.empty()) JURNAL.push_back({"", "", s.deoparte, s.rel, Pas::STERGE});
-    for (const std::string& k : s.chei) JURNAL.push_back({k, "", s.deoparte, s.rel, Pas::STERGE});
+  size_t inainte = s.jurnal.note.size();
+  for (const StergereNotata& n : v) {
+    if (n.chei.empty()) s.jurnal.note.push_back({"", "", n.deoparte, n.rel, Pas::STERGE});
+    for (const std::string& k : n.chei) s.jurnal.note.push_back({k, "", n.deoparte, n.rel, Pas::STERGE});
   }
-  return noteaza_de_la(inainte);
+  return noteaza_de_la(s, inainte);
 }
 
-bool jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou) {
-  size_t inainte = JURNAL.size();
-  JURNAL.push_back({vechi, nou, nou, "", Pas::ADUSE});
-  return noteaza_de_la(inainte);
+bool jurnal_noteaza_aduse(Sesiune& s, const std::string& vechi, const std::string& nou) {
+  size_t inainte = s.jurnal.note.size();
+  s.jurnal.note.push_back({vechi, nou, nou, "", Pas::ADUSE});
+  return noteaza_de_la(s, inainte);
 }
 
-void jurnal_renunta(size_t cate) {
+void jurnal_renunta(Sesiune& s, size_t cate) {
+  JurnalDeschis& j = s.jurnal;
   bool schimbat = false;
-  while (cate-- > 0 && JURNAL.size() > RAMASE) {
-    JURNAL.pop_back();
+  while (cate-- > 0 && j.note.size() > j.ramase) {
+    j.note.pop_back();
     schimbat = true;
   }
-  if (schimbat) scrie();
+  if (schimbat) scrie(s);
 }
 
-void jurnal_inchide(bool salvat) {
+void jurnal_inchide(Sesiune& s, bool salvat) {
+  JurnalDeschis& j = s.jurnal;
   if (!salvat) {
     // Kept for the replay. The handler has removed its copies already, and
     // a later copy may take such a name again: that part is not replayed.
-    for (size_t i = RAMASE; i < JURNAL.size(); i++)
-      if (JURNAL[i].fel == Pas::LA) JURNAL[i].copie.clear();
-    RAMASE = JURNAL.size();
-    scrie();
+    for (size_t i = j.ramase; i < j.note.size(); i++)
+      if (j.note[i].fel == Pas::LA) j.note[i].copie.clear();
+    j.ramase = j.note.size();
+    scrie(s);
     return;
   }
-  if (JURNAL.size() == RAMASE) return;
-  JURNAL.resize(RAMASE);
-  scrie();
+  if (j.note.size() == j.ramase) return;
+  j.note.resize(j.ramase);
+  scrie(s);
 }
 
-void jurnal_completeaza() {
-  if (NECITIT) {
-    jurnal_reia();
-  } else if (RAMASE > 0) {
-    reia_tot();
+void jurnal_completeaza(Sesiune& s) {
+  if (s.jurnal.necitit) {
+    jurnal_reia(s);
+  } else if (s.jurnal.ramase > 0) {
+    reia_tot(s);
   }
 }
 
-void jurnal_reia() {
-  JURNAL.clear();
-  RAMASE = 0;
+void jurnal_reia(Sesiune& s) {
+  JurnalDeschis& j = s.jurnal;
+  j.note.clear();
+  j.ramase = 0;
   bool citit = true;
   Fisier f(deschide_registru(cale_jurnal(), citit));
   // A journal that is there but cannot be read now is read before the next
   // request instead.
-  NECITIT = !citit;
+  j.necitit = !citit;
   if (!f) return;
   std::string linie;
-  while (citeste_linie(f.get(), MAX_LINIE_JURNAL, linie)) {
+  CititorLinii linii(f.get(), MAX_LINIE_JURNAL);
+  while (linii.citeste(linie)) {
     size_t a = linie.find('\t');
     size_t b = a == std::string::npos ? a : linie.find('\t', a + 1);
     size_t c = b == std::string::npos ? b : linie.find('\t', b + 1);
@@ -266,14 +266,14 @@ void jurnal_reia() {
       else if (fel == NUME_FEL[3]) e.fel = Pas::STERGE;
       else continue;  // a kind of a later version: not understood, not applied
     }
-    JURNAL.push_back(std::move(e));
+    j.note.push_back(std::move(e));
   }
   if (p_ferror(f.get())) {
     // Steps after the failed read would be forgotten with the journal.
-    JURNAL.clear();
-    NECITIT = true;
+    j.note.clear();
+    j.necitit = true;
     return;
   }
   f.reset();
-  reia_tot();
+  reia_tot(s);
 }

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+// The journal's entries live in the request's session (s.jurnal), and
+// those a failed save leaves outlive it in core/stare's LASAT.
+struct Sesiune;
+
 // The refusal of an operation that cannot note its steps.
 constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
 
@@ -27,17 +31,17 @@ constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
 // Each note returns false, and notes nothing, when the journal cannot be
 // written: the handler must not take the step then (MOTIV_JURNAL), since a
 // crash would leave it with nothing on disk to finish it.
-bool jurnal_noteaza(const std::string& veche, const std::string& noua,
+bool jurnal_noteaza(Sesiune& s, const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie = "");
 // Several re-keys that follow one move (a folder's cards), in one write.
-bool jurnal_noteaza(const std::vector<std::pair<std::string, std::string>>& chei,
+bool jurnal_noteaza(Sesiune& s, const std::vector<std::pair<std::string, std::string>>& chei,
                     const std::string& rel);
 // Notes "once nothing is at `rel` any more, the card under `cheie` goes, and
 // so do the brought-out copy `copie` and its register row" (either may be
 // empty): a document deleted for good, a copy dropped (`rel` the copy) or
 // dropped with its original (`rel` the original), a folder removed.
 // A place that is there but cannot be opened is not taken for gone.
-bool jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
+bool jurnal_noteaza_disparitie(Sesiune& s, const std::string& cheie, const std::string& rel,
                                const std::string& copie = "");
 // Notes "the document at `rel` is set aside at `deoparte` (a technical
 // name) to be deleted for good, and the cards under `chei` go with it". The
@@ -45,24 +49,24 @@ bool jurnal_noteaza_disparitie(const std::string& cheie, const std::string& rel,
 // document is still at `rel` (it never moved aside). One entry per key, one
 // when there is none. Not noted, the document must not move aside: a crash
 // would leave it in the technical folder with nothing to say whose it is.
-bool jurnal_noteaza_stergere(const std::vector<std::string>& chei, const std::string& deoparte,
-                             const std::string& rel);
+bool jurnal_noteaza_stergere(Sesiune& s, const std::vector<std::string>& chei,
+                             const std::string& deoparte, const std::string& rel);
 // Several such deletions (emptying the trash), in one write.
 struct StergereNotata {
   std::vector<std::string> chei;
   std::string deoparte, rel;
 };
-bool jurnal_noteaza_stergeri(const std::vector<StergereNotata>& v);
+bool jurnal_noteaza_stergeri(Sesiune& s, const std::vector<StergereNotata>& v);
 // Notes "once the folder lies at `nou`, the brought-out originals at or
 // below `vechi` lie at or below `nou`" (relative paths): a folder renamed.
-bool jurnal_noteaza_aduse(const std::string& vechi, const std::string& nou);
+bool jurnal_noteaza_aduse(Sesiune& s, const std::string& vechi, const std::string& nou);
 // The last `cate` noted entries did not happen: forgets them.
-void jurnal_renunta(size_t cate = 1);
+void jurnal_renunta(Sesiune& s, size_t cate = 1);
 // The request is done: with `salvat` (its cards were saved, or had nothing
 // to save) its entries go; without, they are kept for the replay.
-void jurnal_inchide(bool salvat = true);
+void jurnal_inchide(Sesiune& s, bool salvat = true);
 // Before a request: replays what an earlier request could not save.
-void jurnal_completeaza();
+void jurnal_completeaza(Sesiune& s);
 // Start-up: replays what a crash or a failed save left, then removes the
 // journal (kept, for the next request, when the save fails again).
-void jurnal_reia();
+void jurnal_reia(Sesiune& s);

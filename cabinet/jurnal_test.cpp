@@ -16,9 +16,9 @@ TEST_F(Jurnal, ReplayFollowsOnlyTheDocumentsThatMoved) {
                                linie("C:02.05", {"vechi la 02.05"}));
   scrie("ACTE/02 B/05 - a.pdf", "a");  // reached its new place
   scrie("ACTE/01 A/02 - b.pdf", "b");  // the crash came before its move
-  jurnal_noteaza("C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
-  jurnal_noteaza("C:01.02", "C:02.06", "ACTE/02 B/06 - b.pdf");
-  jurnal_reia();
+  jurnal_noteaza(s, "C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
+  jurnal_noteaza(s, "C:01.02", "C:02.06", "ACTE/02 B/06 - b.pdf");
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("date.txt"), linie("C:02.05", {"mutat"}) + linie("C:01.02", {"ramas"}));
   EXPECT_FALSE(exista("tehnic/jurnal.txt"));
 }
@@ -29,8 +29,8 @@ TEST_F(Jurnal, ReplayAfterTheSaveChangesNothing) {
   scrie("ACTE/02 B/05 - a.pdf", "a");
   // The save happened, then a new card took the freed code: no re-key now
   // may touch either.
-  jurnal_noteaza("C:03.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
-  jurnal_reia();
+  jurnal_noteaza(s, "C:03.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("date.txt"), carti);
 }
 
@@ -39,8 +39,8 @@ TEST_F(Jurnal, ReplayDropsAStaleCardAndAPutBackCopy) {
   scrie_tehnic("aduse.txt", "05 - a.pdf\tACTE/01 A/05 - a.pdf\nalt.pdf\tACTE/01 A/01 - alt.pdf\n");
   scrie("ACTE/02 B/05 - a.pdf", "a");
   scrie("masa/aduse/05 - a.pdf", "a");
-  jurnal_noteaza("", "C:02.05", "ACTE/02 B/05 - a.pdf", "05 - a.pdf");
-  jurnal_reia();
+  jurnal_noteaza(s, "", "C:02.05", "ACTE/02 B/05 - a.pdf", "05 - a.pdf");
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("date.txt"), "");
   EXPECT_EQ(tehnic("aduse.txt"), "alt.pdf\tACTE/01 A/01 - alt.pdf\n");
   EXPECT_FALSE(exista("masa/aduse/05 - a.pdf"));
@@ -49,10 +49,10 @@ TEST_F(Jurnal, ReplayDropsAStaleCardAndAPutBackCopy) {
 TEST_F(Jurnal, ARefusedMoveLeavesNothingToReplay) {
   scrie_tehnic("date.txt", linie("C:01.01", {"x"}));
   scrie("ACTE/02 B/05 - a.pdf", "ocupat de alt act");
-  jurnal_noteaza("C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
-  jurnal_renunta();
-  jurnal_inchide();
-  jurnal_reia();
+  jurnal_noteaza(s, "C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
+  jurnal_renunta(s);
+  jurnal_inchide(s);
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("date.txt"), linie("C:01.01", {"x"}));
 }
 
@@ -63,9 +63,9 @@ TEST_F(Jurnal, ReplayFinishesADeletionOnlyWhenTheDocumentLeftItsPlace) {
   scrie_tehnic("date.txt", linie("C:01.01", {"a"}) + linie("C:01.02", {"b"}));
   scrie("tehnic/de_sters.nou", "a");  // ACTE/01 A/01 - a.pdf, set aside
   scrie("ACTE/01 A/02 - b.pdf", "b");  // the crash came before its move
-  jurnal_noteaza_stergere({"C:01.01"}, "tehnic/de_sters.nou", "ACTE/01 A/01 - a.pdf");
-  jurnal_noteaza_stergere({"C:01.02"}, "tehnic/alt.nou", "ACTE/01 A/02 - b.pdf");
-  jurnal_reia();
+  jurnal_noteaza_stergere(s, {"C:01.01"}, "tehnic/de_sters.nou", "ACTE/01 A/01 - a.pdf");
+  jurnal_noteaza_stergere(s, {"C:01.02"}, "tehnic/alt.nou", "ACTE/01 A/02 - b.pdf");
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("date.txt"), linie("C:01.02", {"b"}));
   EXPECT_FALSE(exista("tehnic/de_sters.nou"));
   EXPECT_TRUE(exista("ACTE/01 A/02 - b.pdf"));
@@ -79,11 +79,11 @@ TEST_F(Jurnal, ReplayDropsTheCardAndRowOfWhatIsGone) {
   scrie_tehnic("aduse.txt", "x.pdf\tACTE/01 A/01 - x.pdf\ny.pdf\tACTE/01 A/02 - y.pdf\n");
   folder("ACTE/04 Plin");
   scrie("masa/aduse/y.pdf", "y");
-  jurnal_noteaza_disparitie("F:03", "ACTE/03 Gol");
-  jurnal_noteaza_disparitie("F:04", "ACTE/04 Plin");
-  jurnal_noteaza_disparitie("", "masa/aduse/x.pdf", "x.pdf");
-  jurnal_noteaza_disparitie("", "masa/aduse/y.pdf", "y.pdf");
-  jurnal_reia();
+  jurnal_noteaza_disparitie(s, "F:03", "ACTE/03 Gol");
+  jurnal_noteaza_disparitie(s, "F:04", "ACTE/04 Plin");
+  jurnal_noteaza_disparitie(s, "", "masa/aduse/x.pdf", "x.pdf");
+  jurnal_noteaza_disparitie(s, "", "masa/aduse/y.pdf", "y.pdf");
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("date.txt"), linie("F:04", {"plin"}));
   EXPECT_EQ(tehnic("aduse.txt"), "y.pdf\tACTE/01 A/02 - y.pdf\n");
 }
@@ -95,9 +95,9 @@ TEST_F(Jurnal, ReplayMovesTheRowsBelowARenamedFolder) {
                "a.pdf\tACTE/02 Banca/01 - a.pdf\nb.pdf\tACTE/02 Bancabis/01 - b.pdf\n"
                "c.pdf\tACTE/02 Banca/2024/01 - c.pdf\n");
   folder("ACTE/02 Banci");
-  jurnal_noteaza_aduse("ACTE/02 Banca", "ACTE/02 Banci");
-  jurnal_noteaza_aduse("ACTE/05 X", "ACTE/05 Y");  // never renamed
-  jurnal_reia();
+  jurnal_noteaza_aduse(s, "ACTE/02 Banca", "ACTE/02 Banci");
+  jurnal_noteaza_aduse(s, "ACTE/05 X", "ACTE/05 Y");  // never renamed
+  jurnal_reia(s);
   EXPECT_EQ(tehnic("aduse.txt"),
             "a.pdf\tACTE/02 Banci/01 - a.pdf\nb.pdf\tACTE/02 Bancabis/01 - b.pdf\n"
             "c.pdf\tACTE/02 Banci/2024/01 - c.pdf\n");
@@ -109,16 +109,16 @@ TEST_F(Jurnal, ReplayMovesTheRowsBelowARenamedFolder) {
 TEST_F(Jurnal, WhatCannotBeToldNowIsReplayedLater) {
   scrie_tehnic("date.txt", linie("C:01.01", {"a"}));
   scrie("ACTE/02 B/05 - a.pdf", "a");
-  jurnal_noteaza("C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
+  jurnal_noteaza(s, "C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
   for (const char* plan : {"deschide:1:alta", "deschide:2:alta", "deschide:4:alta"}) {
     // 1: the journal, 2: the cards (then the register), 4: the document.
     test_cabinet::defecte(plan);
-    jurnal_reia();
+    jurnal_reia(s);
     EXPECT_EQ(tehnic("date.txt"), linie("C:01.01", {"a"})) << plan;
     EXPECT_TRUE(exista("tehnic/jurnal.txt")) << plan;
   }
   p_defecte({});
-  jurnal_completeaza();
+  jurnal_completeaza(s);
   EXPECT_EQ(tehnic("date.txt"), linie("C:02.05", {"a"}));
   EXPECT_FALSE(exista("tehnic/jurnal.txt"));
 }

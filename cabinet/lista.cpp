@@ -10,9 +10,10 @@
 
 namespace {
 
-// A listed name must fit in the 256-byte `nume` with its terminator.
+// A listed name holds at most this many bytes; a longer one is listed
+// with an empty name.
 constexpr size_t MAX_NUME_LISTAT = 255;
-// The enumeration pattern "<folder><SEP>*" is built in a 1024-byte buffer.
+// The enumeration pattern "<folder><SEP>*" holds at most this many bytes.
 constexpr size_t MAX_MODEL = 1023;
 
 }  // namespace

@@ -10,17 +10,12 @@
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
 
-namespace {
-std::time_t ceas_sistem() { return std::time(nullptr); }
-}  // namespace
-
-std::time_t (*CEAS)() = ceas_sistem;
-
-std::string nume_in_sters(const std::string& nume) {
+std::string nume_in_sters(Sesiune& s, const std::string& nume) {
   std::tm t{};
-  p_ora_locala(CEAS(), &t);
+  p_ora_locala(s.ceas(), &t);
   char stamp[80];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d ",
                 t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
@@ -33,8 +28,8 @@ std::string nume_in_sters(const std::string& nume) {
   return cale;
 }
 
-Stare muta_in_sters(const std::string& cale, const std::string& nume) {
-  return redenumeste(cale, nume_in_sters(nume));
+Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume) {
+  return redenumeste(cale, nume_in_sters(s, nume));
 }
 
 // Copies the tree `din` into `in` without overwriting anything: the target

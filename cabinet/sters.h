@@ -8,14 +8,14 @@
 
 #include "platform/platform.h"
 
-// Clock of the trash names; tests replace it.
-extern std::time_t (*CEAS)();
+struct Sesiune;
 
-// Full trash path for an entry named `nume`, stamped with the local time;
+// Full trash path for an entry named `nume`, stamped with the local time
+// of the session's clock (s.ceas, which tests set);
 // when the trash already holds that name, its first free numbered variant
 // ("... x (2).pdf").
-std::string nume_in_sters(const std::string& nume);
-Stare muta_in_sters(const std::string& cale, const std::string& nume);
+std::string nume_in_sters(Sesiune& s, const std::string& nume);
+Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume);
 // `prima`, when given, gets the kind of the first failure (PREA_LUNG for a
 // name that does not fit, ALTA for a folder that cannot be read), so that a
 // caller can tell a full disk from a locked file. `necitite`, when given,

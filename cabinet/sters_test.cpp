@@ -28,14 +28,8 @@ class Sters : public Cabinet {
  protected:
   void SetUp() override {
     Cabinet::SetUp();
-    vechi_ = CEAS;
-    CEAS = ceas_fix;
+    s.ceas = ceas_fix;
   }
-  void TearDown() override {
-    CEAS = vechi_;
-    Cabinet::TearDown();
-  }
-  std::time_t (*vechi_)() = nullptr;
 };
 
 TEST_F(Sters, TrashNamesCarryTheLocalTime) {
@@ -53,7 +47,7 @@ TEST_F(Sters, TrashNamesCarryTheLocalTime) {
   };
   for (const Caz& c : cazuri) {
     ORA_FIXA = c.t;
-    EXPECT_EQ(nume_in_sters(c.nume), uneste(STERS, c.in_sters));
+    EXPECT_EQ(nume_in_sters(s, c.nume), uneste(STERS, c.in_sters));
   }
 }
 
@@ -62,14 +56,14 @@ TEST_F(Sters, SameNameInTheSameSecondTakesANumberedVariant) {
   std::string a = scrie("masa/x.pdf", "unu");
   std::string b = scrie("ACTE/05 Casa/x.pdf", "doi");
   std::string c = scrie("ACTE/06 Alt/x.pdf", "trei");
-  EXPECT_TRUE(muta_in_sters(a, "x.pdf"));
-  EXPECT_TRUE(muta_in_sters(b, "x.pdf"));
-  EXPECT_TRUE(muta_in_sters(c, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(s, a, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(s, b, "x.pdf"));
+  EXPECT_TRUE(muta_in_sters(s, c, "x.pdf"));
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x.pdf")), "unu");
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (2).pdf")), "doi");
   EXPECT_EQ(citeste(uneste(STERS, "20250109-090301 x (3).pdf")), "trei");
   ORA_FIXA += 1;
-  EXPECT_EQ(nume_in_sters("x.pdf"), uneste(STERS, "20250109-090302 x.pdf"));
+  EXPECT_EQ(nume_in_sters(s, "x.pdf"), uneste(STERS, "20250109-090302 x.pdf"));
 }
 
 TEST_F(Sters, TreeCopyNeverOverwritesAndCountsWhatItCopied) {

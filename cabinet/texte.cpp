@@ -2,25 +2,19 @@
 // part, the row operations, and cleaning a text for storage.
 #include "cabinet/texte.h"
 
-#include <bitset>
 #include <cstdio>
 
 #include "cabinet/fs.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
 
 const char* const FELURI_TEXT[6] = {"strat", "ocr", "mixt", "txt", "gol", "eroare"};
-
-std::vector<Text> TEXTE;
 
 namespace {
 
 // A row is its key, its kind and the longest text, with two tabs; longer
 // lines of a hand-edited part come in pieces, which fail the key test.
 constexpr size_t MAX_LINIE_TEXT = 16 + 1 + 8 + 1 + MAX_TEXT;
-
-std::bitset<NPARTI_TEXTE> INCARCATE;  // parts whose rows are in TEXTE
-std::bitset<NPARTI_TEXTE> NECITITE;   // parts there that could not be read
-std::bitset<NPARTI_TEXTE> SCHIMBATE;  // loaded parts changed since
 
 int hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -44,7 +38,8 @@ bool incarca_parte(int p, std::vector<Text>& out) {
   if (!f) return citit;
   size_t inceput = out.size();
   std::string linie;
-  while (citeste_linie(f.get(), MAX_LINIE_TEXT, linie)) {
+  CititorLinii linii(f.get(), MAX_LINIE_TEXT);
+  while (linii.citeste(linie)) {
     size_t t1 = linie.find('\t');
     if (t1 == std::string::npos) continue;
     size_t t2 = linie.find('\t', t1 + 1);
@@ -81,25 +76,27 @@ std::string fisier_parte_texte(std::string_view amp) {
   return uneste(folder_texte(), nume_parte(amprenta_buna(amp) ? parte(amp) : 0));
 }
 
-void texte_goleste() {
-  TEXTE.clear();
-  INCARCATE.reset();
-  NECITITE.reset();
-  SCHIMBATE.reset();
+void texte_goleste(Sesiune& s) {
+  s.texte.randuri.clear();
+  s.texte.incarcate.reset();
+  s.texte.necitite.reset();
+  s.texte.schimbate.reset();
 }
 
-void texte_citeste_parte(std::string_view amp) {
+void texte_citeste_parte(Sesiune& s, std::string_view amp) {
   if (!amprenta_buna(amp)) return;
   int p = parte(amp);
-  if (INCARCATE[p] || NECITITE[p]) return;
+  RegistruTexte& r = s.texte;
+  if (r.incarcate[p] || r.necitite[p]) return;
   // A part that cannot be read is not written over: its texts would go.
-  if (incarca_parte(p, TEXTE)) INCARCATE[p] = true;
-  else NECITITE[p] = true;
+  if (incarca_parte(p, r.randuri)) r.incarcate[p] = true;
+  else r.necitite[p] = true;
 }
 
-void texte_fiecare_parte(void (*fiecare)(const std::vector<Text>& randuri, void* ctx),
+void texte_fiecare_parte(Sesiune& s,
+                         void (*fiecare)(const std::vector<Text>& randuri, void* ctx),
                          void* ctx) {
-  texte_goleste();
+  texte_goleste(s);
   std::vector<Text> randuri;
   for (int p = 0; p < NPARTI_TEXTE; p++) {
     randuri.clear();
@@ -108,56 +105,58 @@ void texte_fiecare_parte(void (*fiecare)(const std::vector<Text>& randuri, void*
   }
 }
 
-Text* text_dupa_amprenta(std::string_view amp) {
+Text* text_dupa_amprenta(Sesiune& s, std::string_view amp) {
   if (!amprenta_buna(amp)) return nullptr;
-  texte_citeste_parte(amp);
-  for (Text& t : TEXTE)
+  texte_citeste_parte(s, amp);
+  for (Text& t : s.texte.randuri)
     if (t.amprenta == amp) return &t;
   return nullptr;
 }
 
-void text_pune(const std::string& amp, const std::string& fel, std::string_view text) {
+void text_pune(Sesiune& s, const std::string& amp, const std::string& fel,
+               std::string_view text) {
   if (!amprenta_buna(amp)) return;
-  Text* t = text_dupa_amprenta(amp);
+  Text* t = text_dupa_amprenta(s, amp);
   if (!t) {
-    TEXTE.push_back(Text{amp, "", ""});
-    t = &TEXTE.back();
+    s.texte.randuri.push_back(Text{amp, "", ""});
+    t = &s.texte.randuri.back();
   }
   t->fel = fel;
   t->text = text_curat(text);
-  SCHIMBATE[parte(amp)] = true;
+  s.texte.schimbate[parte(amp)] = true;
 }
 
-int text_uita(std::string_view amp) {
-  Text* t = text_dupa_amprenta(amp);
+int text_uita(Sesiune& s, std::string_view amp) {
+  Text* t = text_dupa_amprenta(s, amp);
   if (!t) return 0;
-  SCHIMBATE[parte(amp)] = true;
+  s.texte.schimbate[parte(amp)] = true;
   t->amprenta.clear();
   return 1;
 }
 
-int texte_scrie() {
-  if (SCHIMBATE.none()) return 1;
+int texte_scrie(Sesiune& s) {
+  RegistruTexte& r = s.texte;
+  if (r.schimbate.none()) return 1;
   fa_folder(folder_texte());
   int bun = 1;
   for (int p = 0; p < NPARTI_TEXTE; p++) {
-    if (!SCHIMBATE[p]) continue;
-    if (!INCARCATE[p]) {
+    if (!r.schimbate[p]) continue;
+    if (!r.incarcate[p]) {
       bun = 0;  // not read, so not written
       continue;
     }
-    std::string s;
-    for (const Text& t : TEXTE) {
-      if (t.amprenta.empty() || parte(t.amprenta) != p) continue;
-      s += t.amprenta;
-      s += '\t';
-      s += t.fel;
-      s += '\t';
-      s += t.text;
-      s += '\n';
+    std::string t;
+    for (const Text& x : r.randuri) {
+      if (x.amprenta.empty() || parte(x.amprenta) != p) continue;
+      t += x.amprenta;
+      t += '\t';
+      t += x.fel;
+      t += '\t';
+      t += x.text;
+      t += '\n';
     }
-    if (scrie_sigur(uneste(folder_texte(), nume_parte(p)), s))
-      SCHIMBATE[p] = false;
+    if (scrie_sigur(uneste(folder_texte(), nume_parte(p)), t))
+      r.schimbate[p] = false;
     else
       bun = 0;
   }

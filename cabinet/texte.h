@@ -14,6 +14,7 @@
 // The text holds no tab or line break (they are stored as spaces).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -44,36 +45,45 @@ bool fel_text_bun(std::string_view fel);
 // 16 lowercase hex digits.
 bool amprenta_buna(std::string_view amp);
 
-// The rows of the parts loaded by the last texte_citeste_parte calls.
-extern std::vector<Text> TEXTE;
+// The parts of the register one request has loaded: their rows, and which
+// parts are loaded, could not be read, or changed since.
+struct RegistruTexte {
+  std::vector<Text> randuri;
+  std::bitset<NPARTI_TEXTE> incarcate;
+  std::bitset<NPARTI_TEXTE> necitite;  // there, but could not be read
+  std::bitset<NPARTI_TEXTE> schimbate;
+};
+struct Sesiune;
 
 // Full path of the register's folder and of the part holding `amp`.
 std::string folder_texte();
 std::string fisier_parte_texte(std::string_view amp);
 
 // Loads the part that holds `amp` (an invalid key loads nothing), adding
-// its rows to TEXTE unless that part is loaded already. A missing part is
+// its rows to s.texte unless that part is loaded already. A missing part is
 // an empty one. A row whose key is not a fingerprint, whose kind is
 // unknown or whose key came earlier in the part is left out.
-void texte_citeste_parte(std::string_view amp);
+void texte_citeste_parte(Sesiune& s, std::string_view amp);
 // Forgets every loaded row and part.
-void texte_goleste();
+void texte_goleste(Sesiune& s);
 // Calls `fiecare` with the rows of each part in turn (parts 00 to ff),
 // loading one part at a time, so all texts are never in memory at once.
-// TEXTE is emptied.
-void texte_fiecare_parte(void (*fiecare)(const std::vector<Text>& randuri, void* ctx),
+// s.texte is emptied.
+void texte_fiecare_parte(Sesiune& s,
+                         void (*fiecare)(const std::vector<Text>& randuri, void* ctx),
                          void* ctx);
 
 // The live row of `amp` (its part loaded first), or nullptr.
-Text* text_dupa_amprenta(std::string_view amp);
+Text* text_dupa_amprenta(Sesiune& s, std::string_view amp);
 // Stores the text of `amp`: the row is replaced or added, the text cleaned
 // (see text_curat), the part marked changed. An invalid key stores nothing.
-void text_pune(const std::string& amp, const std::string& fel, std::string_view text);
+void text_pune(Sesiune& s, const std::string& amp, const std::string& fel,
+              std::string_view text);
 // Kills the row of `amp`; 1 when there was one.
-int text_uita(std::string_view amp);
+int text_uita(Sesiune& s, std::string_view amp);
 // Writes every changed part through scrie_sigur (the folder made first).
 // 1 when all were written; a part that failed stays marked changed.
-int texte_scrie();
+int texte_scrie(Sesiune& s);
 
 // A text as the register keeps it: every byte below 0x20 (tabs, line
 // breaks) becomes a space, and it is cut to MAX_TEXT bytes without

@@ -24,19 +24,19 @@ class Texte : public Cabinet {
 };
 
 TEST_F(Texte, RowsGoToThePartOfTheirFingerprintAndComeBack) {
-  text_pune(A, "ocr", "Sănătate\tși\r\nasigurare");
-  text_pune(C, "strat", "Contract");
-  ASSERT_EQ(texte_scrie(), 1);
+  text_pune(s, A, "ocr", "Sănătate\tși\r\nasigurare");
+  text_pune(s, C, "strat", "Contract");
+  ASSERT_EQ(texte_scrie(s), 1);
   EXPECT_EQ(parte("ab.txt"), A + "\tocr\tSănătate și  asigurare\n");
   EXPECT_EQ(parte("0f.txt"), C + "\tstrat\tContract\n");
   EXPECT_EQ(nume_din(folder_texte()), (std::vector<std::string>{"0f.txt", "ab.txt"}));
 
-  texte_goleste();
-  Text* t = text_dupa_amprenta(A);
+  texte_goleste(s);
+  Text* t = text_dupa_amprenta(s, A);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->fel, "ocr");
   EXPECT_EQ(t->text, "Sănătate și  asigurare");
-  EXPECT_EQ(text_dupa_amprenta("AB00000000000001"), nullptr);  // keys are lower case
+  EXPECT_EQ(text_dupa_amprenta(s, "AB00000000000001"), nullptr);  // keys are lower case
 }
 
 TEST_F(Texte, SavingOneTextKeepsTheOtherRowsOfItsPartAndLeavesOtherPartsAlone) {
@@ -44,24 +44,24 @@ TEST_F(Texte, SavingOneTextKeepsTheOtherRowsOfItsPartAndLeavesOtherPartsAlone) {
   scrie_parte("0f.txt", C + "\tocr\ttrei\n");
   imbatraneste(uneste(folder_texte(), "0f.txt"));
   auto inainte = ora(uneste(folder_texte(), "0f.txt"));
-  text_pune(B, "gol", "");
-  ASSERT_EQ(texte_scrie(), 1);
+  text_pune(s, B, "gol", "");
+  ASSERT_EQ(texte_scrie(s), 1);
   EXPECT_EQ(parte("ab.txt"), A + "\tocr\tunu\n" + B + "\tgol\t\n");
   EXPECT_EQ(ora(uneste(folder_texte(), "0f.txt")), inainte);
 
   // A new text of a key replaces the old one in place.
-  texte_goleste();
-  text_pune(A, "strat", "doi");
-  ASSERT_EQ(texte_scrie(), 1);
+  texte_goleste(s);
+  text_pune(s, A, "strat", "doi");
+  ASSERT_EQ(texte_scrie(s), 1);
   EXPECT_EQ(parte("ab.txt"), A + "\tstrat\tdoi\n" + B + "\tgol\t\n");
 }
 
 TEST_F(Texte, ForgottenRowsVanishFromTheirPart) {
   scrie_parte("ab.txt", A + "\tocr\tunu\n" + B + "\tocr\tdoi\n");
-  EXPECT_EQ(text_uita(A), 1);
-  EXPECT_EQ(text_uita(A), 0);
-  EXPECT_EQ(text_uita(C), 0);
-  ASSERT_EQ(texte_scrie(), 1);
+  EXPECT_EQ(text_uita(s, A), 1);
+  EXPECT_EQ(text_uita(s, A), 0);
+  EXPECT_EQ(text_uita(s, C), 0);
+  ASSERT_EQ(texte_scrie(s), 1);
   EXPECT_EQ(parte("ab.txt"), B + "\tocr\tdoi\n");
   EXPECT_FALSE(exista("tehnic/texte/0f.txt"));
 }
@@ -78,7 +78,7 @@ TEST_F(Texte, TheLoaderKeepsOnlyRowsItCanWriteBack) {
               B + "\tcitit\tfel necunoscut\n" +
               B + "\tgol\t\r\n");
   std::vector<std::string> gasite;
-  texte_fiecare_parte(
+  texte_fiecare_parte(s, 
       [](const std::vector<Text>& r, void* ctx) {
         for (const Text& t : r)
           static_cast<std::vector<std::string>*>(ctx)->push_back(t.amprenta + " " + t.fel + " " + t.text);
@@ -91,11 +91,11 @@ TEST_F(Texte, PartsAreVisitedInOrderOneAtATime) {
   scrie_parte("ab.txt", A + "\tocr\tx\n" + B + "\tocr\ty\n");
   scrie_parte("0f.txt", C + "\tocr\tz\n");
   std::vector<size_t> marimi;
-  texte_fiecare_parte([](const std::vector<Text>& r, void* ctx) {
+  texte_fiecare_parte(s, [](const std::vector<Text>& r, void* ctx) {
     static_cast<std::vector<size_t>*>(ctx)->push_back(r.size());
   }, &marimi);
   EXPECT_EQ(marimi, (std::vector<size_t>{1, 2}));
-  EXPECT_TRUE(TEXTE.empty());
+  EXPECT_TRUE(s.texte.randuri.empty());
 }
 
 TEST_F(Texte, LongTextsAreCutWithoutSplittingALetter) {
@@ -120,13 +120,13 @@ TEST_F(Texte, LongTextsAreCutWithoutSplittingALetter) {
 
 TEST_F(Texte, APartThatCannotBeWrittenIsWrittenAtTheNextSave) {
   folder("tehnic/texte/ab.nou");  // the temporary file cannot be made
-  text_pune(A, "ocr", "unu");
-  text_pune(C, "ocr", "trei");
-  EXPECT_EQ(texte_scrie(), 0);
+  text_pune(s, A, "ocr", "unu");
+  text_pune(s, C, "ocr", "trei");
+  EXPECT_EQ(texte_scrie(s), 0);
   EXPECT_FALSE(exista("tehnic/texte/ab.txt"));
   EXPECT_EQ(parte("0f.txt"), C + "\tocr\ttrei\n");
   std::filesystem::remove(test_cabinet::P(cale("tehnic/texte/ab.nou")));
-  EXPECT_EQ(texte_scrie(), 1);
+  EXPECT_EQ(texte_scrie(s), 1);
   EXPECT_EQ(parte("ab.txt"), A + "\tocr\tunu\n");
 }
 
@@ -137,8 +137,8 @@ TEST_F(Texte, KindsAndKeysAreChecked) {
   EXPECT_TRUE(amprenta_buna("14650fb0739d0383"));
   EXPECT_FALSE(amprenta_buna("14650fb0739d038"));
   EXPECT_FALSE(amprenta_buna("14650fb0739d0383 "));
-  text_pune("nu e cheie", "ocr", "x");
-  EXPECT_EQ(texte_scrie(), 1);
+  text_pune(s, "nu e cheie", "ocr", "x");
+  EXPECT_EQ(texte_scrie(s), 1);
   EXPECT_FALSE(exista("tehnic/texte"));
 }
 

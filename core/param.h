@@ -7,6 +7,10 @@
 // Raw values longer than this are decoded from their first bytes only.
 constexpr size_t MAX_VALOARE_BRUTA = 16383;
 
+// The capacity of a `cale` parameter (a relative path), as param takes it:
+// at most 1023 bytes, the longest path the cabinet makes (MAX_CALE).
+constexpr size_t CAP_CALE = 1024;
+
 // Decoded value of the first `nume`=... segment of the query (nullptr: no
 // query), at most `cap` - 1 bytes, backed up to the start of a UTF-8
 // character a cut would split; "" when missing. A decoded %00 ends it.

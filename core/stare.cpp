@@ -5,13 +5,17 @@ std::string EXE_DIR = ".", ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
 int OPRESTE = 0;
 int DOAR_CITIRE = 0;
 Detinator DETINATOR, PRELUAT;
+BlocareTinuta BLOCARE;
+Lasat LASAT;
 
+// ROOT holds at most CAP_ROOT - 1 bytes (app/main refuses a longer one),
+// so these are never long enough to need a cut.
 void fixeaza_cai() {
-  ACTE = taie(ROOT + SEP + "ACTE", CAP_FOLDER - 1);
-  MASA = taie(ROOT + SEP + "masa", CAP_FOLDER - 1);
-  STERS = taie(ROOT + SEP + "STERS", CAP_FOLDER - 1);
-  TEHNIC = taie(ROOT + SEP + "tehnic", CAP_FOLDER - 1);
-  ADUSE = taie(MASA + SEP + "aduse", CAP_ADUSE - 1);
+  ACTE = ROOT + SEP + "ACTE";
+  MASA = ROOT + SEP + "masa";
+  STERS = ROOT + SEP + "STERS";
+  TEHNIC = ROOT + SEP + "tehnic";
+  ADUSE = MASA + SEP + "aduse";
 }
 
 std::string uneste(const std::string& folder, const std::string& nume) {

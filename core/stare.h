@@ -13,15 +13,25 @@
 //                written, every changing request is refused
 //   DETINATOR    who holds it then; PRELUAT  whose left-over lock this
 //                program took over at start (calculator empty: none)
+//   BLOCARE      the lock this program holds: the OS lock, its line and the
+//                thread that refreshes it, and whether it was lost
+// Left by one request for the next (cabinet/sesiune hands it over):
+//   LASAT        the re-keying journal's entries no saved "date.txt" covers
+//                yet, and a fingerprint save that failed
 //
-// The registers that live for one request at a time (cards, fingerprints,
-// brought-out copies, the tree's mode) are owned by their own files in
-// cabinet/ and structure/, not here.
+// Everything else lives for one request, in its session (cabinet/sesiune:
+// the registers it loaded, the journal, the clock), or is a local of its
+// own layer.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/text.h"
 #include "platform/platform.h"
@@ -29,12 +39,12 @@
 constexpr int VERSIUNE = 32;
 constexpr int PORT_IMPLICIT = 8795;
 
-// Capacities of the path globals, terminator included: longer values are
-// cut to the capacity less one byte.
+// The longest executable folder and cabinet folder, in bytes, plus one: a
+// longer one stops the start (app/main), so the folders below ROOT
+// (ACTE, MASA, STERS, TEHNIC, ADUSE) are never longer than ROOT plus
+// "/masa/aduse".
 constexpr size_t CAP_EXE_DIR = 512;
 constexpr size_t CAP_ROOT = 512;
-constexpr size_t CAP_FOLDER = 600;  // ACTE, MASA, STERS, TEHNIC
-constexpr size_t CAP_ADUSE = 620;
 // A new name the cabinet makes (filing, moving, renumbering, generation,
 // rename) gives a full path of at most this many bytes, or is refused.
 constexpr size_t MAX_CALE = 1023;
@@ -52,6 +62,47 @@ struct Detinator {
 };
 extern int DOAR_CITIRE;
 extern Detinator DETINATOR, PRELUAT;
+
+// The holder's side of the cabinet lock (cabinet/blocare): the OS lock, the
+// line it keeps, the thread that rewrites it every minute (`m` and `cv`
+// between that thread and the stop), and `pierdut`, set by that thread when
+// another computer's program took the cabinet over.
+struct BlocareTinuta {
+  std::mutex m;
+  std::condition_variable cv;
+  blocare_t h = BLOCARE_NUL;
+  Detinator eu;
+  bool gata = false;
+  std::thread fir;
+  std::atomic<bool> pierdut{false};
+};
+extern BlocareTinuta BLOCARE;
+
+// One planned step of the re-keying journal; cabinet/jurnal.h says what the
+// fields and the kinds mean.
+enum class PasJurnal { LA, DISPARE, ADUSE, STERGE };
+struct NotaJurnal {
+  std::string veche, noua, rel, copie;
+  PasJurnal fel = PasJurnal::LA;
+};
+// The journal as one request holds it: its entries no saved "date.txt"
+// covers yet, the first `ramase` of them left by earlier requests whose
+// save failed, then the request's own; `necitit` the journal on disk could
+// not be read (it is read again before the next request).
+struct JurnalDeschis {
+  std::vector<NotaJurnal> note;
+  size_t ramase = 0;
+  bool necitit = false;
+};
+// What a request leaves to the next: the journal, and `amprente_nescrise`,
+// a fingerprint save that failed (the next save writes again, even with
+// nothing new). A request's session takes it at its start and gives it
+// back at its end (cabinet/sesiune).
+struct Lasat {
+  JurnalDeschis jurnal;
+  bool amprente_nescrise = false;
+};
+extern Lasat LASAT;
 
 // Fills ACTE, MASA, STERS, TEHNIC and ADUSE from ROOT.
 void fixeaza_cai();

@@ -29,15 +29,15 @@ std::string nume_copie(const std::string& nume) {
 
 // /api/adu?cai=...: copies each listed archived document into ADUSE and
 // appends its register row. Answers {ok,aduse,deja,gresite}.
-Raspuns api_adu(const Cerere& c) {
+Raspuns api_adu(Sesiune& s, const Cerere& c) {
   std::string cai = param(c.q, "cai", CAP_CAI_ADU);
-  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
   // A row whose copy is gone (deleted outside the program) would still hold
   // its name, and a new copy under that name would have two originals:
   // such rows go first, as the desk listing drops them.
-  for (const Adus& a : AD)
+  for (const Adus& a : s.aduse)
     if (!a.nume().empty() && se_deschide_sau_lipseste(uneste(ADUSE, a.nume())) == 0)
-      adus_omoara(a);
+      adus_omoara(s, a);
   int aduse = 0, deja = 0, gresite = 0;
   std::vector<std::string> facute;
   for (const std::string& linie : linii_cai(cai)) {
@@ -46,7 +46,7 @@ Raspuns api_adu(const Cerere& c) {
       continue;
     }
     std::string cale = cale_completa(linie);
-    if (adus_dupa_orig(linie)) {
+    if (adus_dupa_orig(s, linie)) {
       deja++;
       continue;
     }
@@ -60,13 +60,13 @@ Raspuns api_adu(const Cerere& c) {
       gresite++;
       continue;
     }
-    AD.adauga(nume, linie);
+    s.aduse.adauga(nume, linie);
     facute.push_back(nume);
     aduse++;
   }
   // Copies the register does not list are not brought out: they go, and
   // their lines count as refused.
-  if (!aduse_scrie()) {
+  if (!aduse_scrie(s)) {
     for (const std::string& n : facute) p_sterge_fisier(uneste(ADUSE, n));
     gresite += aduse;
     aduse = 0;

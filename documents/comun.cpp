@@ -1,5 +1,6 @@
-// Helpers the document handlers share: the record-card JSON, the lines of
-// a `cai` list, and the card removal of a deletion for good.
+// Helpers the document handlers share: the lines of a `cai` list, paths
+// and codes of archive folders, and the card removal of a deletion for
+// good.
 #include <algorithm>
 
 #include "cabinet/amprente.h"
@@ -32,26 +33,26 @@ std::string cod_folder(const std::string& cale) { return cod_din_cale(rel_din_ac
 
 // Re-checks each candidate row against the file, so a stale row of a
 // changed or vanished file does not count.
-bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& afara) {
+bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara) {
   bool gasit = false;
-  for (size_t i = 0; i < AMP.size() && !gasit; i++) {
-    std::string rel = AMP[i].cale();  // copy: amprenta may update the row
-    if (rel.empty() || AMP[i].valoare != amp) continue;
+  for (size_t i = 0; i < s.amprente.size() && !gasit; i++) {
+    std::string rel = s.amprente[i].cale();  // copy: amprenta may update the row
+    if (rel.empty() || s.amprente[i].valoare != amp) continue;
     if (std::find(afara.begin(), afara.end(), rel) != afara.end()) continue;
     std::string cale = cale_completa(rel);
     int64_t marime = 0, modificat = 0;
     if (este_folder(cale) || !p_info(cale, &marime, &modificat)) continue;
     std::string v;
-    if (amprenta(rel, cale, marime, modificat, v) && v == amp) gasit = true;
+    if (amprenta(s, rel, cale, marime, modificat, v) && v == amp) gasit = true;
   }
-  amprente_scrie();
+  amprente_scrie(s);
   return gasit;
 }
 
-Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afara) {
-  Fisa* f = fisa_dupa_cheie(cheie);
+Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::string>& afara) {
+  Fisa* f = fisa_dupa_cheie(s, cheie);
   if (!f) return nullptr;
-  if (incepe_cu(cheie, "A:") && amprenta_folosita(cheie.substr(2), afara)) return nullptr;
-  FIS.recheie(*f, "");
+  if (incepe_cu(cheie, "A:") && amprenta_folosita(s, cheie.substr(2), afara)) return nullptr;
+  s.fise.recheie(*f, "");
   return f;
 }

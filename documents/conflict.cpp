@@ -34,7 +34,7 @@ std::vector<const Fisa*> fise_vii(RegistruFise& r) {
 // name in tehnic/ that the conflict rule takes for a copy of "date.txt" and
 // that the folder's listing holds as a file (so no other path is read).
 // Refuses and answers 0 otherwise.
-int copie_sau_refuza(Raspuns& refuz, const char* q, RegistruFise& copie) {
+int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& copie) {
   std::string rel = param(q, "cale", CAP_CALE);
   std::string nume = rel.substr(std::min(rel.size(), std::string(PREFIX_TEHNIC).size()));
   if (!incepe_cu(rel, PREFIX_TEHNIC) || nume.find_first_of("/\\:") != std::string::npos ||
@@ -50,7 +50,7 @@ int copie_sau_refuza(Raspuns& refuz, const char* q, RegistruFise& copie) {
     refuz = refuza(MOTIV_COPIA_LIPSESTE);
     return 0;
   }
-  if (!date_citeste()) {
+  if (!date_citeste(s)) {
     refuz = refuza(MOTIV_DATE_NECITITE);
     return 0;
   }
@@ -67,13 +67,13 @@ int copie_sau_refuza(Raspuns& refuz, const char* q, RegistruFise& copie) {
 // {"ok":true,"lipsa":[{"cheie":K,"f":{card}}...],
 //  "diferite":[{"cheie":K,"aici":{card in date.txt},"acolo":{card in the copy}}...]}
 // in the copy's order. Cards without data are left out. Reads only.
-Raspuns api_conflict(const Cerere& c) {
+Raspuns api_conflict(Sesiune& s, const Cerere& c) {
   Raspuns refuz;
-  RegistruFise copie;  // FIS holds the cards of "date.txt"
-  if (!copie_sau_refuza(refuz, c.q, copie)) return refuz;
+  RegistruFise copie;  // s.fise holds the cards of "date.txt"
+  if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
   Buf lipsa, diferite;
   for (const Fisa* f : fise_vii(copie)) {
-    const Fisa* aici = fisa_dupa_cheie(f->cheie());
+    const Fisa* aici = fisa_dupa_cheie(s, f->cheie());
     if (aici && aici->valori == f->valori) continue;
     Buf& b = aici ? diferite : lipsa;
     b_add(b, b.empty() ? "{\"cheie\":" : ",{\"cheie\":");
@@ -98,10 +98,10 @@ Raspuns api_conflict(const Cerere& c) {
 // {"ok":true,"adaugate":N,"schimbate":N,"negasite":N}; "date.txt" is
 // rewritten once, through the safe write, when something changed; the
 // copy is never changed.
-Raspuns api_conflict_preia(const Cerere& c) {
+Raspuns api_conflict_preia(Sesiune& s, const Cerere& c) {
   Raspuns refuz;
-  RegistruFise copie;  // FIS holds the cards of "date.txt"
-  if (!copie_sau_refuza(refuz, c.q, copie)) return refuz;
+  RegistruFise copie;  // s.fise holds the cards of "date.txt"
+  if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
   std::string chei = param(c.q, "chei", CAP_CHEI);
   int adaugate = 0, schimbate = 0, negasite = 0;
   size_t inceput = 0;
@@ -115,16 +115,16 @@ Raspuns api_conflict_preia(const Cerere& c) {
       negasite++;
       continue;
     }
-    Fisa* aici = fisa_dupa_cheie(cheie);
+    Fisa* aici = fisa_dupa_cheie(s, cheie);
     if (!aici) {
-      FIS.adauga(cheie, acolo->valori);
+      s.fise.adauga(cheie, acolo->valori);
       adaugate++;
     } else if (!(aici->valori == acolo->valori)) {
       aici->valori = acolo->valori;
       schimbate++;
     }
   }
-  if ((adaugate || schimbate) && !date_scrie()) return refuza(MOTIV_DATE_NESCRISE);
+  if ((adaugate || schimbate) && !date_scrie(s)) return refuza(MOTIV_DATE_NESCRISE);
   return json("{\"ok\":true,\"adaugate\":" + std::to_string(adaugate) +
               ",\"schimbate\":" + std::to_string(schimbate) +
               ",\"negasite\":" + std::to_string(negasite) + "}");

@@ -87,7 +87,7 @@ std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
 // `nume` is the name in STERS, `original` the name before it, `cand` the
 // time it was sent there ("" when its name has no stamp) and `marime` its
 // size in bytes. Never refuses; reads only.
-Raspuns api_sters(const Cerere&) {
+Raspuns api_sters(Sesiune&, const Cerere&) {
   Buf b = "{\"ok\":true,\"acte\":[";
   bool prim = true;
   for (const Intrare& e : acte_din_cos()) {
@@ -109,7 +109,7 @@ Raspuns api_sters(const Cerere&) {
 // under its name before the trash, without its stamp and position number,
 // or a numbered variant of it when that is taken ("x (2).pdf"). Answers
 // {"ok":true,"cale":"masa/..."}; nothing has changed after a refusal.
-Raspuns api_sters_inapoi(const Cerere& c) {
+Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_COS);
   if (!nume_din_cos_bun(nume)) return refuza("cale nepermisa");
   std::string din = uneste(STERS, nume);
@@ -135,12 +135,12 @@ Raspuns api_sters_inapoi(const Cerere& c) {
 // journal holds each step, so a crash leaves every file with its card or
 // neither. Cards that cannot be saved would outlive their files: the files
 // go back and nothing is deleted then.
-Raspuns api_sters_goleste(const Cerere&) {
+Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   bool citit = false;
   std::vector<Intrare> acte = acte_din_cos(&citit);
   if (!citit) return refuza(MOTIV_RAMASE);
-  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
-  amprente_citeste();
+  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  amprente_citeste(s);
   std::vector<std::string> afara;
   for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
   std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});
@@ -154,16 +154,16 @@ Raspuns api_sters_goleste(const Cerere&) {
     StergereNotata n{{}, deoparte[i], "STERS/" + acte[i].nume};
     if (!calculeaza_amprenta(uneste(STERS, acte[i].nume), amp)) continue;
     std::string cheie = "A:" + amp;
-    if (Fisa* f = sterge_fisa(cheie, afara)) {
+    if (Fisa* f = sterge_fisa(s, cheie, afara)) {
       fise[i] = {f, cheie};
       n.chei.push_back(cheie);
     }
     note.push_back(std::move(n));
   }
   for (const std::string& d : deoparte) p_sterge_fisier(cale_completa(d));  // left by a crash
-  if (!jurnal_noteaza_stergeri(note)) {
+  if (!jurnal_noteaza_stergeri(s, note)) {
     for (auto& [f, cheie] : fise)
-      if (f) FIS.recheie(*f, cheie);
+      if (f) s.fise.recheie(*f, cheie);
     return refuza(MOTIV_JURNAL);
   }
   // A file that cannot be moved aside stays in the trash with its card.
@@ -178,16 +178,16 @@ Raspuns api_sters_goleste(const Cerere&) {
       continue;
     }
     ramase++;
-    if (fise[i].first) FIS.recheie(*fise[i].first, fise[i].second);
+    if (fise[i].first) s.fise.recheie(*fise[i].first, fise[i].second);
   }
-  if (schimbat && !date_scrie()) {
+  if (schimbat && !date_scrie(s)) {
     bool inapoi = true;
     for (size_t i = 0; i < acte.size(); i++) {
-      if (fise[i].first) FIS.recheie(*fise[i].first, fise[i].second);
+      if (fise[i].first) s.fise.recheie(*fise[i].first, fise[i].second);
       if (mutat[i] && !redenumeste(cale_completa(deoparte[i]), uneste(STERS, acte[i].nume)))
         inapoi = false;  // the journal finishes its deletion
     }
-    jurnal_inchide(inapoi);
+    jurnal_inchide(s, inapoi);
     return refuza(MOTIV_DATE_NESCRISE);
   }
   int sterse = 0;
@@ -200,13 +200,13 @@ Raspuns api_sters_goleste(const Cerere&) {
     if (!p_sterge_fisier(cale_completa(deoparte[i]))) salvat = false;
     fara_text.push_back(amprente[i]);
   }
-  jurnal_inchide(salvat);
+  jurnal_inchide(s, salvat);
   // A document's text goes with the last file of its content.
-  texte_goleste();
+  texte_goleste(s);
   bool texte_schimbate = false;
   for (const std::string& amp : fara_text)
-    if (!amprenta_folosita(amp, afara) && text_uita(amp)) texte_schimbate = true;
-  if (texte_schimbate) texte_scrie();
+    if (!amprenta_folosita(s, amp, afara) && text_uita(s, amp)) texte_schimbate = true;
+  if (texte_schimbate) texte_scrie(s);
   if (ramase) {
     Buf b = "{\"ok\":false,\"motiv\":";
     b_json(b, MOTIV_RAMASE);

@@ -1,5 +1,6 @@
-// Document handlers' shared pieces: the document object of the listings,
-// the record-card JSON, the archive walk, and small request helpers.
+// Document handlers' shared pieces: the document object of the listings
+// and small request helpers. (The record-card JSON and the card lookup of
+// an archived document are cabinet/fise's.)
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "cabinet/fise.h"
+#include "cabinet/sesiune.h"
 #include "core/api.h"
 
 // ---- desk listing --------------------------------------------------------
@@ -20,15 +22,11 @@ constexpr int MAX_ADANCIME = 12;
 // first-item flag (a comma goes before every item but the first).
 void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
               const std::string& cod, const Fisa* f, bool nor = false);
-// Appends to "completare" every document under the folder that has no card
-// with data and is not brought out. May renumber folders on the way.
-void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
-                     const std::string& cod, int adancime);
 
 // ---- request helpers -----------------------------------------------------
 
-// Parameter capacities, terminator included.
-constexpr size_t CAP_CALE = 1024;  // `cale`: at most 1023 bytes
+// Parameter capacities as param takes them (a value keeps at most the
+// capacity less one byte); `cale`'s is CAP_CALE (core/param.h).
 constexpr size_t CAP_SUB = 256;    // `sub`: at most 255 bytes
 constexpr size_t CAP_OPTIUNE = 8;  // `pastrez`, `inapoi`: at most 7 bytes
 constexpr size_t CAP_CAI_MUTA = 32768;
@@ -49,29 +47,29 @@ std::string cod_folder(const std::string& cale);
 
 // Another readable document outside `afara` whose current content has the
 // fingerprint `amp`. Expects the fingerprint register loaded; saves it.
-bool amprenta_folosita(const std::string& amp, const std::vector<std::string>& afara);
+bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara);
 
 // Kills the first live card with the key unless it is a fingerprint key
 // that another readable document (outside `afara`) still has: two files of
 // one content share one card, and deleting one must not strip the other.
 // Returns the killed card (its key is in `cheie`), or nullptr. Expects the
 // fingerprint register loaded when the key is "A:".
-Fisa* sterge_fisa(const std::string& cheie, const std::vector<std::string>& afara);
+Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::string>& afara);
 
 // ---- the routes ----------------------------------------------------------
 
-Raspuns api_masa(const Cerere& c);
-Raspuns api_salveaza(const Cerere& c);
-Raspuns api_muta(const Cerere& c);
-Raspuns api_sterge(const Cerere& c);
-Raspuns api_adu(const Cerere& c);
-Raspuns api_fisa(const Cerere& c);
-Raspuns api_fisa_salveaza(const Cerere& c);
+Raspuns api_masa(Sesiune& s, const Cerere& c);
+Raspuns api_salveaza(Sesiune& s, const Cerere& c);
+Raspuns api_muta(Sesiune& s, const Cerere& c);
+Raspuns api_sterge(Sesiune& s, const Cerere& c);
+Raspuns api_adu(Sesiune& s, const Cerere& c);
+Raspuns api_fisa(Sesiune& s, const Cerere& c);
+Raspuns api_fisa_salveaza(Sesiune& s, const Cerere& c);
 // The trash (documents/cos): list, put one back on the desk, empty.
-Raspuns api_sters(const Cerere& c);
-Raspuns api_sters_inapoi(const Cerere& c);
-Raspuns api_sters_goleste(const Cerere& c);
+Raspuns api_sters(Sesiune& s, const Cerere& c);
+Raspuns api_sters_inapoi(Sesiune& s, const Cerere& c);
+Raspuns api_sters_goleste(Sesiune& s, const Cerere& c);
 // A sync tool's copy of "date.txt" (documents/conflict): the cards it has
 // that "date.txt" lacks or holds otherwise, and taking in the chosen ones.
-Raspuns api_conflict(const Cerere& c);
-Raspuns api_conflict_preia(const Cerere& c);
+Raspuns api_conflict(Sesiune& s, const Cerere& c);
+Raspuns api_conflict_preia(Sesiune& s, const Cerere& c);

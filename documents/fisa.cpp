@@ -14,21 +14,21 @@ constexpr size_t CAP_VALOARE = MAX_VALOARE + 1;
 
 // Loads the cards and the register and finds the key of `cale`; refuses
 // and answers 0 when the path is unsafe or names no document.
-int cheie_sau_refuza(Raspuns& refuz, const char* q, std::string& cheie) {
+int cheie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, std::string& cheie) {
   std::string rel = param(q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
     refuz = refuza("cale nepermisa");
     return 0;
   }
-  if (!date_citeste()) {
+  if (!date_citeste(s)) {
     refuz = refuza(MOTIV_DATE_NECITITE);
     return 0;
   }
-  if (!aduse_citeste()) {
+  if (!aduse_citeste(s)) {
     refuz = refuza(MOTIV_ADUSE_NECITITE);
     return 0;
   }
-  if (!cheie_pentru(rel, cheie, nullptr)) {
+  if (!cheie_pentru(s, rel, cheie, nullptr)) {
     refuz = refuza("actul nu mai exista");
     return 0;
   }
@@ -38,12 +38,12 @@ int cheie_sau_refuza(Raspuns& refuz, const char* q, std::string& cheie) {
 }  // namespace
 
 // /api/fisa?cale=...: {ok,folder,date,mostenit,de_la} with the card object.
-Raspuns api_fisa(const Cerere& c) {
+Raspuns api_fisa(Sesiune& s, const Cerere& c) {
   std::string cheie;
   Raspuns refuz;
-  if (!cheie_sau_refuza(refuz, c.q, cheie)) return refuz;
+  if (!cheie_sau_refuza(s, refuz, c.q, cheie)) return refuz;
   Buf r = "{\"ok\":true,\"folder\":false,\"date\":";
-  fisa_json(r, fisa_dupa_cheie(cheie));
+  fisa_json(r, fisa_dupa_cheie(s, cheie));
   b_add(r, ",\"mostenit\":null,\"de_la\":\"\"}");
   return json(std::move(r));
 }
@@ -51,10 +51,10 @@ Raspuns api_fisa(const Cerere& c) {
 // /api/fisa/salveaza?cale=...&den=...: replaces the document's card with
 // the given fields (cleaned, cut to 299 bytes); all empty deletes it.
 // Rewrites date.txt; answers {ok} or "nu pot scrie tehnic\date.txt".
-Raspuns api_fisa_salveaza(const Cerere& c) {
+Raspuns api_fisa_salveaza(Sesiune& s, const Cerere& c) {
   std::string cheie;
   Raspuns refuz;
-  if (!cheie_sau_refuza(refuz, c.q, cheie)) return refuz;
+  if (!cheie_sau_refuza(s, refuz, c.q, cheie)) return refuz;
   Valori nou;
   bool gol = true;
   for (int i = 0; i < NCAMPURI; i++) {
@@ -66,12 +66,12 @@ Raspuns api_fisa_salveaza(const Cerere& c) {
     nou[i] = v;
   }
   std::string k = taie(cheie, MAX_CHEIE);
-  Fisa* f = fisa_dupa_cheie(k);
+  Fisa* f = fisa_dupa_cheie(s, k);
   if (f)
     f->valori = nou;
   else
-    f = &FIS.adauga(k, nou);
-  if (gol) FIS.recheie(*f, "");  // an empty form deletes the card
-  if (!date_scrie()) return refuza(MOTIV_DATE_NESCRISE);
+    f = &s.fise.adauga(k, nou);
+  if (gol) s.fise.recheie(*f, "");  // an empty form deletes the card
+  if (!date_scrie(s)) return refuza(MOTIV_DATE_NESCRISE);
   return json("{\"ok\":true}");
 }

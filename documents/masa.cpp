@@ -1,7 +1,7 @@
 // The desk listing: documents whose card is still empty ("completare"),
 // desk documents with a card ("noi") and the brought-out copies ("aduse").
-// Order: the document object, the card lookup of archived documents, the
-// archive walk, then the handler.
+// Order: the document object, the archive walk, then the handler. The card
+// lookup of an archived document is cabinet/fise's (fisa_act_fiset).
 #include <cstdio>
 #include <vector>
 
@@ -13,13 +13,6 @@
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
-
-namespace {
-// First-item flags of the two lists the desk loop and the (recursive)
-// archive walk append to; reset by every listing.
-int prim_compl = 1;
-int prim_noi = 1;
-}  // namespace
 
 void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
               const std::string& cod, const Fisa* f, bool nor) {
@@ -38,8 +31,19 @@ void act_json(Buf& b, int& prim, const std::string& cale, const std::string& num
   b_add(b, nor ? ",\"nor\":true}" : "}");
 }
 
-void colecteaza_acte(Buf& completare, const std::string& cale, const std::string& rel,
-                     const std::string& cod, int adancime) {
+namespace {
+
+// The list of documents still to fill in, which the desk loop and the
+// (recursive) archive walk append to, with its first-item flag.
+struct Completare {
+  Buf text;
+  int prim = 1;
+};
+
+// Appends to `completare` every document under the folder that has no card
+// with data and is not brought out. May renumber folders on the way.
+void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale,
+                     const std::string& rel, const std::string& cod, int adancime) {
   std::vector<Intrare> lista;
   citeste_numerotat(cale, lista);
   for (const Intrare& e : lista) {
@@ -58,28 +62,31 @@ void colecteaza_acte(Buf& completare, const std::string& cale, const std::string
     std::string cale_e = uneste(cale, e.nume);
     std::string rel_e = rel + "/" + e.nume;
     if (e.e_folder) {
-      if (adancime < MAX_ADANCIME) colecteaza_acte(completare, cale_e, rel_e, cod_e, adancime + 1);
+      if (adancime < MAX_ADANCIME)
+        colecteaza_acte(s, completare, cale_e, rel_e, cod_e, adancime + 1);
       continue;
     }
-    if (adus_dupa_orig(rel_e)) continue;
-    if (are_date(fisa_act_fiset(rel_e, cale_e, e.marime, e.modificat))) continue;
-    act_json(completare, prim_compl, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
+    if (adus_dupa_orig(s, rel_e)) continue;
+    if (are_date(fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat))) continue;
+    act_json(completare.text, completare.prim, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
   }
 }
+
+}  // namespace
 
 // /api/masa: {ok,completare,noi,aduse}. Never refuses. May renumber archive
 // folders, drop rows of vanished copies and store new fingerprints.
 // With `fise` "1" every item of "noi" also carries its whole card as `f`
 // (the card object of /api/fisa), so the page has the desk's cards for its
 // search and deadlines in one request instead of one per document.
-Raspuns api_masa(const Cerere& c) {
+Raspuns api_masa(Sesiune& s, const Cerere& c) {
   const bool cu_fise = param(c.q, "fise", CAP_OPTIUNE) == "1";
-  date_citeste();
-  amprente_citeste();
-  aduse_citeste();
-  Buf completare, noi, aduse;
-  prim_compl = 1;
-  prim_noi = 1;
+  date_citeste(s);
+  amprente_citeste(s);
+  aduse_citeste(s);
+  Completare completare;
+  Buf noi, aduse;
+  int prim_noi = 1;
 
   // The desk itself, not renumbered; its sub-folders are not looked into.
   std::vector<Intrare> masa;
@@ -92,8 +99,8 @@ Raspuns api_masa(const Cerere& c) {
     const Fisa* f = nullptr;
     // A document only in the cloud has no fingerprint until it is read
     // (amprenta): its card waits, listed for filling in.
-    if (amprenta(rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
-      f = fisa_dupa_cheie("A:" + amp);
+    if (amprenta(s, rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
+      f = fisa_dupa_cheie(s, "A:" + amp);
     if (are_date(f)) {
       act_json(noi, prim_noi, rel, e.nume, "", f, e.nor);
       if (cu_fise) {
@@ -103,30 +110,30 @@ Raspuns api_masa(const Cerere& c) {
         b_add(noi, "}");
       }
     } else
-      act_json(completare, prim_compl, rel, e.nume, "", nullptr, e.nor);
+      act_json(completare.text, completare.prim, rel, e.nume, "", nullptr, e.nor);
   }
 
-  colecteaza_acte(completare, ACTE, "ACTE", "", 0);
+  colecteaza_acte(s, completare, ACTE, "ACTE", "", 0);
   // cheie_pentru below reloads the fingerprint register from its file:
   // store what the walks computed first, so it is not recomputed next time.
-  amprente_scrie();
+  amprente_scrie(s);
 
   bool aduse_schimbat = false;
   int prim_aduse = 1;
-  for (const Adus& a : AD) {
+  for (const Adus& a : s.aduse) {
     if (a.nume().empty()) continue;
     std::string rel = "masa/aduse/" + a.nume();
     // A copy held by another program is there all the same.
     int copie = se_deschide_sau_lipseste(uneste(ADUSE, a.nume()));
     if (copie == 0) {
-      adus_omoara(a);
+      adus_omoara(s, a);
       aduse_schimbat = true;
       continue;
     }
     std::string cheie;
     const Fisa* f = nullptr;
-    if (cheie_pentru(rel, cheie, nullptr)) {
-      f = fisa_dupa_cheie(cheie);
+    if (cheie_pentru(s, rel, cheie, nullptr)) {
+      f = fisa_dupa_cheie(s, cheie);
       if (!are_date(f)) f = nullptr;
     }
     act_json(aduse, prim_aduse, rel, a.nume(), cod_din_cale(a.orig(), false), f);
@@ -135,11 +142,11 @@ Raspuns api_masa(const Cerere& c) {
     b_json(aduse, a.orig());
     b_add(aduse, se_deschide(cale_completa(a.orig())) ? ",\"lipsa\":false}" : ",\"lipsa\":true}");
   }
-  if (aduse_schimbat) aduse_scrie();
-  amprente_scrie();
+  if (aduse_schimbat) aduse_scrie(s);
+  amprente_scrie(s);
 
   Buf r = "{\"ok\":true,\"completare\":[";
-  b_add(r, completare);
+  b_add(r, completare.text);
   b_add(r, "],\"noi\":[");
   b_add(r, noi);
   b_add(r, "],\"aduse\":[");

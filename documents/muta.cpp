@@ -83,7 +83,7 @@ void chei_mutare(const std::string& rel, const std::string& rel_nou, const std::
 // /api/muta?cai=...&sub=...&inapoi=...: moves each listed archived document
 // (into `sub`'s next positions, or back to the path after its tab) and
 // re-keys its card; writes the cards once. Answers {ok,mutate,rele}.
-Raspuns api_muta(const Cerere& c) {
+Raspuns api_muta(Sesiune& s, const Cerere& c) {
   std::string cai = param(c.q, "cai", CAP_CAI_MUTA);
   std::string sub = param(c.q, "sub", CAP_SUB);
   bool inapoi = param(c.q, "inapoi", CAP_OPTIUNE).rfind('1', 0) == 0;
@@ -91,8 +91,8 @@ Raspuns api_muta(const Cerere& c) {
   if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder))
     return refuza("folderul ales nu mai exista - reimprospateaza");
 
-  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
-  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
   Buf r = "{\"ok\":true,\"mutate\":[";
   int rele = 0;
   bool fise_schimbate = false, prim = true;
@@ -109,7 +109,7 @@ Raspuns api_muta(const Cerere& c) {
       nou = linie.substr(tab + 1);
     }
     std::string cale = cale_completa(rel);
-    if (!incepe_cu(rel, "ACTE/") || !cale_relativa_buna(rel) || adus_dupa_orig(rel) ||
+    if (!incepe_cu(rel, "ACTE/") || !cale_relativa_buna(rel) || adus_dupa_orig(s, rel) ||
         !se_deschide(cale) || este_folder(cale)) {
       rele++;
       continue;
@@ -130,17 +130,17 @@ Raspuns api_muta(const Cerere& c) {
     chei_mutare(rel, rel_nou, cale, veche, noua);
     bool notat = !noua.empty() && veche != noua;
     // A line whose step cannot be noted is not moved.
-    if (notat && !jurnal_noteaza(veche, noua, rel_nou)) {
+    if (notat && !jurnal_noteaza(s, veche, noua, rel_nou)) {
       rele++;
       continue;
     }
     if (!redenumeste(cale, tinta)) {
-      if (notat) jurnal_renunta();
+      if (notat) jurnal_renunta(s);
       rele++;
       continue;
     }
     if (notat) {
-      fisa_muta(veche, noua);
+      fisa_muta(s, veche, noua);
       fise_schimbate = true;
     }
 
@@ -153,7 +153,7 @@ Raspuns api_muta(const Cerere& c) {
     b_add(r, "}");
   }
   // A failed save keeps the journal: the next request re-keys the cards.
-  jurnal_inchide(!fise_schimbate || date_scrie());
+  jurnal_inchide(s, !fise_schimbate || date_scrie(s));
 
   char coada[48];
   std::snprintf(coada, sizeof coada, "],\"rele\":%d}", rele);

@@ -58,7 +58,7 @@ std::string extensie(const std::string& nume) {
 // (or the original of a brought-out copy) to "NN - <name>" in the folder,
 // clears the copy's register row and re-keys the card to "C:<code>.NN".
 // Answers {ok,cod,suprascris,mutat} or a refusal that changed nothing.
-Raspuns api_salveaza(const Cerere& c) {
+Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   std::string sub = param(c.q, "sub", CAP_SUB);
   if (!cale_relativa_buna(rel) || !incepe_cu(rel, "masa/"))
@@ -78,9 +78,9 @@ Raspuns api_salveaza(const Cerere& c) {
   if (!citit) return refuza("nu am putut muta actul (e deschis in alt program?)");
   int m = numar_maxim(lista);
 
-  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
-  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
-  const Adus* rand = adus_dupa_rel(rel);
+  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  const Adus* rand = adus_dupa_rel(s, rel);
 
   // Outcome: desk filing, or putting the original back (in place or not).
   bool inapoi = false, in_loc = false;
@@ -114,9 +114,9 @@ Raspuns api_salveaza(const Cerere& c) {
   std::string cheie_veche;
   // The document opened, so a key that cannot be formed means it could not
   // be read: filed, it would leave its card behind.
-  if (!cheie_pentru(rel, cheie_veche, nullptr))
+  if (!cheie_pentru(s, rel, cheie_veche, nullptr))
     return refuza("nu am putut muta actul (e deschis in alt program?)");
-  if (const Fisa* f = fisa_dupa_cheie(cheie_veche); f && !f->valori[0].empty()) {
+  if (const Fisa* f = fisa_dupa_cheie(s, cheie_veche); f && !f->valori[0].empty()) {
     std::string d = nume_din_den(f->valori[0]);
     if (!d.empty()) nume_nou = d + extensie(sursa);
   }
@@ -135,38 +135,38 @@ Raspuns api_salveaza(const Cerere& c) {
   bool rekey = !cheie_veche.empty() && cheie_veche != cheie_noua;
   bool repune = inapoi && cale_orig != cale_noua;
   if ((rekey || repune) &&
-      !jurnal_noteaza(rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
+      !jurnal_noteaza(s, rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
                       repune ? rand->nume() : ""))
     return refuza(MOTIV_JURNAL);
   // The copy's row goes once the copy has left masa/aduse, should its save
   // fail.
-  if (rand && !jurnal_noteaza_disparitie("", rel, rand->nume())) {
-    jurnal_inchide();
+  if (rand && !jurnal_noteaza_disparitie(s, "", rel, rand->nume())) {
+    jurnal_inchide(s);
     return refuza(MOTIV_JURNAL);
   }
   if (inapoi) {
     if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
-      jurnal_inchide();
+      jurnal_inchide(s);
       return refuza("actul din fiset e deschis in alt program - inchide-l");
     }
     p_sterge_fisier(cale);  // a copy left behind is no longer listed
   } else if (!redenumeste(cale, cale_noua)) {
-    jurnal_inchide();
+    jurnal_inchide(s);
     return refuza("nu am putut muta actul (e deschis in alt program?)");
   }
 
   bool salvat = true;
   if (rand) {
-    AD.omoara(*rand);
-    salvat = aduse_scrie() != 0;
+    s.aduse.omoara(*rand);
+    salvat = aduse_scrie(s) != 0;
   }
   if (!cheie_veche.empty()) {
-    fisa_muta(cheie_veche, cheie_noua);
-    if (!date_scrie()) salvat = false;
+    fisa_muta(s, cheie_veche, cheie_noua);
+    if (!date_scrie(s)) salvat = false;
   }
   // A failed save keeps the journal: the next request re-keys the card and
   // drops the row.
-  jurnal_inchide(salvat);
+  jurnal_inchide(s, salvat);
 
   Buf r = "{\"ok\":true,\"cod\":";
   b_json(r, cod);

@@ -33,14 +33,16 @@ constexpr const char* DEOPARTE = "tehnic/de_sters.nou";
 
 // Cards removed by a deletion for good, kept to be put back on failure.
 struct FiseScoase {
+  explicit FiseScoase(Sesiune& s) : s(s) {}
+  Sesiune& s;
   std::vector<std::pair<Fisa*, std::string>> scoase;
   // Removes the card of `rel`, unless another document outside `afara` has
   // its content. 0 when no key can be formed for the document (its card
   // would stay without it).
   int scoate(const std::string& rel, const std::vector<std::string>& afara) {
     std::string cheie;
-    if (!cheie_pentru(rel, cheie, nullptr)) return 0;
-    if (Fisa* f = sterge_fisa(cheie, afara)) scoase.emplace_back(f, cheie);
+    if (!cheie_pentru(s, rel, cheie, nullptr)) return 0;
+    if (Fisa* f = sterge_fisa(s, cheie, afara)) scoase.emplace_back(f, cheie);
     return 1;
   }
   std::vector<std::string> chei() const {
@@ -49,12 +51,12 @@ struct FiseScoase {
     return v;
   }
   // 1 when the cards are saved (or none was removed).
-  int scrie() { return scoase.empty() || date_scrie(); }
+  int scrie() { return scoase.empty() || date_scrie(s); }
   void pune_inapoi() {
-    for (auto& [f, cheie] : scoase) FIS.recheie(*f, cheie);
+    for (auto& [f, cheie] : scoase) s.fise.recheie(*f, cheie);
   }
   void scoate_iar() {
-    for (auto& [f, cheie] : scoase) FIS.recheie(*f, "");
+    for (auto& [f, cheie] : scoase) s.fise.recheie(*f, "");
   }
 };
 
@@ -66,19 +68,19 @@ struct FiseScoase {
 // document is gone for good, the journal finishing what a failure left.
 // The caller closes the journal, with `salvat` false when a step was left
 // to it.
-int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cale,
+int sterge_de_tot(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale,
                   FiseScoase& fise, const char* motiv, bool& salvat) {
   std::string deoparte = cale_completa(DEOPARTE);
   p_sterge_fisier(deoparte);  // one whose deletion failed earlier
   std::vector<std::string> chei = fise.chei();
-  if (!jurnal_noteaza_stergere(chei, DEOPARTE, rel)) {
+  if (!jurnal_noteaza_stergere(s, chei, DEOPARTE, rel)) {
     fise.pune_inapoi();
     refuz = refuza(MOTIV_JURNAL);
     return 0;
   }
   size_t notate = chei.empty() ? 1 : chei.size();
   if (!redenumeste(cale, deoparte)) {
-    jurnal_renunta(notate);
+    jurnal_renunta(s, notate);
     fise.pune_inapoi();
     refuz = refuza(motiv);
     return 0;
@@ -95,7 +97,7 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
   }
   fise.pune_inapoi();
   if (!salvate || fise.scrie()) {
-    jurnal_renunta(notate);
+    jurnal_renunta(s, notate);
     refuz = refuza(esec);
     return 0;
   }
@@ -118,28 +120,28 @@ int sterge_de_tot(Raspuns& refuz, const std::string& rel, const std::string& cal
 // computed (the card would stay to pass to the next document at that
 // code). `salvat` false when the card save failed (the journal re-keys
 // it then); the caller closes the journal.
-int in_sters(Raspuns& refuz, const std::string& rel, const std::string& cale, const char* motiv,
+int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale, const char* motiv,
              bool& salvat) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
   refuz = refuza(motiv);
   if (incepe_cu(rel, "ACTE/")) {
-    pregatit = elibereaza_pregateste(rel, cale, cheie_cod, cheie_amp);
-    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(cheie_cod)) return 0;
+    pregatit = elibereaza_pregateste(s, rel, cale, cheie_cod, cheie_amp);
+    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(s, cheie_cod)) return 0;
   }
-  std::string tinta = nume_in_sters(ultima_componenta(rel));
+  std::string tinta = nume_in_sters(s, ultima_componenta(rel));
   if (pregatit &&
-      !jurnal_noteaza(cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1))) {
+      !jurnal_noteaza(s, cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1))) {
     refuz = refuza(MOTIV_JURNAL);
     return 0;
   }
   if (!redenumeste(cale, tinta)) {
-    if (pregatit) jurnal_renunta();
+    if (pregatit) jurnal_renunta(s);
     return 0;
   }
   if (pregatit) {
-    fisa_muta(cheie_cod, cheie_amp);
-    if (!date_scrie()) salvat = false;
+    fisa_muta(s, cheie_cod, cheie_amp);
+    if (!date_scrie(s)) salvat = false;
   }
   return 1;
 }
@@ -148,7 +150,7 @@ int in_sters(Raspuns& refuz, const std::string& rel, const std::string& cale, co
 
 // /api/sterge?cale=...&pastrez=...: see the file comment. Answers {ok} or a
 // refusal; the brought-out row of a copy is cleared and the register written.
-Raspuns api_sterge(const Cerere& c) {
+Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   char pastrez = param(c.q, "pastrez", CAP_OPTIUNE).c_str()[0];
   // Help files pass the path check but are not documents.
@@ -159,27 +161,27 @@ Raspuns api_sterge(const Cerere& c) {
   if (este_folder(cale)) return refuza("folderele nu se sterg din aplicatie");
   if (!se_deschide(cale)) return refuza("actul nu mai exista");
 
-  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
-  const Adus* rand = adus_dupa_rel(rel);
+  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  const Adus* rand = adus_dupa_rel(s, rel);
   if (!rand && pastrez == '2') return refuza("actul nu e adus din arhiva");
   // Every way below may change a card.
-  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
+  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
 
   bool salvat = true;
   Raspuns refuz;
   if (!rand) {
     if (pastrez == '1') {
-      if (!in_sters(refuz, rel, cale, MOTIV_MUTARE, salvat)) return refuz;
-      jurnal_inchide(salvat);
+      if (!in_sters(s, refuz, rel, cale, MOTIV_MUTARE, salvat)) return refuz;
+      jurnal_inchide(s, salvat);
       return json("{\"ok\":true}");
     }
-    std::string amp = amprenta_actului(rel, cale);
-    FiseScoase fise;
+    std::string amp = amprenta_actului(s, rel, cale);
+    FiseScoase fise(s);
     if (!fise.scoate(rel, {rel})) return refuza(MOTIV_STERGERE);
-    int sters = sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
-    jurnal_inchide(salvat);
+    int sters = sterge_de_tot(s, refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
+    jurnal_inchide(s, salvat);
     if (!sters) return refuz;
-    uita_textul(amp, {rel});
+    uita_textul(s, amp, {rel});
     return json("{\"ok\":true}");
   }
 
@@ -192,8 +194,8 @@ Raspuns api_sterge(const Cerere& c) {
   bool cu_originalul = original && (pastrez == '1' || pastrez == '0');
   // The content deleted for good, whose text goes too.
   std::string amp_sters;
-  if (pastrez == '0') amp_sters = original ? amprenta_actului(orig, cale_orig) : amprenta_actului(rel, cale);
-  FiseScoase fise;
+  if (pastrez == '0') amp_sters = original ? amprenta_actului(s, orig, cale_orig) : amprenta_actului(s, rel, cale);
+  FiseScoase fise(s);
   if (pastrez == '0' &&
       (original ? !fise.scoate(orig, {orig, rel}) || !fise.scoate(rel, {orig, rel})
                 : !fise.scoate(rel, {rel})))
@@ -201,29 +203,29 @@ Raspuns api_sterge(const Cerere& c) {
   // The copy and its row go once the original has left its place (or, when
   // the original stays, once the copy is gone), should a crash or a failed
   // save come first.
-  if (!jurnal_noteaza_disparitie("", cu_originalul ? orig : rel, rand->nume())) {
+  if (!jurnal_noteaza_disparitie(s, "", cu_originalul ? orig : rel, rand->nume())) {
     fise.pune_inapoi();
     return refuza(MOTIV_JURNAL);
   }
   int facut = 1;
   if (cu_originalul && pastrez == '1') {
-    facut = in_sters(refuz, orig, cale_orig, MOTIV_ORIGINAL, salvat);
+    facut = in_sters(s, refuz, orig, cale_orig, MOTIV_ORIGINAL, salvat);
   } else if (cu_originalul) {
-    facut = sterge_de_tot(refuz, orig, cale_orig, fise, MOTIV_ORIGINAL, salvat);
+    facut = sterge_de_tot(s, refuz, orig, cale_orig, fise, MOTIV_ORIGINAL, salvat);
   } else if (pastrez == '0') {
     // The copy stands for the document now: it goes for good with its own
     // card.
-    facut = sterge_de_tot(refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
+    facut = sterge_de_tot(s, refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
   }
   if (!facut) {
-    jurnal_inchide(salvat);  // with the copy's step, unless the journal must finish
+    jurnal_inchide(s, salvat);  // with the copy's step, unless the journal must finish
     return refuz;
   }
 
   p_sterge_fisier(cale);  // a copy left behind is no longer listed
-  AD.omoara(*rand);
-  if (!aduse_scrie()) salvat = false;
-  jurnal_inchide(salvat);
-  uita_textul(amp_sters, {orig, rel});
+  s.aduse.omoara(*rand);
+  if (!aduse_scrie(s)) salvat = false;
+  jurnal_inchide(s, salvat);
+  uita_textul(s, amp_sters, {orig, rel});
   return json("{\"ok\":true}");
 }

@@ -22,6 +22,7 @@ constexpr size_t CAP_FEL = 16;       // `fel`: one of FELURI_TEXT
 using Ceas = std::chrono::steady_clock;
 
 struct Listare {
+  Sesiune& s;
   Buf& acte;
   Ceas::time_point pana;
   bool complet = true;
@@ -31,10 +32,11 @@ struct Listare {
 void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale,
                      const Intrare& e) {
   std::string amp;
-  bool stiuta = amprenta_stiuta(rel, e.marime, e.modificat, amp);
+  Sesiune& s = l.s;
+  bool stiuta = amprenta_stiuta(s, rel, e.marime, e.modificat, amp);
   // A document only in the cloud is not read (that would download it):
   // the page leaves it unread and counts it.
-  if (!stiuta && !e.nor && Ceas::now() < l.pana) stiuta = amprenta(rel, cale, e.marime, e.modificat, amp);
+  if (!stiuta && !e.nor && Ceas::now() < l.pana) stiuta = amprenta(s, rel, cale, e.marime, e.modificat, amp);
   if (!stiuta) {
     // Unreadable now, or left for the next listing.
     amp.clear();
@@ -89,9 +91,9 @@ void texte_json(const std::vector<Text>& randuri, void* ctx) {
 
 }  // namespace
 
-bool acte_cu_amprente(Buf& acte, std::chrono::milliseconds limita) {
-  amprente_citeste();
-  Listare l{acte, Ceas::now() + limita};
+bool acte_cu_amprente(Sesiune& s, Buf& acte, std::chrono::milliseconds limita) {
+  amprente_citeste(s);
+  Listare l{s, acte, Ceas::now() + limita};
   // The desk itself, as its listing shows it; brought-out copies share
   // their original's content and are not listed.
   std::vector<Intrare> masa;
@@ -102,40 +104,40 @@ bool acte_cu_amprente(Buf& acte, std::chrono::milliseconds limita) {
     act_cu_amprenta(l, "masa/" + e.nume, uneste(MASA, e.nume), e);
   }
   umbla_arhiva(l, ACTE, "ACTE", 0);
-  amprente_scrie();
+  amprente_scrie(s);
   return l.complet;
 }
 
-std::string amprenta_actului(const std::string& rel, const std::string& cale) {
+std::string amprenta_actului(Sesiune& s, const std::string& rel, const std::string& cale) {
   int64_t marime = 0, modificat = 0;
   std::string amp;
-  amprente_citeste();
+  amprente_citeste(s);
   if (este_folder(cale) || !p_info(cale, &marime, &modificat) ||
-      !amprenta(rel, cale, marime, modificat, amp))
+      !amprenta(s, rel, cale, marime, modificat, amp))
     amp.clear();
-  amprente_scrie();
+  amprente_scrie(s);
   return amp;
 }
 
-void uita_textul(const std::string& amp, const std::vector<std::string>& afara) {
+void uita_textul(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara) {
   if (amp.empty()) return;
-  amprente_citeste();
-  if (amprenta_folosita(amp, afara)) return;
-  texte_goleste();
-  if (text_uita(amp)) texte_scrie();
+  amprente_citeste(s);
+  if (amprenta_folosita(s, amp, afara)) return;
+  texte_goleste(s);
+  if (text_uita(s, amp)) texte_scrie(s);
 }
 
-Raspuns api_texte(const Cerere&) {
+Raspuns api_texte(Sesiune& s, const Cerere&) {
   BucatiTexte b;
   b.bucati.push_back("{\"ok\":true,\"texte\":[");
-  texte_fiecare_parte(texte_json, &b);
+  texte_fiecare_parte(s, texte_json, &b);
   b.bucati.push_back("]}");
   return json_bucati(std::move(b.bucati));
 }
 
-Raspuns api_texte_acte(const Cerere&) {
+Raspuns api_texte_acte(Sesiune& s, const Cerere&) {
   Buf acte;
-  bool complet = acte_cu_amprente(acte, LIMITA_AMPRENTE);
+  bool complet = acte_cu_amprente(s, acte, LIMITA_AMPRENTE);
   Buf r = "{\"ok\":true,\"acte\":[";
   b_add(r, acte);
   b_add(r, complet ? "],\"complet\":true}" : "],\"complet\":false}");
@@ -145,14 +147,14 @@ Raspuns api_texte_acte(const Cerere&) {
 // The text is the body; the fingerprint the page had for the document
 // must still be its content's, so a text never lands on a file that
 // changed while it was being read.
-Raspuns api_texte_salveaza(const Cerere& c) {
+Raspuns api_texte_salveaza(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel) || rel == "ACTE" ||
       !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
     return refuza("cale nepermisa");
   std::string fel = param(c.q, "fel", CAP_FEL);
   if (!fel_text_bun(fel)) return refuza("fel de citire necunoscut");
-  std::string amp = amprenta_actului(rel, cale_completa(rel));
+  std::string amp = amprenta_actului(s, rel, cale_completa(rel));
   if (amp.empty()) return refuza("actul nu mai exista");
   if (amp != param(c.q, "amprenta", CAP_AMPRENTA)) return refuza("actul s-a schimbat intre timp");
   if (c.corp.empty() || !c.corp_intreg) return refuza("textul nu a ajuns intreg la olvi.exe");
@@ -163,8 +165,8 @@ Raspuns api_texte_salveaza(const Cerere& c) {
   if (!f) return refuza("textul nu a ajuns intreg la olvi.exe");
   text.resize(p_citeste(f.get(), text.data(), text.size()));
   if (p_ferror(f.get())) return refuza("textul nu a ajuns intreg la olvi.exe");
-  texte_goleste();
-  text_pune(amp, fel, text);
-  if (!texte_scrie()) return refuza("nu pot scrie textul in tehnic");
+  texte_goleste(s);
+  text_pune(s, amp, fel, text);
+  if (!texte_scrie(s)) return refuza("nu pot scrie textul in tehnic");
   return json("{\"ok\":true}");
 }

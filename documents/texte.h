@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/sesiune.h"
 #include "core/api.h"
 
 // How long one listing may spend computing fingerprints that are not
@@ -22,19 +23,19 @@ constexpr std::chrono::milliseconds LIMITA_AMPRENTE{1500};
 // objects {cale,amprenta} to `acte`; false when some fingerprint is still
 // unknown. May renumber archive folders, as every archive walk does, and
 // saves the fingerprint register.
-bool acte_cu_amprente(Buf& acte, std::chrono::milliseconds limita);
+bool acte_cu_amprente(Sesiune& s, Buf& acte, std::chrono::milliseconds limita);
 
 // The fingerprint of the document at `rel` (full path `cale`) through the
 // register's cache, or "" when it cannot be read. Loads and saves the
 // fingerprint register.
-std::string amprenta_actului(const std::string& rel, const std::string& cale);
+std::string amprenta_actului(Sesiune& s, const std::string& rel, const std::string& cale);
 // After a document of content `amp` was deleted for good: its text goes
 // too, unless another readable document outside `afara` has that content.
-void uita_textul(const std::string& amp, const std::vector<std::string>& afara);
+void uita_textul(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara);
 
 // GET /api/texte: {ok,texte:[{amprenta,fel,text}...]}, every stored text.
-Raspuns api_texte(const Cerere& c);
+Raspuns api_texte(Sesiune& s, const Cerere& c);
 // GET /api/texte/acte: {ok,acte:[{cale,amprenta}...],complet}.
-Raspuns api_texte_acte(const Cerere& c);
+Raspuns api_texte_acte(Sesiune& s, const Cerere& c);
 // POST /api/texte/salveaza?cale=&amprenta=&fel=, the text as the body.
-Raspuns api_texte_salveaza(const Cerere& c);
+Raspuns api_texte_salveaza(Sesiune& s, const Cerere& c);

@@ -37,9 +37,9 @@ class TexteActe : public Cabinet {
     c.corp_intreg = intreg;
     return corp(ruteaza_post("/api/texte/salveaza", c));
   }
-  static std::string text_al(const std::string& a) {
-    texte_goleste();
-    Text* t = text_dupa_amprenta(a);
+  std::string text_al(const std::string& a) {
+    texte_goleste(s);
+    Text* t = text_dupa_amprenta(s, a);
     return t ? t->fel + ":" + t->text : "-";
   }
 };
@@ -64,14 +64,14 @@ TEST_F(TexteActe, FingerprintsLeftOverByTheTimeLimitComeWithTheNextListing) {
   scrie("masa/a.pdf", "a");
   scrie("masa/b.pdf", "b");
   Buf acte;
-  EXPECT_FALSE(acte_cu_amprente(acte, std::chrono::milliseconds(0)));
+  EXPECT_FALSE(acte_cu_amprente(s, acte, std::chrono::milliseconds(0)));
   EXPECT_EQ(acte, "{\"cale\":\"masa/a.pdf\",\"amprenta\":\"\"},"
                   "{\"cale\":\"masa/b.pdf\",\"amprenta\":\"\"}");
   acte.clear();
-  EXPECT_TRUE(acte_cu_amprente(acte, LIMITA_AMPRENTE));
+  EXPECT_TRUE(acte_cu_amprente(s, acte, LIMITA_AMPRENTE));
   acte.clear();
   // Cached ones need no time at all.
-  EXPECT_TRUE(acte_cu_amprente(acte, std::chrono::milliseconds(0)));
+  EXPECT_TRUE(acte_cu_amprente(s, acte, std::chrono::milliseconds(0)));
   EXPECT_EQ(acte, "{\"cale\":\"masa/a.pdf\",\"amprenta\":\"" + amp("masa/a.pdf") +
                       "\"},{\"cale\":\"masa/b.pdf\",\"amprenta\":\"" + amp("masa/b.pdf") + "\"}");
 }
@@ -124,10 +124,10 @@ TEST_F(TexteActe, DeletingForGoodDropsTheTextOnlyWithTheLastFileOfThatContent) {
   scrie("masa/c.pdf", "altul");
   std::string ab = amp("masa/a.pdf"), c = amp("masa/c.pdf");
   Buf acte;
-  acte_cu_amprente(acte, LIMITA_AMPRENTE);
-  text_pune(ab, "ocr", "comun");
-  text_pune(c, "ocr", "al lui c");
-  ASSERT_EQ(texte_scrie(), 1);
+  acte_cu_amprente(s, acte, LIMITA_AMPRENTE);
+  text_pune(s, ab, "ocr", "comun");
+  text_pune(s, c, "ocr", "al lui c");
+  ASSERT_EQ(texte_scrie(s), 1);
 
   EXPECT_EQ(corp(get("/api/sterge", "cale=masa/a.pdf")), "{\"ok\":true}");
   EXPECT_EQ(text_al(ab), "ocr:comun");  // b.pdf still has it
@@ -140,9 +140,9 @@ TEST_F(TexteActe, DeletingForGoodDropsTheTextOnlyWithTheLastFileOfThatContent) {
 TEST_F(TexteActe, ABroughtOutCopyDeletedWithItsOriginalTakesTheText) {
   scrie("ACTE/01 Casa/01 - Act.pdf", "act");
   std::string a = amp("ACTE/01 Casa/01 - Act.pdf");
-  texte_goleste();
-  text_pune(a, "strat", "Act de proprietate");
-  ASSERT_EQ(texte_scrie(), 1);
+  texte_goleste(s);
+  text_pune(s, a, "strat", "Act de proprietate");
+  ASSERT_EQ(texte_scrie(s), 1);
   EXPECT_NE(corp(get("/api/adu", "cai=ACTE/01 Casa/01 - Act.pdf")).find("\"ok\":true"),
             std::string::npos);
   std::string copie = "masa/aduse/" + nume_din(ADUSE).at(0);

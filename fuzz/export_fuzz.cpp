@@ -1,6 +1,6 @@
 // The remembered export folder, "export.txt". Its loader is a private
 // helper of api_exporta (reached only after the folder picker), so the
-// target runs the same read: the first line through citeste_linie with
+// target runs the same read: the first line through the line reader with
 // its 1023-byte limit, and the write of api_exporta (folder + LF through
 // scrie_sigur); reading that back must give the same folder.
 #include <cstdint>
@@ -17,7 +17,7 @@ constexpr size_t MAX_FOLDER_AMINTIT = 1023;
 std::string folder_amintit(const std::string& f) {
   Fisier fis(deschide_fisier(f, "rb"));
   std::string linie;
-  if (!fis || !citeste_linie(fis.get(), MAX_FOLDER_AMINTIT, linie)) return "";
+  if (!fis || !CititorLinii(fis.get(), MAX_FOLDER_AMINTIT).citeste(linie)) return "";
   return linie;
 }
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "cabinet/sesiune.h"
 #include "fuzz/comun.h"
 #include "transfers/transferuri.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::cabinet_temporar();
+  Sesiune s;  // fresh for each input
   std::string in(reinterpret_cast<const char*>(data), size);
   size_t z = in.find('\0');
   std::string query = z == std::string::npos ? "" : in.substr(0, z);
@@ -20,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Cerere fara;
   Cerere cu;
   cu.q = z == std::string::npos ? nullptr : query.c_str();
-  api_parametri(fara, 0);
+  api_parametri(s, fara, 0);
   VERIFICA(fuzz::citeste(f) == fisier);  // reading writes nothing
-  api_parametri(cu, 1);
+  api_parametri(s, cu, 1);
   std::string unu = fuzz::citeste(f);
   // Three lines, one per parameter, each name=value.
   size_t linii = 0;
   for (char c : unu) linii += c == '\n';
   VERIFICA(linii == 3 && unu.back() == '\n');
   VERIFICA(unu.rfind("curs=", 0) == 0);
-  api_parametri(fara, 1);
+  api_parametri(s, fara, 1);
   VERIFICA(fuzz::citeste(f) == unu);
   return 0;
 }

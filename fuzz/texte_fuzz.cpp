@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "cabinet/texte.h"
+#include "cabinet/sesiune.h"
 #include "fuzz/comun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::cabinet_temporar();
+  Sesiune s;  // fresh for each input
   std::filesystem::create_directories(folder_texte());
   const std::string f = fisier_parte_texte("ab00000000000000");
   fuzz::scrie(f, std::string(reinterpret_cast<const char*>(data), size));
-  texte_goleste();
-  text_dupa_amprenta("ab00000000000000");  // loads the part
-  std::vector<Text> randuri = TEXTE;
+  texte_goleste(s);
+  text_dupa_amprenta(s, "ab00000000000000");  // loads the part
+  std::vector<Text> randuri = s.texte.randuri;
   for (size_t i = 0; i < randuri.size(); i++) {
     const Text& t = randuri[i];
     VERIFICA(amprenta_buna(t.amprenta) && t.amprenta.compare(0, 2, "ab") == 0);
@@ -26,21 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A change forces the part to be written.
   const std::string nou = "abffffffffffffff";
-  bool avea = text_dupa_amprenta(nou) != nullptr;
-  text_pune(nou, "gol", "");
-  VERIFICA(texte_scrie());
+  bool avea = text_dupa_amprenta(s, nou) != nullptr;
+  text_pune(s, nou, "gol", "");
+  VERIFICA(texte_scrie(s));
   std::string unu = fuzz::citeste(f);
 
-  texte_goleste();
-  text_dupa_amprenta(nou);
-  VERIFICA(TEXTE.size() == randuri.size() + (avea ? 0 : 1));
+  texte_goleste(s);
+  text_dupa_amprenta(s, nou);
+  VERIFICA(s.texte.randuri.size() == randuri.size() + (avea ? 0 : 1));
   for (size_t i = 0; i < randuri.size(); i++) {
-    VERIFICA(TEXTE[i].amprenta == randuri[i].amprenta);
+    VERIFICA(s.texte.randuri[i].amprenta == randuri[i].amprenta);
     if (randuri[i].amprenta != nou)
-      VERIFICA(TEXTE[i].fel == randuri[i].fel && TEXTE[i].text == randuri[i].text);
+      VERIFICA(s.texte.randuri[i].fel == randuri[i].fel && s.texte.randuri[i].text == randuri[i].text);
   }
-  text_pune(nou, "gol", "");
-  VERIFICA(texte_scrie());
+  text_pune(s, nou, "gol", "");
+  VERIFICA(texte_scrie(s));
   VERIFICA(fuzz::citeste(f) == unu);
   return 0;
 }

@@ -23,29 +23,34 @@ constexpr int MAX_ADANCIME = 12;
 constexpr const char* RAND_NECITITE =
     "v16: nu pot citi tehnic\\date.txt - incerc din nou la pornirea urmatoare.\n";
 
-int MIG_N = 0;
-// False once a folder could not be listed or a document read: its card
-// would stay under its fingerprint, where nothing looks for it.
-bool MIG_INTREG = true;
-// Fingerprint keys whose cards were copied; killed after a whole walk.
-std::vector<std::string> MIG_FOLOSITE;
-
-}  // namespace
+// One run of the migration: its session (the cards and fingerprints it
+// loaded) and its counts.
+struct Migrare {
+  explicit Migrare(Sesiune& s) : s(s) {}
+  Sesiune& s;
+  int n = 0;  // cards copied to their code keys
+  // False once a folder could not be listed or a document read: its card
+  // would stay under its fingerprint, where nothing looks for it.
+  bool intreg = true;
+  // Fingerprint keys whose cards were copied; killed after a whole walk.
+  std::vector<std::string> folosite;
+};
 
 // Walks one archive folder (numbered listing, so new entries get numbers)
-// and its subfolders down to depth 12, appending to FIS a copy of the card
-// of each document whose fingerprint key holds a card with data, under its
-// code key, unless that code key already has a card. Clears MIG_INTREG
-// when a folder cannot be listed or numbered, or a document's fingerprint
-// computed.
-void mig_folder(const std::string& cale, const std::string& rel,
+// and its subfolders down to depth 12, appending to the session's cards a
+// copy of the card of each document whose fingerprint key holds a card
+// with data, under its code key, unless that code key already has a card.
+// Clears `m.intreg` when a folder cannot be listed or numbered, or a
+// document's fingerprint computed.
+void mig_folder(Migrare& m, const std::string& cale, const std::string& rel,
                 const std::string& cod, int adancime) {
+  Sesiune& s = m.s;
   std::vector<Intrare> lista;
   bool citit = true, neredenumit = false;
   citeste_numerotat(cale, lista, &citit, &neredenumit);
   // An entry left unnumbered by a failed rename is numbered later, its
   // card then looked for under its code.
-  if (!citit || neredenumit) MIG_INTREG = false;
+  if (!citit || neredenumit) m.intreg = false;
   for (const Intrare& e : lista) {
     int n = numar_intrare(e);
     if (n < 0) continue;
@@ -58,30 +63,32 @@ void mig_folder(const std::string& cale, const std::string& rel,
     std::string rel_e = taie(rel + "/" + e.nume, MAX_CALE);
     if (e.e_folder) {
       if (adancime < MAX_ADANCIME)
-        mig_folder(cale_e, rel_e, cod_e, adancime + 1);
+        mig_folder(m, cale_e, rel_e, cod_e, adancime + 1);
       continue;
     }
     std::string v;
-    if (!amprenta(rel_e, cale_e, e.marime, e.modificat, v)) {
-      MIG_INTREG = false;
+    if (!amprenta(s, rel_e, cale_e, e.marime, e.modificat, v)) {
+      m.intreg = false;
       continue;
     }
     std::string cheie_amp = "A:" + v;
     std::string cheie_cod = "C:" + cod_e;
-    const Fisa* sursa = fisa_dupa_cheie(cheie_amp);
+    const Fisa* sursa = fisa_dupa_cheie(s, cheie_amp);
     if (!are_date(sursa)) continue;
-    if (const Fisa* cod_ocupat = fisa_dupa_cheie(cheie_cod)) {
+    if (const Fisa* cod_ocupat = fisa_dupa_cheie(s, cheie_cod)) {
       // The same values: the copy a start that could not walk everything
       // made, whose fingerprint card it kept for the documents it missed.
-      if (cod_ocupat->valori == sursa->valori) MIG_FOLOSITE.push_back(cheie_amp);
+      if (cod_ocupat->valori == sursa->valori) m.folosite.push_back(cheie_amp);
       continue;
     }
     Valori valori = sursa->valori;  // copied before the append may move the cards
-    FIS.adauga(cheie_cod, valori);
-    MIG_N++;
-    MIG_FOLOSITE.push_back(cheie_amp);
+    s.fise.adauga(cheie_cod, valori);
+    m.n++;
+    m.folosite.push_back(cheie_amp);
   }
 }
+
+}  // namespace
 
 // Runs the migration once per cabinet: stops when the backup exists; with no
 // "date.txt" leaves an empty backup; otherwise copies "date.txt" aside,
@@ -91,7 +98,7 @@ void mig_folder(const std::string& cale, const std::string& rel,
 // backup, so the next start runs the migration again. The copy aside is
 // kept until it becomes the backup: once cards were saved migrated it is
 // the only copy of the old ones.
-void migreaza_v16() {
+void migreaza_v16(Sesiune& s) {
   std::string copie = uneste(TEHNIC, "date_inainte_de_v16.txt");
   std::string date = uneste(TEHNIC, "date.txt");
   // A backup that is there but cannot be opened (a lock) is there all the
@@ -118,28 +125,26 @@ void migreaza_v16() {
     return;
   }
   // Cards that cannot be read are migrated at a later start.
-  if (!date_citeste()) {
+  if (!date_citeste(s)) {
     p_scrie_consola(RAND_NECITITE);
     return;
   }
-  amprente_citeste();
-  MIG_N = 0;
-  MIG_INTREG = true;
-  MIG_FOLOSITE.clear();
-  mig_folder(ACTE, "ACTE", "", 0);
+  amprente_citeste(s);
+  Migrare m(s);
+  mig_folder(m, ACTE, "ACTE", "", 0);
   // A document the walk missed may share a copied card: those stay until a
   // walk reads everything.
-  bool schimbat = MIG_N > 0;
-  if (MIG_INTREG) {
-    for (const std::string& cheie : MIG_FOLOSITE)
-      if (Fisa* f = fisa_dupa_cheie(cheie)) {
-        FIS.recheie(*f, "");
+  bool schimbat = m.n > 0;
+  if (m.intreg) {
+    for (const std::string& cheie : m.folosite)
+      if (Fisa* f = fisa_dupa_cheie(s, cheie)) {
+        s.fise.recheie(*f, "");
         schimbat = true;
       }
   }
-  MIG_FOLOSITE.clear();
-  amprente_scrie();
-  if (schimbat && !date_scrie()) {
+  m.folosite.clear();
+  amprente_scrie(s);
+  if (schimbat && !date_scrie(s)) {
     p_scrie_consola(
         "v16: nu pot scrie tehnic\\date.txt - fisele raman pe amprenta; "
         "incerc din nou la pornirea urmatoare.\n");
@@ -147,13 +152,13 @@ void migreaza_v16() {
   }
   // What was moved stays moved; an unfinished walk, or a backup that cannot
   // take its name, leaves the rest to the next start.
-  bool gata = MIG_INTREG && redenumeste(provizorie, copie);
+  bool gata = m.intreg && redenumeste(provizorie, copie);
   char linie[160];
   std::snprintf(linie, sizeof linie,
                 gata ? "v16: %d fise de acte trecute pe cod (copia veche: "
                        "tehnic\\date_inainte_de_v16.txt)\n"
                      : "v16: %d fise de acte trecute pe cod; "
                        "incerc din nou la pornirea urmatoare.\n",
-                MIG_N);
+                m.n);
   p_scrie_consola(linie);
 }

@@ -1,8 +1,8 @@
 // One-time move of record cards from fingerprint keys to code keys.
 #pragma once
 
-#include <string>
+#include "cabinet/sesiune.h"
 
-void migreaza_v16();
-void mig_folder(const std::string& cale, const std::string& rel,
-                const std::string& cod, int adancime);
+// The start-up migration, on the start-up work's session (its cards and
+// fingerprints).
+void migreaza_v16(Sesiune& s);

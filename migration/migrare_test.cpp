@@ -22,7 +22,7 @@ class Migrare : public Cabinet {
   // Runs the migration and returns what it printed.
   std::string ruleaza() {
     ::testing::internal::CaptureStdout();
-    migreaza_v16();
+    migreaza_v16(s);
     return ::testing::internal::GetCapturedStdout();
   }
   std::string date() { return tehnic("date.txt"); }
@@ -202,7 +202,7 @@ TEST_F(Migrare, UnfinishedWalkIsFinishedAtTheNextStart) {
                                  "urmatoare.\n");
     EXPECT_FALSE(exista("tehnic/date_inainte_de_v16.txt"));
     p_defecte({});
-    FIS.goleste();
+    s.fise.goleste();
     EXPECT_EQ(ruleaza(), mesaj(c.mutate < 0 ? 2 : 2 - c.mutate));
     EXPECT_EQ(date(), dupa);
     EXPECT_EQ(copie(), inainte);

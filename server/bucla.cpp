@@ -26,6 +26,10 @@ struct Slot {
   std::time_t primit;
 };
 
+// The loop's own buffers, kept from one request to the next: this head
+// buffer, the two body blocks of primeste_corp and the drain buffer of
+// goleste. One connection is served at a time, each request overwrites
+// what it reads, and no handler sees them.
 char cerere[CAP_CERERE];
 
 // At most this much unread input is drained before a close.

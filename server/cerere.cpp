@@ -35,8 +35,7 @@ std::vector<std::string_view> linii(std::string_view cap) {
 }  // namespace
 
 LiniaCererii citeste_linia(const char* cerere) {
-  static char metoda[MAX_METODA + 1], tinta[MAX_TINTA + 1];
-  metoda[0] = tinta[0] = 0;
+  char metoda[MAX_METODA + 1] = {}, tinta[MAX_TINTA + 1] = {};
   std::sscanf(cerere, "%7s %23999s", metoda, tinta);
   LiniaCererii l;
   l.metoda = metoda;

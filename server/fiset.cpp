@@ -10,6 +10,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/loc.h"
+#include "cabinet/sesiune.h"
 #include "core/stare.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
@@ -29,13 +30,13 @@ std::string ora(int64_t t) {
 
 }  // namespace
 
-void pregateste_fiset() {
+void pregateste_fiset(Sesiune& s) {
   p_sterge_fisier(uneste(TEHNIC, FISIER_CORP));  // an upload a crash cut short
   // Copies and uploads a crash cut short in the making, never listed.
   sterge_neterminate(MASA);
   sterge_neterminate(ADUSE);
-  jurnal_reia();
-  migreaza_v16();
+  jurnal_reia(s);
+  migreaza_v16(s);
 }
 
 std::string motiv_doar_citire() {
@@ -47,8 +48,8 @@ std::string motiv_doar_citire() {
   return "fisetul e deschis " + pe + ": aici doar il poti citi";
 }
 
-Raspuns api_stare(const Cerere&) {
-  if (blocare_reia()) pregateste_fiset();
+Raspuns api_stare(Sesiune& s, const Cerere&) {
+  if (blocare_reia()) pregateste_fiset(s);
   const Detinator& d = DETINATOR;
   Buf b = "{\"ok\":true,\"scriere\":";
   b += DOAR_CITIRE ? "false" : "true";

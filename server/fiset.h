@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "cabinet/sesiune.h"
 #include "core/api.h"
 
 // What a program that writes the cabinet does before serving: deletes what
 // a crash left half made, completes the journal, migrates old cards. Also
 // run when a reader takes the cabinet over later.
-void pregateste_fiset();
+void pregateste_fiset(Sesiune& s);
 // The refusal of a changing request while another program holds the
 // cabinet, naming it.
 std::string motiv_doar_citire();
@@ -18,4 +19,4 @@ std::string motiv_doar_citire();
 // "conflicte":[...]}; "loc" says where the cabinet lives: "" on a local
 // disk, "retea", or the sync tool's name.
 // A reader tries to take the cabinet first (its holder may have gone).
-Raspuns api_stare(const Cerere& c);
+Raspuns api_stare(Sesiune& s, const Cerere& c);

@@ -29,7 +29,7 @@ const char* tip_continut(const std::string& rel) {
 }
 }  // namespace
 
-Raspuns api_fisier(const Cerere& c) {
+Raspuns api_fisier(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_REL);
   if (!cale_relativa_buna(rel)) return nu_exista();
   std::string cale = cale_completa(rel);

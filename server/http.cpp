@@ -59,7 +59,7 @@ void trimite(sock_t s, int status, const char* tip, const char* corp, size_t lun
 
 void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime,
                     const std::string& antete) {
-  static std::vector<char> bloc(MAX_BUCATA_TRIMISA);
+  std::vector<char> bloc(MAX_BUCATA_TRIMISA);
   size_t n = std::fread(bloc.data(), 1, bloc.size(), f);
   if (marime < 0 || static_cast<uint64_t>(marime) <= n) {
     // Whole in one block: the answer is exactly the bytes read.

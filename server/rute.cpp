@@ -7,6 +7,7 @@
 #include "cabinet/blocare.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/sesiune.h"
 #include "core/cheie.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
@@ -49,7 +50,7 @@ constexpr const char PAGINA_FARA_CHEIE[] =
     "în fereastra de consolă a OLVI; copiaz-o în bara de adrese.</p>\n"
     "</body></html>\n";
 
-Raspuns versiune(const Cerere&) {
+Raspuns versiune(Sesiune&, const Cerere&) {
   Buf b = "{\"ok\":true,\"versiune\":" + std::to_string(VERSIUNE) + ",\"root\":";
   b_json(b, ROOT);
   b += '}';
@@ -59,15 +60,17 @@ Raspuns versiune(const Cerere&) {
 // Where the cabinet lives ("" its own disk, "retea", or a sync tool's
 // name), for the page's one warning about using it from two computers.
 // The loop stops after sending this answer.
-Raspuns iesire(const Cerere&) {
+Raspuns iesire(Sesiune&, const Cerere&) {
   OPRESTE = 1;
   return json("{\"ok\":true}");
 }
 
 
+// A handler gets the request's session (the registers it loads, the
+// journal, the clock) and the parsed request.
 struct Ruta {
   const char* cale;
-  Raspuns (*h)(const Cerere&);
+  Raspuns (*h)(Sesiune& s, const Cerere& c);
   // Changes the cabinet: refused while another program holds it.
   bool schimba = false;
 };
@@ -86,8 +89,9 @@ const Ruta TABEL_GET[] = {
     {"/api/deschide", api_deschide},
     {"/api/telefon", api_telefon},
     {"/api/exporta", api_exporta},
-    {"/api/parametri", [](const Cerere& c) { return api_parametri(c, 0); }},
-    {"/api/parametri/salveaza", [](const Cerere& c) { return api_parametri(c, 1); }, SCHIMBA},
+    {"/api/parametri", [](Sesiune& s, const Cerere& c) { return api_parametri(s, c, 0); }},
+    {"/api/parametri/salveaza",
+     [](Sesiune& s, const Cerere& c) { return api_parametri(s, c, 1); }, SCHIMBA},
     {"/api/iesire", iesire},
     {"/api/salveaza", api_salveaza, SCHIMBA},
     {"/api/sterge", api_sterge, SCHIMBA},
@@ -165,16 +169,16 @@ std::string cu_motiv(const std::string& corp, const char* motiv) {
 namespace {
 // One route's answer: refused before it runs when it would change a
 // cabinet that another program holds.
-Raspuns cheama(const Ruta& r, const Cerere& c, const Martor& martor) {
+Raspuns cheama(const Ruta& r, Sesiune& s, const Cerere& c, const Martor& martor) {
   if (r.schimba && DOAR_CITIRE) return refuza(motiv_doar_citire().c_str());
-  return martor.vegheaza(r.h(c));
+  return martor.vegheaza(r.h(s, c));
 }
 
 // Re-keys an earlier request could not save come first; a lost lock turns
 // this program into a reader before anything is written.
-void inainte_de_cerere() {
+void inainte_de_cerere(Sesiune& s) {
   blocare_verifica();
-  if (!DOAR_CITIRE) jurnal_completeaza();
+  if (!DOAR_CITIRE) jurnal_completeaza(s);
 }
 }  // namespace
 
@@ -185,21 +189,26 @@ int ruta_schimba(const std::string& metoda, const std::string& cale) {
   return 0;
 }
 
+// Each request gets a session of its own, which takes over what the
+// previous request left (the journal's unsaved entries) and leaves the same
+// for the next one when the answer is made.
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
   Martor martor;
-  inainte_de_cerere();
+  SesiuneLegata s;
+  inainte_de_cerere(s);
   if (cale == "/" || cale == "/olvi.html") return pagina();
   for (const Ruta& r : TABEL_GET)
-    if (cale == r.cale) return cheama(r, c, martor);
+    if (cale == r.cale) return cheama(r, s, c, martor);
   if (cale.rfind(RUTA_OCR, 0) == 0) return api_ocr(cale.substr(std::string(RUTA_OCR).size()));
   return nu_exista();
 }
 
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
   Martor martor;
-  inainte_de_cerere();
+  SesiuneLegata s;
+  inainte_de_cerere(s);
   for (const Ruta& r : TABEL_POST)
-    if (cale == r.cale) return cheama(r, c, martor);
+    if (cale == r.cale) return cheama(r, s, c, martor);
   return refuza("cerere necunoscuta");
 }
 

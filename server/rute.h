@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cabinet/sesiune.h"
 #include "core/api.h"
 
 // A request during which a call failed for the network or a cloud
@@ -19,7 +20,7 @@ int ruta_schimba(const std::string& metoda, const std::string& cale);
 std::string cu_motiv(const std::string& corp, const char* motiv);
 
 // /api/fisier: the bytes of one cabinet file, for the page to show.
-Raspuns api_fisier(const Cerere& c);
+Raspuns api_fisier(Sesiune& s, const Cerere& c);
 
 // The folder of the text-reading engine beside the executable.
 constexpr const char* FOLDER_OCR = "ocr";

@@ -13,8 +13,6 @@
 #include "core/stare.h"
 #include "structure/structura.h"
 
-int ARB_ACTE = 0;
-
 namespace {
 
 // `acte` is read into 4 bytes; only its first character counts.
@@ -33,16 +31,21 @@ std::string cod_copil(const std::string& cod, int numar) {
 // The tree's answer is gathered in pieces of about this size: one growing
 // string would hold about twice the answer at its last reallocation.
 constexpr size_t MARIME_BUCATA = 256 * 1024;
-// The complete pieces, in order, while api_structura builds its answer;
-// null otherwise (other callers get the whole text in their buffer).
-std::vector<Buf>* BUCATI = nullptr;
+// One tree request: its session, its document mode (0 folders only, 1 with
+// the documents of every folder ("a"), 2 with their whole record cards
+// ("f")), and the complete pieces of its answer, in order.
+struct Arbore {
+  Sesiune& s;
+  int acte = 0;
+  std::vector<Buf> bucati;
+};
 
 // Once the text built so far is large enough, moves it to the pieces and
 // goes on in a fresh buffer: the answer is their joined text.
-void poate_varsa(Buf& b) {
-  if (!BUCATI || b.size() < MARIME_BUCATA) return;
+void poate_varsa(Arbore& a, Buf& b) {
+  if (b.size() < MARIME_BUCATA) return;
   b.shrink_to_fit();
-  BUCATI->push_back(std::move(b));
+  a.bucati.push_back(std::move(b));
   b = Buf();
   b.reserve(MARIME_BUCATA + MARIME_BUCATA / 2);
 }
@@ -53,7 +56,7 @@ std::string rel_copil(const std::string& rel, const std::string& nume) {
 
 // Appends ","a":[...]" with the documents of one folder, in archive order
 // (`lista` is the folder's sorted listing).
-void acte_json(Buf& b, const std::string& folder, const std::string& rel,
+void acte_json(Arbore& a, Buf& b, const std::string& folder, const std::string& rel,
                const std::string& cod, const std::vector<Intrare>& lista) {
   b_add(b, ",\"a\":[");
   bool primul = true;
@@ -65,7 +68,7 @@ void acte_json(Buf& b, const std::string& folder, const std::string& rel,
     int numar = numar_intrare(e, &rest);
     std::string cale = uneste(folder, e.nume);
     std::string r = rel_copil(rel, e.nume);
-    const Fisa* f = fisa_act_fiset(r, cale, e.marime, e.modificat);
+    const Fisa* f = fisa_act_fiset(a.s, r, cale, e.marime, e.modificat);
     if (!are_date(f)) f = nullptr;
     if (!primul) b_add(b, ",");
     primul = false;
@@ -79,22 +82,24 @@ void acte_json(Buf& b, const std::string& folder, const std::string& rel,
     b_json(b, f ? f->valori[CAMP_DEN] : "");
     b_add(b, ",\"exp\":");
     b_json(b, f ? f->valori[CAMP_EXP] : "");
-    if (ARB_ACTE == 2) {
+    if (a.acte == 2) {
       b_add(b, ",\"f\":");
       fisa_json(b, f);
     }
-    b_add(b, adus_dupa_orig(r) ? ",\"masa\":true" : ",\"masa\":false");
+    b_add(b, adus_dupa_orig(a.s, r) ? ",\"masa\":true" : ",\"masa\":false");
     // Only when true, so that the tree of a cabinet on the disk stays as it was.
     b_add(b, e.nor ? ",\"nor\":true}" : "}");
   }
   b_add(b, "]");
 }
 
-}  // namespace
-
-void arbore_json(Buf& b, const std::string& folder, const std::string& rel,
-                 const std::string& cod, int adancime,
-                 std::vector<Intrare>* lista) {
+// Appends "[", the folder nodes of the numbered sub-folders of `folder`
+// (full path, relative path `rel`, code `cod`, `adancime` levels below
+// ACTE), and "]". Gives the folder's unnumbered entries positions on disk
+// first. When `lista` is given it receives the folder's sorted listing,
+// so the caller can write the folder's documents without listing it again.
+void arbore_json(Arbore& a, Buf& b, const std::string& folder, const std::string& rel,
+                 const std::string& cod, int adancime, std::vector<Intrare>* lista = nullptr) {
   std::vector<Intrare> propria;
   std::vector<Intrare>& f = lista ? *lista : propria;
   citeste_numerotat(folder, f);
@@ -123,36 +128,34 @@ void arbore_json(Buf& b, const std::string& folder, const std::string& rel,
       b_add(b, "[]");
       // The deepest nodes are not renumbered: their documents come from a
       // plain listing.
-      if (ARB_ACTE) {
+      if (a.acte) {
         lista_intrari(cale, copil, CAP_LISTA);
         sorteaza(copil);
       }
     } else {
-      arbore_json(b, cale, r, c, adancime + 1, ARB_ACTE ? &copil : nullptr);
+      arbore_json(a, b, cale, r, c, adancime + 1, a.acte ? &copil : nullptr);
     }
-    if (ARB_ACTE) acte_json(b, cale, r, c, copil);
+    if (a.acte) acte_json(a, b, cale, r, c, copil);
     b_add(b, "}");
-    poate_varsa(b);
+    poate_varsa(a, b);
   }
   b_add(b, "]");
 }
 
-Raspuns api_structura(const Cerere& c) {
+}  // namespace
+
+Raspuns api_structura(Sesiune& s, const Cerere& c) {
   std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
-  ARB_ACTE = acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0;
-  date_citeste();
-  amprente_citeste();
-  aduse_citeste();
-  std::vector<Buf> bucati;
-  BUCATI = &bucati;
+  Arbore a{s, acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0, {}};
+  date_citeste(s);
+  amprente_citeste(s);
+  aduse_citeste(s);
   Buf b = "{\"ok\":true,\"radacina\":";
   b_json(b, ACTE);
   b_add(b, ",\"arbore\":");
-  arbore_json(b, ACTE, "ACTE", "", 0);
+  arbore_json(a, b, ACTE, "ACTE", "", 0);
   b_add(b, "}");
-  BUCATI = nullptr;
-  bucati.push_back(std::move(b));
-  amprente_scrie();
-  ARB_ACTE = 0;
-  return json_bucati(std::move(bucati));
+  a.bucati.push_back(std::move(b));
+  amprente_scrie(s);
+  return json_bucati(std::move(a.bucati));
 }

@@ -69,7 +69,7 @@ int pas_sau_opreste(const std::string& folder, const std::string& nume,
 // folders created, which stay after a stop.
 int genereaza(const std::string& baza, const std::string& cai, int& facute,
               std::string& oprit) {
-  static std::vector<Intrare> f;  // reused for every folder of the walk
+  std::vector<Intrare> f;  // reused for every folder of the walk
   size_t inceput = 0;
   while (inceput < cai.size()) {
     size_t sfarsit = cai.find('\n', inceput);
@@ -96,7 +96,7 @@ int genereaza(const std::string& baza, const std::string& cai, int& facute,
 
 }  // namespace
 
-Raspuns api_genereaza(const Cerere& c) {
+Raspuns api_genereaza(Sesiune&, const Cerere& c) {
   std::string sub = param(c.q, "sub", CAP_SUB);
   std::string cai = param(c.q, "cai", CAP_CAI);
   std::string baza = ACTE;

@@ -59,12 +59,12 @@ std::string relativa(const std::string& cale) {
 
 // Brought-out originals below the old folder now lie below the new one
 // (`muta` false: only tells whether any does). Expects the register loaded.
-bool aduse_dupa_redenumire(const std::string& vechi, const std::string& nou, bool muta) {
+bool aduse_dupa_redenumire(Sesiune& s, const std::string& vechi, const std::string& nou, bool muta) {
   bool schimbat = false;
-  for (const Adus& a : AD) {
+  for (const Adus& a : s.aduse) {
     if (a.nume().empty() || a.orig().compare(0, vechi.size() + 1, vechi + "/") != 0)
       continue;
-    if (muta) AD.muta_orig(a, taie(nou + a.orig().substr(vechi.size()), MAX_ORIG));
+    if (muta) s.aduse.muta_orig(a, taie(nou + a.orig().substr(vechi.size()), MAX_ORIG));
     schimbat = true;
   }
   return schimbat;
@@ -74,19 +74,20 @@ bool aduse_dupa_redenumire(const std::string& vechi, const std::string& nou, boo
 // below it ("C:" documents, "F:" folders) take the new code. A card never
 // replaces another: when the new key is taken, the card stays under its
 // old key. Expects the cards loaded.
-std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(const std::string& vechi,
+std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(Sesiune& s,
+                                                                   const std::string& vechi,
                                                                    const std::string& nou) {
   std::vector<std::pair<std::string, std::string>> chei;
-  for (const Fisa& f : FIS) {
+  for (const Fisa& f : s.fise) {
     const std::string& k = f.cheie();
     bool cod_jos = k.size() >= 2 + vechi.size() &&
                    (k.compare(0, 2, "C:") == 0 || k.compare(0, 2, "F:") == 0) &&
                    k.compare(2, vechi.size(), vechi) == 0 &&
                    (k.size() == 2 + vechi.size() || k[2 + vechi.size()] == '.');
-    if (!cod_jos || fisa_dupa_cheie(k) != &f) continue;
+    if (!cod_jos || fisa_dupa_cheie(s, k) != &f) continue;
     std::string noua =
         taie(k.substr(0, 2) + nou + k.substr(2 + vechi.size()), MAX_CHEIE);
-    if (fisa_dupa_cheie(noua)) continue;
+    if (fisa_dupa_cheie(s, noua)) continue;
     chei.emplace_back(k, noua);
   }
   return chei;
@@ -94,7 +95,7 @@ std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(const std::st
 
 }  // namespace
 
-Raspuns api_redenumeste(const Cerere& c) {
+Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   std::string cod = param(c.q, "cod", CAP_COD);
   std::string nume = param(c.q, "nume", CAP_NUME);
   tai_spatii(nume);
@@ -140,32 +141,32 @@ Raspuns api_redenumeste(const Cerere& c) {
   std::string cod_vechi = cod_din_cale(rel_vechi, true);
   std::string cod_nou = cod_din_cale(rel_nou, true);
   if (!cod_vechi.empty() && !cod_nou.empty() && cod_vechi != cod_nou) {
-    if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
-    chei = chei_dupa_cod_nou(cod_vechi, cod_nou);
+    if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+    chei = chei_dupa_cod_nou(s, cod_vechi, cod_nou);
   }
   // So do the brought-out rows whose originals lie below: renamed without
   // them, the folder would leave rows naming the old one.
-  if (!aduse_citeste()) return refuza(MOTIV_ADUSE_NECITITE);
-  bool randuri = aduse_dupa_redenumire(rel_vechi, rel_nou, false);
-  if ((randuri && !jurnal_noteaza_aduse(rel_vechi, rel_nou)) || !jurnal_noteaza(chei, rel_nou)) {
-    jurnal_inchide();
+  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  bool randuri = aduse_dupa_redenumire(s, rel_vechi, rel_nou, false);
+  if ((randuri && !jurnal_noteaza_aduse(s, rel_vechi, rel_nou)) || !jurnal_noteaza(s, chei, rel_nou)) {
+    jurnal_inchide(s);
     return refuza(MOTIV_JURNAL);
   }
   // A path cut to fit would rename the folder to a shortened name.
   if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
-    jurnal_inchide();
+    jurnal_inchide(s);
     return refuza(MOTIV_MUTARE);
   }
   bool salvat = true;
   if (randuri) {
-    aduse_dupa_redenumire(rel_vechi, rel_nou, true);
-    salvat = aduse_scrie() != 0;
+    aduse_dupa_redenumire(s, rel_vechi, rel_nou, true);
+    salvat = aduse_scrie(s) != 0;
   }
   if (!chei.empty()) {
-    for (const auto& [veche, noua] : chei) fisa_muta(veche, noua);
-    if (!date_scrie()) salvat = false;
+    for (const auto& [veche, noua] : chei) fisa_muta(s, veche, noua);
+    if (!date_scrie(s)) salvat = false;
   }
   // A failed save keeps the journal: the next request finishes the step.
-  jurnal_inchide(salvat);
+  jurnal_inchide(s, salvat);
   return json("{\"ok\":true}");
 }

@@ -20,7 +20,7 @@ constexpr const char* MOTIV_STERGERE =
 
 }  // namespace
 
-Raspuns api_sterge_folder(const Cerere& c) {
+Raspuns api_sterge_folder(Sesiune& s, const Cerere& c) {
   std::string cod = param(c.q, "cod", CAP_COD);
   std::string folder;
   Raspuns refuz;
@@ -42,19 +42,19 @@ Raspuns api_sterge_folder(const Cerere& c) {
   // The folder's card goes with it, once it is gone: the journal drops it
   // should the save fail or a crash come between. The key is formed from
   // the code as received, not its resolved form.
-  if (!date_citeste()) return refuza(MOTIV_DATE_NECITITE);
-  Fisa* f = fisa_dupa_cheie("F:" + cod);
+  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  Fisa* f = fisa_dupa_cheie(s, "F:" + cod);
   std::string rel = "ACTE" + folder.substr(ACTE.size());
   for (char& ch : rel)
     if (ch == SEP) ch = '/';
-  if (f && !jurnal_noteaza_disparitie("F:" + cod, rel)) return refuza(MOTIV_JURNAL);
+  if (f && !jurnal_noteaza_disparitie(s, "F:" + cod, rel)) return refuza(MOTIV_JURNAL);
   if (!p_sterge_folder(folder)) {
-    jurnal_inchide();
+    jurnal_inchide(s);
     return refuza(MOTIV_STERGERE);
   }
   if (f) {
-    FIS.recheie(*f, "");
-    jurnal_inchide(date_scrie());
+    s.fise.recheie(*f, "");
+    jurnal_inchide(s, date_scrie(s));
   }
   return json("{\"ok\":true}");
 }

@@ -24,7 +24,7 @@ Scriere copiaza_corp(const Cerere& c, const std::string& cale) {
   FILE* f = deschide_fisier(tmp, "wb");
   if (!f) return Scriere::NU_SE_CREEAZA;
   bool bun = static_cast<bool>(din);
-  static std::vector<char> bloc(BLOC_COPIE);
+  std::vector<char> bloc(BLOC_COPIE);
   size_t total = 0;
   while (bun) {
     size_t n = p_citeste(din.get(), bloc.data(), bloc.size());

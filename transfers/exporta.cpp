@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr size_t CAP_CALE = 1024;
 constexpr size_t CAP_NUME = 260;
 // The copy's name taken from `cale` holds at most this many bytes.
 constexpr size_t MAX_NUME_COPIE = 259;
@@ -24,7 +23,7 @@ std::string fisier_export() { return uneste(TEHNIC, "export.txt"); }
 std::string folder_amintit() {
   Fisier f(deschide_fisier(fisier_export(), "rb"));
   std::string linie;
-  if (!f || !citeste_linie(f.get(), MAX_FOLDER_AMINTIT, linie)) return "";
+  if (!f || !CititorLinii(f.get(), MAX_FOLDER_AMINTIT).citeste(linie)) return "";
   return linie;
 }
 
@@ -36,7 +35,7 @@ std::string fara_sep_final(std::string folder) {
 
 }  // namespace
 
-Raspuns api_exporta(const Cerere& c) {
+Raspuns api_exporta(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
@@ -70,7 +69,7 @@ Raspuns api_exporta(const Cerere& c) {
   return json(std::move(b));
 }
 
-Raspuns api_deschide(const Cerere& c) {
+Raspuns api_deschide(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
     return refuza("cale nepermisa");

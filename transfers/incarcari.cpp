@@ -84,23 +84,23 @@ std::string nume_liber_unic(const std::string& baza) {
 }
 
 // The first card with data among the tray documents goes to the new file.
-void da_fisa_mai_departe(const std::string& cale_noua, const std::vector<std::string>& tava) {
-  if (!date_citeste() || !aduse_citeste()) return;
-  amprente_citeste();
+void da_fisa_mai_departe(Sesiune& s, const std::string& cale_noua, const std::vector<std::string>& tava) {
+  if (!date_citeste(s) || !aduse_citeste(s)) return;
+  amprente_citeste(s);
   std::string amp;
   if (!calculeaza_amprenta(cale_noua, amp)) return;
   std::string cheie_noua = "A:" + amp;
   for (const std::string& rel : tava) {
     std::string cheie;
-    if (!cheie_pentru(rel, cheie, nullptr)) continue;
-    const Fisa* f = fisa_dupa_cheie(cheie);
+    if (!cheie_pentru(s, rel, cheie, nullptr)) continue;
+    const Fisa* f = fisa_dupa_cheie(s, cheie);
     if (!are_date(f)) continue;
     Valori valori = f->valori;  // copied before the append may move the cards
-    if (Fisa* t = fisa_dupa_cheie(cheie_noua))
+    if (Fisa* t = fisa_dupa_cheie(s, cheie_noua))
       t->valori = valori;
     else
-      FIS.adauga(cheie_noua, valori);
-    date_scrie();
+      s.fise.adauga(cheie_noua, valori);
+    date_scrie(s);
     return;
   }
 }
@@ -116,7 +116,7 @@ bool termina_in_pdf(const std::string& n) {
 
 }  // namespace
 
-Raspuns api_pdfunic(const Cerere& c) {
+Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_UNIC);
   std::string bucati = param(c.q, "bucati", CAP_BUCATI);
   if (!este_pdf(c)) {
@@ -136,11 +136,11 @@ Raspuns api_pdfunic(const Cerere& c) {
   if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c, "nu pot scrie PDF-ul pe masa",
                              "PDF-ul nu s-a putut scrie (disc plin?)"))
     return refuz_scriere;
-  da_fisa_mai_departe(cale_noua, tava);
+  da_fisa_mai_departe(s, cale_noua, tava);
 
   int nemutate = 0;
   for (const std::string& rel : tava) {
-    if (!muta_in_sters(cale_completa(rel), ultima_componenta(rel))) nemutate++;
+    if (!muta_in_sters(s, cale_completa(rel), ultima_componenta(rel))) nemutate++;
   }
   Buf b = "{\"ok\":true,\"cale\":";
   b_json(b, "masa/" + nou);
@@ -148,7 +148,7 @@ Raspuns api_pdfunic(const Cerere& c) {
   return json(std::move(b));
 }
 
-Raspuns api_importa(const Cerere& c) {
+Raspuns api_importa(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (nume.empty()) {
@@ -168,7 +168,7 @@ Raspuns api_importa(const Cerere& c) {
   return json(std::move(b));
 }
 
-Raspuns api_pdflista(const Cerere& c) {
+Raspuns api_pdflista(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (!este_pdf(c) || nume.empty()) {

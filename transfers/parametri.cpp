@@ -30,7 +30,8 @@ int citeste_parametri(std::string (&val)[NPARAMETRI]) {
   Fisier f(deschide_registru(fisier_parametri(), citit));
   if (!f) return citit;
   std::string linie;
-  while (citeste_linie(f.get(), MAX_LINIE_PARAMETRI, linie)) {
+  CititorLinii linii(f.get(), MAX_LINIE_PARAMETRI);
+  while (linii.citeste(linie)) {
     size_t egal = linie.find('=');
     if (egal == std::string::npos) continue;
     std::string nume = linie.substr(0, egal);
@@ -55,7 +56,7 @@ std::string valoare_curata(std::string v) {
 
 }  // namespace
 
-Raspuns api_parametri(const Cerere& c, int salveaza) {
+Raspuns api_parametri(Sesiune&, const Cerere& c, int salveaza) {
   std::string val[NPARAMETRI];
   // Unread, the values not in the request would be saved empty.
   bool citit = citeste_parametri(val);

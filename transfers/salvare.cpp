@@ -99,7 +99,7 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
 // /api/discuri: {ok,discuri}, and "nor":N when N of the cabinet's
 // documents are only in the cloud (a backup downloads them). Reads no
 // document.
-Raspuns api_discuri(const Cerere&) {
+Raspuns api_discuri(Sesiune&, const Cerere&) {
   std::vector<Disc> discuri = p_discuri();
   size_t nor = 0;
   for (const char* nume : FOLDERE_CU_ACTE) nor += numara_doar_in_nor(uneste(ROOT, nume));
@@ -127,7 +127,7 @@ Raspuns api_discuri(const Cerere&) {
   return json(std::move(b));
 }
 
-Raspuns api_salvare(const Cerere& c) {
+Raspuns api_salvare(Sesiune&, const Cerere& c) {
   std::string disc = param(c.q, "disc", CAP_DISC);
   if (disc.empty() || !litera_ascii(disc[0])) {
     return refuza("alege un disc");

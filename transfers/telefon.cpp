@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t CAP_CALE = 1024;
 constexpr const char* FOLDER_TELEFON = "Pentru telefon";
 
 // At the root of the cabinet's drive when ROOT has a drive letter, else
@@ -24,7 +23,7 @@ std::string folder_telefon() {
 
 }  // namespace
 
-Raspuns api_telefon(const Cerere& c) {
+Raspuns api_telefon(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
     return refuza("cale nepermisa");

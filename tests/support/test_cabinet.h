@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cabinet/aduse.h"
-#include "cabinet/amprente.h"
-#include "cabinet/fise.h"
-#include "cabinet/texte.h"
+#include "cabinet/sesiune.h"
 #include "core/api.h"
 #include "core/stare.h"
 
@@ -72,21 +69,14 @@ class Cabinet : public ::testing::Test {
     fixeaza_cai();
     for (const std::string* f : {&ACTE, &MASA, &STERS, &TEHNIC, &ADUSE})
       fs::create_directories(P(*f));
-    AMP.goleste();
-    AD.goleste();
-    FIS.goleste();
-    texte_goleste();
-    AMP_SCHIMBAT = 0;
+    // Nothing an earlier test's requests left behind.
+    LASAT = Lasat{};
   }
   void TearDown() override {
     p_defecte({});
     std::error_code ec;
     fs::remove_all(dir_, ec);
-    AMP.goleste();
-    AD.goleste();
-    FIS.goleste();
-    texte_goleste();
-    AMP_SCHIMBAT = 0;
+    LASAT = Lasat{};
   }
 
   // Full path of a relative path ("ACTE/05 Casa/03 - x.pdf").
@@ -134,6 +124,9 @@ class Cabinet : public ::testing::Test {
   }
 
   fs::path dir_;
+  // The test's own session, fresh for each test: what its loaders fill and
+  // its savers write. Requests through the route tables get their own.
+  Sesiune s;
 };
 
 }  // namespace test_cabinet
