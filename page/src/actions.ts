@@ -6,7 +6,7 @@
 
 import { cere, get } from './api';
 import { h, mesaj, dialog, raport, randRaport } from './ui';
-import { S, Act, ActFisa, DocArb, Nod, cautaAdus, deschideAct, eroare, gasesteAct, grupe, incarca, numeAfisat, vede } from './state';
+import { S, Act, ActFisa, DocArb, Nod, cautaAdus, deschideAct, eroare, gasesteAct, grupe, incarca, numeAfisat, anunta, cereri } from './state';
 
 export async function simplu(ruta: string, p: Record<string, string>, ok: string): Promise<void> {
   try {
@@ -55,7 +55,7 @@ export async function puneInFiset(cale: string, tinta?: Nod): Promise<void> {
     if (nou) await deschideAct(nou.cale);
     // The next desk document in the same order is where the work goes on.
     const urm = eraPeMasa.slice(i + 1).find((a) => gasesteAct(a.cale));
-    vede.focusUrmatorul(urm?.cale ?? null);
+    cereri.focusUrmatorul(urm?.cale ?? null);
   } catch (e) {
     eroare(e, 'Nu s-a pus în fișet');
   }
@@ -79,7 +79,7 @@ export async function adu(cai: string[]): Promise<void> {
   // Which ones failed: those that are still not out after the reload.
   const rele = trimise.filter((c) => !S.acte.get(c)?.masa);
   for (const c of cai) if (!rele.includes(c)) S.bifate.delete(c);
-  vede.bara();
+  anunta('bara');
   const total = deja.length + dejaServer;
   const parti = [`Scoase pe masă: ${aduse}`];
   if (total) parti.push(`erau deja pe masă: ${total}`);

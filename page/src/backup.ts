@@ -8,7 +8,7 @@ import { cere, get, Answer } from './api';
 import { h, mesaj, marime, raport } from './ui';
 import { mbText } from './texte';
 import { nrActe } from './citire';
-import { S, eroare, vede } from './state';
+import { S, eroare, anunta } from './state';
 
 interface Disc {
   lit: string;
@@ -41,11 +41,11 @@ function rezultat(r: Answer, inchide: () => void): HTMLElement[] {
 
 async function faSalvarea(disc: string): Promise<void> {
   salvare = { disc, r: null };
-  vede.centru();
+  anunta('centru');
   const r = await cere('/api/salvare', { disc });
   salvare = { disc, r };
   discuri = null;
-  if (S.vedere === 'salvare') vede.centru();
+  if (S.vedere === 'salvare') anunta('centru');
   else {
     const rap = raport(r.ok ? 'Copia de siguranță e gata' : r.partial ? 'Copie de siguranță parțială' : 'Copia de siguranță nu s-a făcut', r.ok ? 'ok' : r.partial ? 'partial' : 'eroare', 'raport-salvare');
     rap.corp.append(...rezultat(r, () => {
@@ -90,7 +90,7 @@ export function vedereSalvare(): Node[] {
         discuri = r.discuri;
         nor = r.nor || 0;
         if (!discAles) discAles = (discuri.find((d) => d.tip === 'USB') || discuri.find((d) => !d.olvi) || discuri[0])?.lit || '';
-        if (S.vedere === 'salvare') vede.centru();
+        if (S.vedere === 'salvare') anunta('centru');
       },
       (e) => eroare(e),
     );
@@ -109,7 +109,7 @@ export function vedereSalvare(): Node[] {
     stare.className = `stare ${r.ok ? 'gata' : 'partial'}`;
     stare.replaceChildren(...rezultat(r, () => {
       salvare = null;
-      vede.centru();
+      anunta('centru');
     }));
   }
   return [
@@ -119,7 +119,7 @@ export function vedereSalvare(): Node[] {
     ...(discuri && nor
       ? [h('p', { class: 'avert-nor', 'data-t': 'avert-nor' }, `${nor === 1 ? '1 act e doar în cloud și va fi descărcat' : `${nrActe(nor)} sunt doar în cloud și vor fi descărcate`}: copia durează mai mult și are nevoie de internet.`)]
       : []),
-    h('div', { class: 'actiuni' }, buton, h('button', { disabled: lucreaza, onclick: () => { discuri = null; vede.centru(); } }, 'Caută din nou discurile')),
+    h('div', { class: 'actiuni' }, buton, h('button', { disabled: lucreaza, onclick: () => { discuri = null; anunta('centru'); } }, 'Caută din nou discurile')),
     stare,
   ];
 }

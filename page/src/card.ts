@@ -7,7 +7,7 @@ import { cere, get } from './api';
 import { CAMPURI, Camp, DEF, Fisa, TIPURI, areDate, bani, calculeaza, dataRo, fisaGoala, ordine, tipDupaValoare } from './fields';
 import { h, mesaj, dialog } from './ui';
 import { campData, valoareData, verificaData, AJUTOR_DATA } from './datefield';
-import { S, deschideAct, eroare, incarca, vede } from './state';
+import { S, cereri, deschideAct, eroare, incarca } from './state';
 
 interface Deschisa {
   cale: string;
@@ -234,6 +234,8 @@ async function salveazaFisa(d: Deschisa, continua: boolean): Promise<boolean> {
       return true;
     }
   }
-  vede.focusDupaFisa(cale);
+  cereri.focusDupaFisa(cale);
   return true;
 }
+
+cereri.paraseste = gardaFisei;

@@ -5,7 +5,7 @@
 import { get, cere } from './api';
 import { h, mesaj, dialog, marimeOcteti } from './ui';
 import { nr } from './texte';
-import { S, deschideAct, eroare, incarca, vede } from './state';
+import { S, anunta, deschideAct, eroare, incarca, pe } from './state';
 
 interface DinCos {
   nume: string; // the name in the trash, with its time stamp
@@ -29,7 +29,7 @@ function citeste(): Promise<void> {
     })
     .finally(() => {
       citire = null;
-      if (S.vedere === 'cos') vede.centru();
+      if (S.vedere === 'cos') anunta('centru');
     });
   return citire;
 }
@@ -117,3 +117,6 @@ export function vedereCos(): Node[] {
   );
   return out;
 }
+
+// A whole redraw (a reload of the cabinet) forgets the trash's listing.
+pe('tot', uitaCosul);

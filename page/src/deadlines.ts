@@ -6,7 +6,7 @@ import { Fisa, dataRo, termeneleFisei, zileDeLa } from './fields';
 import type { Lista } from './pdf';
 import { h } from './ui';
 import { candText, nr } from './texte';
-import { S, ActFisa, deschideAct, numeAfisat, vede } from './state';
+import { S, ActFisa, deschideAct, numeAfisat, anunta } from './state';
 import { trimiteLista } from './lists';
 
 // Days to the nearest deadline within a month and a half, for the tree's tag.
@@ -68,7 +68,7 @@ export function vedereTermene(): Node[] {
   sel.value = String(S.lunileTermene);
   sel.addEventListener('change', () => {
     S.lunileTermene = Number(sel.value);
-    vede.centru();
+    anunta('centru');
   });
   return [
     h('h2', {}, 'Ce expiră sau ajunge la scadență'),

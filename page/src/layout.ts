@@ -5,7 +5,7 @@
 
 import { cere } from './api';
 import { h, dialog, dialogDeschis, mesaj } from './ui';
-import { S, Vedere, incarca, incarcatLa, inchideAct, vede } from './state';
+import { S, Vedere, incarca, incarcatLa, inchideAct, anunta } from './state';
 import { benzi, citesteStarea } from './fiset';
 
 const el = {
@@ -39,7 +39,7 @@ export function construieste(c: Cadru): void {
   };
   el.cauta.addEventListener('input', () => {
     S.cautare = el.cauta.value;
-    vede.arbore();
+    anunta('arbore');
   });
   const alege = h('input', { type: 'file', multiple: true, hidden: true, 'data-t': 'import-fisiere' }) as HTMLInputElement;
   alege.addEventListener('change', () => {

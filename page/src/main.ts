@@ -1,19 +1,19 @@
-// The OLVI page: wires the views to the state's hooks and starts.
+// The OLVI page: the centre's views, the focus moves across views, and the
+// start.
 
-import { S, Vedere, arata, incarca, vede } from './state';
+import { S, Vedere, anunta, arata, cereri, incarca, pe } from './state';
 import { construieste, deseneazaCentru } from './layout';
-import { construiesteArbore, deseneazaArbore, deseneazaBara, focusArbore } from './tree';
-import { construiestePanou, deseneazaPanou, focusPanou, recitesteFisa } from './panel';
-import { fisaNesalvata, gardaFisei } from './card';
+import { construiesteArbore, focusArbore } from './tree';
+import { construiestePanou, focusPanou, recitesteFisa } from './panel';
+import { fisaNesalvata } from './card';
 import { vedereMasa } from './desk';
 import { vedereTermene } from './deadlines';
 import { vedereTava } from './tray';
 import { vedereSalvare } from './backup';
 import { vedereParametri, citesteParametrii, parametriNesalvati } from './parameters';
 import { vedereFolder } from './folder';
-import { vedereCos, uitaCosul } from './cos';
+import { vedereCos } from './cos';
 import { importa, pregatesteTragere } from './import';
-import { reimprospateazaListele } from './vlist';
 import { altele, citesteStarea } from './fiset';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
 import { bannerConflicte } from './conflicte';
@@ -35,28 +35,17 @@ function focusPe(sel: string): boolean {
   return true;
 }
 
-vede.arbore = deseneazaArbore;
-vede.randuri = reimprospateazaListele;
-vede.bara = deseneazaBara;
-vede.centru = () => deseneazaCentru(vederi[S.vedere]());
-vede.panou = deseneazaPanou;
-vede.tot = () => {
-  uitaCosul();
-  vede.arbore();
-  vede.centru();
-  vede.panou();
-};
-vede.incarcat = () => void listeazaTextele();
-// New text changes what a search finds.
+// The centre is drawn from the view chosen; new text changes what a search
+// finds; every load lists the texts again.
+pe('centru', () => deseneazaCentru(vederi[S.vedere]()));
+pe('incarcat', () => void listeazaTextele());
 dupaText.cheama = () => {
-  if (S.cautare.trim()) vede.arbore();
+  if (S.cautare.trim()) anunta('arbore');
 };
-vede.paraseste = gardaFisei;
-vede.focusPanou = focusPanou;
-vede.focusUrmatorul = (cale) => {
+cereri.focusUrmatorul = (cale) => {
   if (!cale || !focusPe(`.centru [data-cale="${CSS.escape(cale)}"]`)) focusPanou();
 };
-vede.focusDupaFisa = (cale) => {
+cereri.focusDupaFisa = (cale) => {
   if (!cale.startsWith('masa/')) return void focusPe('[data-t=salveaza-fisa]');
   // Next on the desk: filing, once a target folder is chosen.
   if (!focusPe('[data-t=pune-in-fiset]')) focusArbore();

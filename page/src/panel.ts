@@ -5,7 +5,7 @@
 import { fileUrl } from './api';
 import { extensie, seUneste, IMAGINI } from './fisiere';
 import { h } from './ui';
-import { S, cautaAdus, dePeMasa, gasesteAct, inchideAct, numeAfisat } from './state';
+import { S, cautaAdus, cereri, dePeMasa, gasesteAct, inchideAct, numeAfisat, pe } from './state';
 import { adu, exporta, muta, puneInFiset, simplu, sterge, telefon } from './actions';
 import { inTava } from './tray';
 import { incarcaFisa } from './card';
@@ -137,3 +137,6 @@ function vedereFisier(cale: string): HTMLElement {
   if (e === 'txt') return h('iframe', { src, title: 'Previzualizare text' });
   return h('p', { class: 'slab' }, 'Fișierul acesta nu se poate arăta aici; apasă „Deschide”.');
 }
+
+pe('panou', deseneazaPanou);
+cereri.focusPanou = focusPanou;

@@ -68,19 +68,38 @@ export const S = {
   lunileTermene: 3,
 };
 
-// Redraw hooks, set by main.ts.
-export const vede = {
-  tot: () => {},
-  arbore: () => {},
-  randuri: () => {}, // the rows in view only, after a change of the chosen document
-  bara: () => {},
-  centru: () => {},
-  panou: () => {},
+// What changed, for the views that draw it: each view subscribes to the
+// changes it shows (`pe`), and whatever changes the state says what changed
+// (`anunta`). "tot" is everything: its own subscribers first (views that
+// forget what they held), then the tree, the centre and the panel.
+export type Schimbare =
+  | 'tot'
+  | 'arbore'
+  | 'randuri' // the rows in view only, after a change of the chosen document
+  | 'bara'
+  | 'centru'
+  | 'panou'
+  | 'incarcat'; // after every load of the cabinet
+const abonati: Record<Schimbare, (() => void)[]> = {
+  tot: [], arbore: [], randuri: [], bara: [], centru: [], panou: [], incarcat: [],
+};
+
+export function pe(ce: Schimbare, f: () => void): void {
+  abonati[ce].push(f);
+}
+
+export function anunta(ce: Schimbare): void {
+  for (const f of abonati[ce]) f();
+  if (ce === 'tot') for (const c of ['arbore', 'centru', 'panou'] as const) anunta(c);
+}
+
+// Questions and focus moves that one module answers for the others; each is
+// set by the module that owns the answer.
+export const cereri = {
   // Asks about unsaved changes of the open card; false keeps it open.
   paraseste: async (): Promise<boolean> => true,
   // Where the focus goes once a document has opened in the panel.
   focusPanou: () => {},
-  incarcat: () => {}, // after every load of the cabinet
   // After filing: the focus goes to the next desk document (null: the panel).
   focusUrmatorul: (_cale: string | null) => {},
   // After a card was saved (without quick completion).
@@ -89,25 +108,25 @@ export const vede = {
 
 export async function arata(v: Vedere): Promise<void> {
   S.vedere = v;
-  vede.centru();
+  anunta('centru');
 }
 
 // Opens `cale` in the panel, after asking about unsaved changes of the card
 // that was open; false when the user stayed.
 export async function deschideAct(cale: string, focus = false): Promise<boolean> {
-  if (S.act !== cale && S.act && !(await vede.paraseste())) return false;
+  if (S.act !== cale && S.act && !(await cereri.paraseste())) return false;
   S.act = cale;
-  vede.panou();
-  vede.randuri();
-  if (focus) vede.focusPanou();
+  anunta('panou');
+  anunta('randuri');
+  if (focus) cereri.focusPanou();
   return true;
 }
 
 export async function inchideAct(): Promise<boolean> {
-  if (S.act && !(await vede.paraseste())) return false;
+  if (S.act && !(await cereri.paraseste())) return false;
   S.act = null;
-  vede.panou();
-  vede.randuri();
+  anunta('panou');
+  anunta('randuri');
   return true;
 }
 
@@ -200,7 +219,7 @@ async function incarcaAcum(): Promise<void> {
     S.acte.clear();
     golesteIndexul();
     indexeaza(S.arbore);
-    vede.arbore();
+    anunta('arbore');
     const m = await masa;
     S.masa = { completare: m.completare, noi: m.noi.map(({ f: _f, ...a }) => a), aduse: m.aduse };
     S.fiseMasa.clear();
@@ -224,6 +243,6 @@ async function incarcaAcum(): Promise<void> {
     mesaj(`„${S.act.split('/').pop()}” nu mai e în cabinet (mutat sau șters din afara paginii).`, 'info');
     S.act = null;
   }
-  vede.tot();
-  vede.incarcat();
+  anunta('tot');
+  anunta('incarcat');
 }

@@ -5,7 +5,7 @@
 import { post, fetchBytes } from './api';
 import { codPdf } from './pdfcod';
 import { h, mesaj, dialog } from './ui';
-import { S, deschideAct, eroare, incarca, vede } from './state';
+import { S, deschideAct, eroare, incarca, anunta } from './state';
 
 let numeTava = '';
 let stareText = '';
@@ -15,7 +15,7 @@ let inCurs = false;
 function stareNoua(text: string, fel = 'lucreaza'): void {
   stareText = text;
   stareFel = fel;
-  if (S.vedere === 'tava') vede.centru();
+  if (S.vedere === 'tava') anunta('centru');
 }
 
 // Asks for the password of a protected PDF; null when the user gives up.
@@ -38,8 +38,8 @@ async function cereParola(nume: string, gresita: boolean): Promise<string | null
 export function inTava(cale: string): void {
   if (!S.tava.includes(cale)) S.tava.push(cale);
   mesaj('Pus în tavă.', 'ok');
-  vede.centru();
-  vede.panou();
+  anunta('centru');
+  anunta('panou');
 }
 
 export function vedereTava(): Node[] {
@@ -49,7 +49,7 @@ export function vedereTava(): Node[] {
     const j = i + d;
     if (j < 0 || j >= S.tava.length) return;
     [S.tava[i], S.tava[j]] = [S.tava[j], S.tava[i]];
-    vede.centru();
+    anunta('centru');
   };
   const randuri = S.tava.map((c, i) =>
     h(
@@ -59,7 +59,7 @@ export function vedereTava(): Node[] {
       h('span', { class: 'nume' }, c.slice(5)),
       h('button', { class: 'mic', 'aria-label': 'Mai sus', disabled: i === 0, onclick: () => muta(i, -1) }, '↑'),
       h('button', { class: 'mic', 'aria-label': 'Mai jos', disabled: i === S.tava.length - 1, onclick: () => muta(i, 1) }, '↓'),
-      h('button', { class: 'mic', 'aria-label': 'Scoate din tavă', onclick: () => { S.tava.splice(i, 1); vede.centru(); } }, '✕'),
+      h('button', { class: 'mic', 'aria-label': 'Scoate din tavă', onclick: () => { S.tava.splice(i, 1); anunta('centru'); } }, '✕'),
     ),
   );
   const stare = h('div', { class: `stare ${stareFel}`, 'data-t': 'stare-tava', role: 'status' }, stareFel === 'lucreaza' ? h('span', { class: 'rotita' }) : null, stareText);
@@ -105,6 +105,6 @@ async function unesteTava(nume: string): Promise<void> {
     eroare(e, 'PDF-ul nu s-a făcut');
   } finally {
     inCurs = false;
-    if (S.vedere === 'tava') vede.centru();
+    if (S.vedere === 'tava') anunta('centru');
   }
 }

@@ -10,9 +10,9 @@
 // in the centre), Space chooses a folder as the target or ticks a document.
 
 import { h, semnNor } from './ui';
-import { VList } from './vlist';
+import { VList, reimprospateazaListele } from './vlist';
 import { nr } from './texte';
-import { S, ActFisa, Nod, deschideAct, numeAfisat, vede } from './state';
+import { S, ActFisa, Nod, anunta, deschideAct, numeAfisat, pe } from './state';
 import { construiesteRezultate, deseneazaRezultate } from './rezultate';
 import { linieCitire } from './citire';
 import { termenApropiat } from './deadlines';
@@ -203,8 +203,8 @@ export function alegeTinta(n: Nod | null): void {
   S.folder = n;
   arbore.refresh();
   deseneazaTinta();
-  vede.panou();
-  if (S.vedere === 'folder') vede.centru();
+  anunta('panou');
+  if (S.vedere === 'folder') anunta('centru');
 }
 
 // Shows a folder (null: the whole archive) in the centre; it becomes the
@@ -213,7 +213,7 @@ export function arataFolder(n: Nod | null): void {
   S.vazut = n;
   if (n) S.folder = n;
   S.vedere = 'folder';
-  vede.tot();
+  anunta('tot');
 }
 
 function deseneazaTinta(): void {
@@ -297,3 +297,8 @@ export function construiesteArbore(): HTMLElement {
     linieCitire(),
   );
 }
+
+pe('arbore', deseneazaArbore);
+pe('bara', deseneazaBara);
+// The rows of every list on screen follow the chosen document.
+pe('randuri', reimprospateazaListele);
