@@ -190,10 +190,6 @@ extern RegistruFise FIS;
 // Loads the cards. 0 when "date.txt" is there but could not be read: the
 // store is then empty and date_scrie refuses until a load succeeds.
 int date_citeste();
-// What a handler that cannot go on without the cards answers then.
-constexpr const char* MOTIV_DATE_NECITITE = "nu pot citi tehnic\\date.txt";
-// And one whose changed cards cannot be saved.
-constexpr const char* MOTIV_DATE_NESCRISE = "nu pot scrie tehnic\\date.txt";
 int date_scrie();
 // Loads another file of the "date.txt" form (a sync tool's copy) into `r`,
 // converted as date_citeste converts, and never writes it. 0 when the file

@@ -15,9 +15,6 @@
 #include <utility>
 #include <vector>
 
-// The refusal of an operation that cannot note its steps.
-constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
-
 // Notes "card `veche` becomes `noua` once the document is at `rel`" (a
 // relative path under ROOT; a file, or a folder for a folder's cards). An
 // empty `veche` means: drop the card under `noua`; an empty `noua`: no card
@@ -25,8 +22,9 @@ constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
 // row, once the original is back. Writes the journal.
 //
 // Each note returns false, and notes nothing, when the journal cannot be
-// written: the handler must not take the step then (MOTIV_JURNAL), since a
-// crash would leave it with nothing on disk to finish it.
+// written: the handler must not take the step then (it refuses with
+// Motiv::JURNAL_NESCRIS), since a crash would leave it with nothing on disk
+// to finish it.
 bool jurnal_noteaza(const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie = "");
 // Several re-keys that follow one move (a folder's cards), in one write.

@@ -28,10 +28,6 @@ void arbore_json(Buf& b, const std::string& folder, const std::string& rel,
                  const std::string& cod, int adancime,
                  std::vector<Intrare>* lista = nullptr);
 
-// Refusal of rename and removal when the code names no folder.
-constexpr const char* MOTIV_FOLDER_DISPARUT =
-    "folderul nu mai exista - reimprospateaza";
-
 // 1 and the full path of the archive folder with the code `cod`. Refuses
 // (and answers 0) when the code is empty, resolves to nothing, or names
 // ACTE itself: ACTE is never renamed or removed.
