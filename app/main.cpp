@@ -12,6 +12,7 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/sesiune.h"
 #include "core/cheie.h"
+#include "core/motive.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
 #include "desktop/nota.h"
@@ -22,6 +23,8 @@
 
 namespace {
 constexpr int BACKLOG = 16;
+// `olvi --motive`: print every refusal's identifier and text, one a line.
+constexpr const char* ARG_MOTIVE = "--motive";
 // A refused bind is tried again for a few seconds: the port may be between
 // two owners (a program letting it go, connections of an earlier run
 // winding down). 12 tries 250 ms apart.
@@ -67,6 +70,15 @@ int main(int argc, char** argv) {
   p_net_init();
   p_consola_init();
   p_com_init();
+
+  // The reasons' table, for the tests that hold the page's texts to it:
+  // printed before any path is looked at, so nothing is made or read.
+  if (arg.size() == 1 && arg[0] == ARG_MOTIVE) {
+    std::string t;
+    for (const RandMotiv& r : MOTIVE) t += std::string(r.eroare) + "\t" + r.text + "\n";
+    p_scrie_consola(t);
+    return 0;
+  }
 
   // A cut or empty cabinet path would make the cabinet somewhere else (a
   // sibling folder, the root of the disk): refused before anything is made.

@@ -15,11 +15,14 @@ and on disk: "nou"), and the Content-Length value, kept as its difference
 from the body actually received.
 
 Usage: compara.py A B [--wine] [--n N] [--seed S] [--pastreaza] [-v]
-                      [--jurnal FILE]
+                      [--jurnal FILE] [--nou MEMBRU]...
 
 A and B are server binaries with olvi.html beside them (olvi.exe with
 --wine). Prints one line per difference and exits 1, or prints
-"N cereri, identice" and exits 0.
+"N cereri, identice" and exits 0. `--nou MEMBRU` names a JSON member with
+a string value that B adds on purpose: it is taken out of B's answers
+before they are compared, and how many answers carried it (and how many of
+B's refusals did not) is said at the end.
 """
 import argparse
 import importlib.util
@@ -1106,6 +1109,12 @@ def normalizeaza_raspuns(srv, brut):
     return cap_n + sep + corp_n
 
 
+def fara_membru(corp, nume):
+    """`corp` without the member `nume` (a string value) wherever it is; and
+    how many times it was there."""
+    return re.subn(rb',"%s":"(?:[^"\\]|\\.)*"' % re.escape(nume.encode()), b"", corp)
+
+
 def scurt(b, n=90):
     t = b.decode("utf-8", "backslashreplace")
     return t if len(t) <= n else t[:n] + "..."
@@ -1220,6 +1229,8 @@ def main():
     p.add_argument("-v", action="store_true", help="print every request on stderr")
     p.add_argument("--jurnal", metavar="FILE",
                    help="write every request and A's answer (normalised) to FILE")
+    p.add_argument("--nou", metavar="MEMBRU", action="append", default=[],
+                   help="a JSON member B adds: left out of B's answers when comparing")
     arg = p.parse_args()
     for b in (arg.a, arg.b):
         if not os.path.isfile(b):
@@ -1260,6 +1271,8 @@ def main():
 
         n = 0
         atinse = set()
+        cu_nou = {m: 0 for m in arg.nou}
+        refuzuri_b = [0]
         sesiune = scenariu(arg.wine)
         raspuns = None
         while True:
@@ -1285,6 +1298,16 @@ def main():
             if pas.brut is None:
                 atinse.add((pas.metoda == "POST", pas.cale))
             na, nb = (normalizeaza_raspuns(s, r) for s, r in zip(servere, brute))
+            if arg.nou:
+                cb, sep_b, corp_b = nb.partition(b"\r\n\r\n")
+                refuz = corp_b.startswith(b'{"ok":false,') and b'"motiv":' in corp_b
+                refuzuri_b[0] += refuz
+                for m in arg.nou:
+                    corp_b, k = fara_membru(corp_b, m)
+                    cu_nou[m] += k > 0
+                    if refuz and not k:
+                        raport("#%d %s: refuzul lui B nu are %s" % (n, pas.ruta, m))
+                nb = cb + sep_b + corp_b
             if arg.v:
                 print("#%d %s %s" % (n, pas.ruta, scurt(brute[0].split(b"\r\n", 1)[0], 40)),
                       file=sys.stderr)
@@ -1333,6 +1356,9 @@ def main():
         fa, fb = (Fotografie(s, t0_ns) for s in servere)
         compara_fotografii(fa, fb, raport)
 
+        for m in arg.nou:
+            print("membrul nou %s: in %d raspunsuri ale lui B (%d refuzuri)"
+                  % (m, cu_nou[m], refuzuri_b[0]), flush=True)
         lipsa = [c for c in RUTE_GET if (False, c) not in atinse] + \
                 [c for c in RUTE_POST if (True, c) not in atinse]
         if lipsa:

@@ -74,7 +74,5 @@ bool adus_incape(const std::string& nume, const std::string& orig);
 // not be read: the register is then empty and aduse_scrie refuses until a
 // load succeeds.
 int aduse_citeste(Sesiune& s);
-// What a handler that cannot go on without the register answers then.
-constexpr const char* MOTIV_ADUSE_NECITITE = "nu pot citi tehnic\\aduse.txt";
 // 1 when the register was written.
 int aduse_scrie(Sesiune& s);

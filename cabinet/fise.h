@@ -191,10 +191,6 @@ struct Sesiune;
 // but could not be read: the store is then empty and date_scrie refuses
 // until a load succeeds.
 int date_citeste(Sesiune& s);
-// What a handler that cannot go on without the cards answers then.
-constexpr const char* MOTIV_DATE_NECITITE = "nu pot citi tehnic\\date.txt";
-// And one whose changed cards cannot be saved.
-constexpr const char* MOTIV_DATE_NESCRISE = "nu pot scrie tehnic\\date.txt";
 int date_scrie(Sesiune& s);
 // Loads another file of the "date.txt" form (a sync tool's copy) into `r`,
 // converted as date_citeste converts, and never writes it. 0 when the file

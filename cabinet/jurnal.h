@@ -19,8 +19,6 @@
 // those a failed save leaves outlive it in core/stare's LASAT.
 struct Sesiune;
 
-// The refusal of an operation that cannot note its steps.
-constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
 
 // Notes "card `veche` becomes `noua` once the document is at `rel`" (a
 // relative path under ROOT; a file, or a folder for a folder's cards). An
@@ -29,7 +27,7 @@ constexpr const char* MOTIV_JURNAL = "nu pot scrie tehnic\\jurnal.txt";
 // row, once the original is back. Writes the journal.
 //
 // Each note returns false, and notes nothing, when the journal cannot be
-// written: the handler must not take the step then (MOTIV_JURNAL), since a
+// written: the handler must not take the step then (Motiv::JURNAL_NESCRIS), since a
 // crash would leave it with nothing on disk to finish it.
 bool jurnal_noteaza(Sesiune& s, const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie = "");

@@ -17,9 +17,9 @@ Raspuns json_bucati(std::vector<std::string> bucati) {
   return r;
 }
 
-Raspuns refuza(const char* motiv) {
-  Buf b = "{\"ok\":false,\"motiv\":";
-  b_json(b, motiv);
+Raspuns refuza(Motiv m, std::string_view parte) {
+  Buf b = "{\"ok\":false,";
+  b_motiv(b, m, parte);
   b += '}';
   return json(std::move(b));
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/motive.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -53,14 +54,11 @@ struct Raspuns {
 Raspuns json(std::string text);
 // 200 JSON made of pieces, the same answer as their joined text.
 Raspuns json_bucati(std::vector<std::string> bucati);
-// {"ok":false,"motiv":...}
-Raspuns refuza(const char* motiv);
-// The reasons for what the disk did not cause: the network under the
-// cabinet failed, or a cloud provider did not give a document (one, or
-// several of a batch such as a backup).
-constexpr const char* MOTIV_RETEA = "fisetul nu mai e accesibil";
-constexpr const char* MOTIV_NOR = "actul e doar in cloud si nu s-a putut descarca";
-constexpr const char* MOTIV_NOR_UNELE = "unele acte sunt doar in cloud si nu s-au putut descarca";
+// {"ok":false,"motiv":...,"eroare":...}: the row's text (its "%s" filled
+// with `parte`) and its identifier. A refusal given while the network
+// under the cabinet or a cloud provider failed says Motiv::RETEA or
+// Motiv::NOR instead (server/rute), whichever row the handler chose.
+Raspuns refuza(Motiv m, std::string_view parte = {});
 // The 404 "?" answer.
 Raspuns nu_exista();
 // Any status with a fixed body.

@@ -31,7 +31,7 @@ std::string nume_copie(const std::string& nume) {
 // appends its register row. Answers {ok,aduse,deja,gresite}.
 Raspuns api_adu(Sesiune& s, const Cerere& c) {
   std::string cai = param(c.q, "cai", CAP_CAI_ADU);
-  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
   // A row whose copy is gone (deleted outside the program) would still hold
   // its name, and a new copy under that name would have two originals:
   // such rows go first, as the desk listing drops them.

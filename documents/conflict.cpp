@@ -18,8 +18,6 @@ constexpr const char* PREFIX_TEHNIC = "tehnic/";
 // part a card's fields in the file). About 800 short keys; the page sends
 // longer choices in several requests.
 constexpr size_t CAP_CHEI = MAX_VALOARE_BRUTA + 1;
-constexpr const char* MOTIV_COPIA_LIPSESTE = "copia nu mai exista";
-constexpr const char* MOTIV_COPIA_NECITITA = "nu pot citi copia";
 
 // The first live card of each key, in file order: the one the register's
 // lookup gives, so a key written twice is offered once.
@@ -39,7 +37,7 @@ int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& co
   std::string nume = rel.substr(std::min(rel.size(), std::string(PREFIX_TEHNIC).size()));
   if (!incepe_cu(rel, PREFIX_TEHNIC) || nume.find_first_of("/\\:") != std::string::npos ||
       registru_copiat(nume) != "date.txt") {
-    refuz = refuza("cale nepermisa");
+    refuz = refuza(Motiv::CALE_NEPERMISA);
     return 0;
   }
   std::vector<Intrare> lista;
@@ -47,15 +45,15 @@ int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& co
   bool este = std::any_of(lista.begin(), lista.end(),
                           [&](const Intrare& e) { return !e.e_folder && e.nume == nume; });
   if (!este) {
-    refuz = refuza(MOTIV_COPIA_LIPSESTE);
+    refuz = refuza(Motiv::COPIE_LIPSA);
     return 0;
   }
   if (!date_citeste(s)) {
-    refuz = refuza(MOTIV_DATE_NECITITE);
+    refuz = refuza(Motiv::FISE_NECITITE);
     return 0;
   }
   if (!fise_citeste_copie(uneste(TEHNIC, nume), copie)) {
-    refuz = refuza(MOTIV_COPIA_NECITITA);
+    refuz = refuza(Motiv::COPIE_NECITITA);
     return 0;
   }
   return 1;
@@ -124,7 +122,7 @@ Raspuns api_conflict_preia(Sesiune& s, const Cerere& c) {
       schimbate++;
     }
   }
-  if ((adaugate || schimbate) && !date_scrie(s)) return refuza(MOTIV_DATE_NESCRISE);
+  if ((adaugate || schimbate) && !date_scrie(s)) return refuza(Motiv::FISE_NESCRISE);
   return json("{\"ok\":true,\"adaugate\":" + std::to_string(adaugate) +
               ",\"schimbate\":" + std::to_string(schimbate) +
               ",\"negasite\":" + std::to_string(negasite) + "}");

@@ -68,8 +68,6 @@ bool nume_din_cos_bun(const std::string& nume) {
   return true;
 }
 
-constexpr const char* MOTIV_RAMASE = "unele acte nu s-au putut sterge (deschise in alt program?)";
-
 // The files of the trash, in the system's order; `citit` false when the
 // trash could not be read.
 std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
@@ -111,15 +109,14 @@ Raspuns api_sters(Sesiune&, const Cerere&) {
 // {"ok":true,"cale":"masa/..."}; nothing has changed after a refusal.
 Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_COS);
-  if (!nume_din_cos_bun(nume)) return refuza("cale nepermisa");
+  if (!nume_din_cos_bun(nume)) return refuza(Motiv::CALE_NEPERMISA);
   std::string din = uneste(STERS, nume);
-  if (este_folder(din) || !se_deschide(din)) return refuza("actul nu e in cos");
+  if (este_folder(din) || !se_deschide(din)) return refuza(Motiv::NU_E_IN_COS);
   std::string pe_masa = fara_numar(nume_original(nume));
   if (pe_masa.empty()) pe_masa = nume;
   std::string tinta;
-  if (!loc_liber(MASA, pe_masa, tinta)) return refuza("nu pot scrie pe masa");
-  if (!redenumeste(din, tinta))
-    return refuza("nu s-a putut pune pe masa (e deschis in alt program?)");
+  if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
+  if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);
   Buf b = "{\"ok\":true,\"cale\":";
   b_json(b, "masa/" + tinta.substr(MASA.size() + 1));
   b += '}';
@@ -138,8 +135,8 @@ Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
 Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   bool citit = false;
   std::vector<Intrare> acte = acte_din_cos(&citit);
-  if (!citit) return refuza(MOTIV_RAMASE);
-  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  if (!citit) return refuza(Motiv::COS_RAMASE);
+  if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   amprente_citeste(s);
   std::vector<std::string> afara;
   for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
@@ -164,7 +161,7 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   if (!jurnal_noteaza_stergeri(s, note)) {
     for (auto& [f, cheie] : fise)
       if (f) s.fise.recheie(*f, cheie);
-    return refuza(MOTIV_JURNAL);
+    return refuza(Motiv::JURNAL_NESCRIS);
   }
   // A file that cannot be moved aside stays in the trash with its card.
   int ramase = 0;
@@ -188,7 +185,7 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
         inapoi = false;  // the journal finishes its deletion
     }
     jurnal_inchide(s, inapoi);
-    return refuza(MOTIV_DATE_NESCRISE);
+    return refuza(Motiv::FISE_NESCRISE);
   }
   int sterse = 0;
   bool salvat = true;
@@ -208,8 +205,8 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
     if (!amprenta_folosita(s, amp, afara) && text_uita(s, amp)) texte_schimbate = true;
   if (texte_schimbate) texte_scrie(s);
   if (ramase) {
-    Buf b = "{\"ok\":false,\"motiv\":";
-    b_json(b, MOTIV_RAMASE);
+    Buf b = "{\"ok\":false,";
+    b_motiv(b, Motiv::COS_RAMASE);
     b += ",\"sterse\":" + std::to_string(sterse) + ",\"ramase\":" + std::to_string(ramase) + "}";
     return json(std::move(b));
   }

@@ -17,19 +17,19 @@ constexpr size_t CAP_VALOARE = MAX_VALOARE + 1;
 int cheie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, std::string& cheie) {
   std::string rel = param(q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
-    refuz = refuza("cale nepermisa");
+    refuz = refuza(Motiv::CALE_NEPERMISA);
     return 0;
   }
   if (!date_citeste(s)) {
-    refuz = refuza(MOTIV_DATE_NECITITE);
+    refuz = refuza(Motiv::FISE_NECITITE);
     return 0;
   }
   if (!aduse_citeste(s)) {
-    refuz = refuza(MOTIV_ADUSE_NECITITE);
+    refuz = refuza(Motiv::ADUSE_NECITITE);
     return 0;
   }
   if (!cheie_pentru(s, rel, cheie, nullptr)) {
-    refuz = refuza("actul nu mai exista");
+    refuz = refuza(Motiv::ACT_LIPSA);
     return 0;
   }
   return 1;
@@ -72,6 +72,6 @@ Raspuns api_fisa_salveaza(Sesiune& s, const Cerere& c) {
   else
     f = &s.fise.adauga(k, nou);
   if (gol) s.fise.recheie(*f, "");  // an empty form deletes the card
-  if (!date_scrie(s)) return refuza(MOTIV_DATE_NESCRISE);
+  if (!date_scrie(s)) return refuza(Motiv::FISE_NESCRISE);
   return json("{\"ok\":true}");
 }

@@ -88,11 +88,10 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
   std::string sub = param(c.q, "sub", CAP_SUB);
   bool inapoi = param(c.q, "inapoi", CAP_OPTIUNE).rfind('1', 0) == 0;
   std::string folder = ACTE;
-  if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder))
-    return refuza("folderul ales nu mai exista - reimprospateaza");
+  if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder)) return refuza(Motiv::DESTINATIE_LIPSA);
 
-  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
-  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
   Buf r = "{\"ok\":true,\"mutate\":[";
   int rele = 0;
   bool fise_schimbate = false, prim = true;

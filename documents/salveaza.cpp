@@ -61,25 +61,24 @@ std::string extensie(const std::string& nume) {
 Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   std::string sub = param(c.q, "sub", CAP_SUB);
-  if (!cale_relativa_buna(rel) || !incepe_cu(rel, "masa/"))
-    return refuza("se salveaza doar actele de pe masa");
-  if (sub.empty()) return refuza("alege un folder din fiset");
+  if (!cale_relativa_buna(rel) || !incepe_cu(rel, "masa/")) return refuza(Motiv::SALVARE_DOAR_MASA);
+  if (sub.empty()) return refuza(Motiv::FARA_FOLDER);
   std::string folder;
-  if (!cale_din_cod(sub, folder)) return refuza("folderul ales nu mai exista - reimprospatati");
+  if (!cale_din_cod(sub, folder)) return refuza(Motiv::FOLDER_ALES_LIPSA);
   // The folder's own code, whatever form of it the page sent.
   std::string cod_sub = cod_folder(folder);
   std::string cale = cale_completa(rel);
-  if (!se_deschide(cale)) return refuza("actul nu mai e pe masa");
+  if (!se_deschide(cale)) return refuza(Motiv::ACT_NU_PE_MASA);
 
   std::vector<Intrare> lista;
   bool citit = false;
   citeste_numerotat(folder, lista, &citit);
   // Unread, the folder would look empty and its first position taken twice.
-  if (!citit) return refuza("nu am putut muta actul (e deschis in alt program?)");
+  if (!citit) return refuza(Motiv::MUTARE_ESUATA);
   int m = numar_maxim(lista);
 
-  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
-  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
+  if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   const Adus* rand = adus_dupa_rel(s, rel);
 
   // Outcome: desk filing, or putting the original back (in place or not).
@@ -91,7 +90,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
     // An original held by another program is there all the same: filing the
     // copy instead would leave the document twice in the archive.
     int original = se_deschide_sau_lipseste(cale_orig);
-    if (original < 0) return refuza("actul din fiset e deschis in alt program - inchide-l");
+    if (original < 0) return refuza(Motiv::ACT_FISET_DESCHIS);
     if (original) {
       inapoi = true;
       sursa = ultima_componenta(rand->orig());
@@ -108,14 +107,14 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
       }
     }
   }
-  if (n - 1 > MAX_POZITIE_LIBERA) return refuza("folderul are deja 99 de pozitii");
+  if (n - 1 > MAX_POZITIE_LIBERA) return refuza(Motiv::FOLDER_PLIN);
 
   std::string nume_nou = fara_numar(sursa);
   std::string cheie_veche;
   // The document opened, so a key that cannot be formed means it could not
   // be read: filed, it would leave its card behind.
   if (!cheie_pentru(s, rel, cheie_veche, nullptr))
-    return refuza("nu am putut muta actul (e deschis in alt program?)");
+    return refuza(Motiv::MUTARE_ESUATA);
   if (const Fisa* f = fisa_dupa_cheie(s, cheie_veche); f && !f->valori[0].empty()) {
     std::string d = nume_din_den(f->valori[0]);
     if (!d.empty()) nume_nou = d + extensie(sursa);
@@ -127,8 +126,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   // A cut name or path would file the document under a shortened name
   // (without its extension, say).
   if (cale_noua != cale_orig && (nume_nou.size() > MAX_NUME_NOU || !incape(folder, nume_fisier)))
-    return refuza(
-        "calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder");
+    return refuza(Motiv::CALE_PREA_LUNGA);
 
   std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
   std::string cheie_noua = "C:" + cod;
@@ -137,22 +135,22 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   if ((rekey || repune) &&
       !jurnal_noteaza(s, rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
                       repune ? rand->nume() : ""))
-    return refuza(MOTIV_JURNAL);
+    return refuza(Motiv::JURNAL_NESCRIS);
   // The copy's row goes once the copy has left masa/aduse, should its save
   // fail.
   if (rand && !jurnal_noteaza_disparitie(s, "", rel, rand->nume())) {
     jurnal_inchide(s);
-    return refuza(MOTIV_JURNAL);
+    return refuza(Motiv::JURNAL_NESCRIS);
   }
   if (inapoi) {
     if (cale_orig != cale_noua && !redenumeste(cale_orig, cale_noua)) {
       jurnal_inchide(s);
-      return refuza("actul din fiset e deschis in alt program - inchide-l");
+      return refuza(Motiv::ACT_FISET_DESCHIS);
     }
     p_sterge_fisier(cale);  // a copy left behind is no longer listed
   } else if (!redenumeste(cale, cale_noua)) {
     jurnal_inchide(s);
-    return refuza("nu am putut muta actul (e deschis in alt program?)");
+    return refuza(Motiv::MUTARE_ESUATA);
   }
 
   bool salvat = true;

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr const char* MOTIV_MUTARE = "nu am putut muta actul (e deschis in alt program?)";
-constexpr const char* MOTIV_STERGERE = "nu am putut sterge actul (e deschis in alt program?)";
-constexpr const char* MOTIV_ORIGINAL = "originalul e deschis in alt program";
 // Where a document waits between leaving its place and being deleted.
 constexpr const char* DEOPARTE = "tehnic/de_sters.nou";
 
@@ -69,13 +66,13 @@ struct FiseScoase {
 // The caller closes the journal, with `salvat` false when a step was left
 // to it.
 int sterge_de_tot(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale,
-                  FiseScoase& fise, const char* motiv, bool& salvat) {
+                  FiseScoase& fise, Motiv motiv, bool& salvat) {
   std::string deoparte = cale_completa(DEOPARTE);
   p_sterge_fisier(deoparte);  // one whose deletion failed earlier
   std::vector<std::string> chei = fise.chei();
   if (!jurnal_noteaza_stergere(s, chei, DEOPARTE, rel)) {
     fise.pune_inapoi();
-    refuz = refuza(MOTIV_JURNAL);
+    refuz = refuza(Motiv::JURNAL_NESCRIS);
     return 0;
   }
   size_t notate = chei.empty() ? 1 : chei.size();
@@ -87,7 +84,7 @@ int sterge_de_tot(Sesiune& s, Raspuns& refuz, const std::string& rel, const std:
   }
   bool salvate = fise.scrie();
   if (salvate && p_sterge_fisier(deoparte)) return 1;
-  const char* esec = salvate ? motiv : MOTIV_DATE_NESCRISE;
+  Motiv esec = salvate ? motiv : Motiv::FISE_NESCRISE;
   // Undone: the document back in its place, with its card saved again when
   // the save had gone through. Should the way back fail, the journal
   // finishes the deletion instead.
@@ -114,13 +111,13 @@ int sterge_de_tot(Sesiune& s, Raspuns& refuz, const std::string& rel, const std:
 }
 
 // To the trash under its time-stamped name, re-keying a coded document's
-// card to its fingerprint. 0 and `refuz` set (`motiv`, or MOTIV_JURNAL when
+// card to its fingerprint. 0 and `refuz` set (`motiv`, or Motiv::JURNAL_NESCRIS when
 // that re-key cannot be noted) when nothing changed: the move failed, or the
 // document has a card under its code and its fingerprint cannot be
 // computed (the card would stay to pass to the next document at that
 // code). `salvat` false when the card save failed (the journal re-keys
 // it then); the caller closes the journal.
-int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale, const char* motiv,
+int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale, Motiv motiv,
              bool& salvat) {
   std::string cheie_cod, cheie_amp;
   int pregatit = 0;
@@ -132,7 +129,7 @@ int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::stri
   std::string tinta = nume_in_sters(s, ultima_componenta(rel));
   if (pregatit &&
       !jurnal_noteaza(s, cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1))) {
-    refuz = refuza(MOTIV_JURNAL);
+    refuz = refuza(Motiv::JURNAL_NESCRIS);
     return 0;
   }
   if (!redenumeste(cale, tinta)) {
@@ -156,29 +153,29 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   // Help files pass the path check but are not documents.
   if (!cale_relativa_buna(rel) || rel == "ACTE" ||
       !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
-    return refuza("cale nepermisa");
+    return refuza(Motiv::CALE_NEPERMISA);
   std::string cale = cale_completa(rel);
-  if (este_folder(cale)) return refuza("folderele nu se sterg din aplicatie");
-  if (!se_deschide(cale)) return refuza("actul nu mai exista");
+  if (este_folder(cale)) return refuza(Motiv::FOLDERELE_NU_SE_STERG);
+  if (!se_deschide(cale)) return refuza(Motiv::ACT_LIPSA);
 
-  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
   const Adus* rand = adus_dupa_rel(s, rel);
-  if (!rand && pastrez == '2') return refuza("actul nu e adus din arhiva");
+  if (!rand && pastrez == '2') return refuza(Motiv::NU_E_ADUS);
   // Every way below may change a card.
-  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
 
   bool salvat = true;
   Raspuns refuz;
   if (!rand) {
     if (pastrez == '1') {
-      if (!in_sters(s, refuz, rel, cale, MOTIV_MUTARE, salvat)) return refuz;
+      if (!in_sters(s, refuz, rel, cale, Motiv::MUTARE_ESUATA, salvat)) return refuz;
       jurnal_inchide(s, salvat);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(s, rel, cale);
     FiseScoase fise(s);
-    if (!fise.scoate(rel, {rel})) return refuza(MOTIV_STERGERE);
-    int sters = sterge_de_tot(s, refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
+    if (!fise.scoate(rel, {rel})) return refuza(Motiv::STERGERE_ESUATA);
+    int sters = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);
     jurnal_inchide(s, salvat);
     if (!sters) return refuz;
     uita_textul(s, amp, {rel});
@@ -190,7 +187,7 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   // An original that is there but cannot be opened is not a missing one.
   int original = se_deschide_sau_lipseste(cale_orig);
   if (original < 0 && pastrez != '1' && pastrez != '0') original = 1;  // it stays anyway
-  if (original < 0) return refuza(MOTIV_ORIGINAL);
+  if (original < 0) return refuza(Motiv::ORIGINAL_DESCHIS);
   bool cu_originalul = original && (pastrez == '1' || pastrez == '0');
   // The content deleted for good, whose text goes too.
   std::string amp_sters;
@@ -199,23 +196,23 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   if (pastrez == '0' &&
       (original ? !fise.scoate(orig, {orig, rel}) || !fise.scoate(rel, {orig, rel})
                 : !fise.scoate(rel, {rel})))
-    return refuza(original ? MOTIV_ORIGINAL : MOTIV_STERGERE);
+    return refuza(original ? Motiv::ORIGINAL_DESCHIS : Motiv::STERGERE_ESUATA);
   // The copy and its row go once the original has left its place (or, when
   // the original stays, once the copy is gone), should a crash or a failed
   // save come first.
   if (!jurnal_noteaza_disparitie(s, "", cu_originalul ? orig : rel, rand->nume())) {
     fise.pune_inapoi();
-    return refuza(MOTIV_JURNAL);
+    return refuza(Motiv::JURNAL_NESCRIS);
   }
   int facut = 1;
   if (cu_originalul && pastrez == '1') {
-    facut = in_sters(s, refuz, orig, cale_orig, MOTIV_ORIGINAL, salvat);
+    facut = in_sters(s, refuz, orig, cale_orig, Motiv::ORIGINAL_DESCHIS, salvat);
   } else if (cu_originalul) {
-    facut = sterge_de_tot(s, refuz, orig, cale_orig, fise, MOTIV_ORIGINAL, salvat);
+    facut = sterge_de_tot(s, refuz, orig, cale_orig, fise, Motiv::ORIGINAL_DESCHIS, salvat);
   } else if (pastrez == '0') {
     // The copy stands for the document now: it goes for good with its own
     // card.
-    facut = sterge_de_tot(s, refuz, rel, cale, fise, MOTIV_STERGERE, salvat);
+    facut = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);
   }
   if (!facut) {
     jurnal_inchide(s, salvat);  // with the copy's step, unless the journal must finish

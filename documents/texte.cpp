@@ -151,22 +151,22 @@ Raspuns api_texte_salveaza(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel) || rel == "ACTE" ||
       !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
-    return refuza("cale nepermisa");
+    return refuza(Motiv::CALE_NEPERMISA);
   std::string fel = param(c.q, "fel", CAP_FEL);
-  if (!fel_text_bun(fel)) return refuza("fel de citire necunoscut");
+  if (!fel_text_bun(fel)) return refuza(Motiv::FEL_NECUNOSCUT);
   std::string amp = amprenta_actului(s, rel, cale_completa(rel));
-  if (amp.empty()) return refuza("actul nu mai exista");
-  if (amp != param(c.q, "amprenta", CAP_AMPRENTA)) return refuza("actul s-a schimbat intre timp");
-  if (c.corp.empty() || !c.corp_intreg) return refuza("textul nu a ajuns intreg la olvi.exe");
+  if (amp.empty()) return refuza(Motiv::ACT_LIPSA);
+  if (amp != param(c.q, "amprenta", CAP_AMPRENTA)) return refuza(Motiv::ACT_SCHIMBAT);
+  if (c.corp.empty() || !c.corp_intreg) return refuza(Motiv::TEXT_INCOMPLET);
 
   // A few bytes past the limit, so the cut can tell where a letter ends.
   std::string text(std::min(c.lung, MAX_TEXT + 4), '\0');
   Fisier f(p_fopen(c.corp, "rb"));
-  if (!f) return refuza("textul nu a ajuns intreg la olvi.exe");
+  if (!f) return refuza(Motiv::TEXT_INCOMPLET);
   text.resize(p_citeste(f.get(), text.data(), text.size()));
-  if (p_ferror(f.get())) return refuza("textul nu a ajuns intreg la olvi.exe");
+  if (p_ferror(f.get())) return refuza(Motiv::TEXT_INCOMPLET);
   texte_goleste(s);
   text_pune(s, amp, fel, text);
-  if (!texte_scrie(s)) return refuza("nu pot scrie textul in tehnic");
+  if (!texte_scrie(s)) return refuza(Motiv::TEXT_NESCRIS);
   return json("{\"ok\":true}");
 }

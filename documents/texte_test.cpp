@@ -93,20 +93,24 @@ TEST_F(TexteActe, SavingRefusesWhatItCannotKeepFaithfully) {
   const struct {
     std::string q;
     bool intreg;
-    const char* motiv;
+    const char* refuz;
   } cazuri[] = {
-      {"cale=../x&fel=ocr&amprenta=" + a, true, "cale nepermisa"},
-      {"cale=GHID.pdf&fel=ocr&amprenta=" + a, true, "cale nepermisa"},
-      {"cale=ACTE&fel=ocr&amprenta=" + a, true, "cale nepermisa"},
-      {"cale=masa/Scan.jpg&fel=citit&amprenta=" + a, true, "fel de citire necunoscut"},
-      {"cale=masa/lipsa.jpg&fel=ocr&amprenta=" + a, true, "actul nu mai exista"},
-      {"cale=masa/Scan.jpg&fel=ocr&amprenta=14650fb0739d0383", true, "actul s-a schimbat intre timp"},
-      {"cale=masa/Scan.jpg&fel=ocr&amprenta=" + a, false, "textul nu a ajuns intreg la olvi.exe"},
+      {"cale=../x&fel=ocr&amprenta=" + a, true,
+       R"({"ok":false,"motiv":"cale nepermisa","eroare":"cale_nepermisa"})"},
+      {"cale=GHID.pdf&fel=ocr&amprenta=" + a, true,
+       R"({"ok":false,"motiv":"cale nepermisa","eroare":"cale_nepermisa"})"},
+      {"cale=ACTE&fel=ocr&amprenta=" + a, true,
+       R"({"ok":false,"motiv":"cale nepermisa","eroare":"cale_nepermisa"})"},
+      {"cale=masa/Scan.jpg&fel=citit&amprenta=" + a, true,
+       R"({"ok":false,"motiv":"fel de citire necunoscut","eroare":"fel_necunoscut"})"},
+      {"cale=masa/lipsa.jpg&fel=ocr&amprenta=" + a, true,
+       R"({"ok":false,"motiv":"actul nu mai exista","eroare":"act_lipsa"})"},
+      {"cale=masa/Scan.jpg&fel=ocr&amprenta=14650fb0739d0383", true,
+       R"({"ok":false,"motiv":"actul s-a schimbat intre timp","eroare":"act_schimbat"})"},
+      {"cale=masa/Scan.jpg&fel=ocr&amprenta=" + a, false,
+       R"({"ok":false,"motiv":"textul nu a ajuns intreg la olvi.exe","eroare":"text_incomplet"})"},
   };
-  for (const auto& c : cazuri)
-    EXPECT_EQ(salveaza(c.q, "text", c.intreg),
-              std::string("{\"ok\":false,\"motiv\":\"") + c.motiv + "\"}")
-        << c.q;
+  for (const auto& c : cazuri) EXPECT_EQ(salveaza(c.q, "text", c.intreg), c.refuz) << c.q;
   EXPECT_FALSE(exista("tehnic/texte"));
 }
 
@@ -115,7 +119,7 @@ TEST_F(TexteActe, AFailedWriteIsRefused) {
   std::string a = amp("masa/Scan.jpg");
   scrie("tehnic/texte", "un fisier in locul folderului");
   EXPECT_EQ(salveaza("cale=masa/Scan.jpg&fel=ocr&amprenta=" + a, "text"),
-            "{\"ok\":false,\"motiv\":\"nu pot scrie textul in tehnic\"}");
+            R"({"ok":false,"motiv":"nu pot scrie textul in tehnic","eroare":"text_nescris"})");
 }
 
 TEST_F(TexteActe, DeletingForGoodDropsTheTextOnlyWithTheLastFileOfThatContent) {

@@ -177,6 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                corp.rfind("{\"ok\":false,\"motiv\":\"", 0) == 0 ||
                corp == "{\"ok\":false,\"plin\":true}" ||
                corp.rfind("{\"ok\":false,\"facute\":", 0) == 0);
+      // Every refusal with a reason says which one it is.
+      VERIFICA(corp.rfind("{\"ok\":false,", 0) != 0 ||
+               corp.find("\"motiv\":") == std::string::npos ||
+               corp.find("\",\"eroare\":\"") != std::string::npos);
       size_t i = 0;
       VERIFICA(valoare(corp, i, 0) && i == corp.size());
     }

@@ -195,17 +195,17 @@ void serveste(sock_t s, int port, const std::string& cheie) {
   if (l.metoda != "POST") return trimite_si_aduce(s, ruteaza_get(l.tinta, c));
   // Refused before its body is received, which would go into the cabinet.
   if (DOAR_CITIRE && ruta_schimba(l.metoda, l.tinta)) {
-    return trimite_si_aduce(s, refuza(motiv_doar_citire().c_str()));
+    return trimite_si_aduce(s, refuza_doar_citire());
   }
   long lung = lungime_corp(cap);
   if (lung < 0) {
-    return trimite_si_aduce(s, refuza("cerere gresita (PDF prea mare?)"));
+    return trimite_si_aduce(s, refuza(Motiv::CERERE_GRESITA));
   }
   size_t inceput = sfarsit_cap(cap) + 4;
   size_t avem = std::min(primit - inceput, static_cast<size_t>(lung));
   if (!primeste_corp(s, std::string_view(cerere + inceput, avem), static_cast<size_t>(lung), c)) {
     p_sterge_fisier(c.corp);
-    return trimite_si_aduce(s, refuza("fisierul nu a ajuns intreg la olvi.exe"));
+    return trimite_si_aduce(s, refuza(Motiv::FISIER_INCOMPLET));
   }
   trimite_si_aduce(s, ruteaza_post(l.tinta, c));
   if (!c.corp.empty()) p_sterge_fisier(c.corp);  // a handler that moved it left nothing

@@ -39,13 +39,13 @@ void pregateste_fiset(Sesiune& s) {
   migreaza_v16(s);
 }
 
-std::string motiv_doar_citire() {
+Raspuns refuza_doar_citire() {
   const Detinator& d = DETINATOR;
   std::string pe = d.calculator.empty() ? "in alt program" : "pe " + d.calculator;
   if (!d.calculator.empty() && egal_fara_caz(d.calculator, p_calculator()) &&
       !d.utilizator.empty())
     pe += " (utilizatorul " + d.utilizator + ")";
-  return "fisetul e deschis " + pe + ": aici doar il poti citi";
+  return refuza(Motiv::DOAR_CITIRE, pe);
 }
 
 Raspuns api_stare(Sesiune& s, const Cerere&) {

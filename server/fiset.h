@@ -13,7 +13,7 @@
 void pregateste_fiset(Sesiune& s);
 // The refusal of a changing request while another program holds the
 // cabinet, naming it.
-std::string motiv_doar_citire();
+Raspuns refuza_doar_citire();
 // /api/stare: {"ok":true,"scriere":...,"deschis_pe":...,"utilizator":...,
 // "din":...,"calculator":...,"preluat":...,"preluat_din":...,"loc":...,
 // "conflicte":[...]}; "loc" says where the cabinet lives: "" on a local

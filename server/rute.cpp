@@ -126,43 +126,47 @@ struct Martor {
   uint64_t nor = p_esecuri(Fel::NOR);
 
   // The reason that replaces the handler's, or nullptr.
-  const char* motiv() const {
-    if (p_esecuri(Fel::RETEA) != retea) return MOTIV_RETEA;
-    if (p_esecuri(Fel::NOR) != nor) return MOTIV_NOR;
+  const RandMotiv* motiv() const {
+    if (p_esecuri(Fel::RETEA) != retea) return &rand_motiv(Motiv::RETEA);
+    if (p_esecuri(Fel::NOR) != nor) return &rand_motiv(Motiv::NOR);
     return nullptr;
   }
 
-  // A refusal (whole or partial) keeps everything but its reason; a 404
-  // becomes a 503 that says why. Other answers stay: what they announce
-  // happened.
+  // A refusal (whole or partial) keeps everything but its reason and the
+  // reason's identifier; a 404 becomes a 503 that says why. Other answers
+  // stay: what they announce happened.
   Raspuns vegheaza(Raspuns r) const {
-    const char* m = motiv();
+    const RandMotiv* m = motiv();
     if (!m || r.fisier) return r;
-    if (r.status == 404) return text(503, "text/plain; charset=utf-8", m);
+    if (r.status == 404) return text(503, "text/plain; charset=utf-8", m->text);
     if (r.status != 200 || r.bucati.size() != 1 || std::string(r.tip) != TIP_JSON) return r;
-    r.bucati[0] = cu_motiv(r.bucati[0], m);
+    r.bucati[0] = cu_motiv(r.bucati[0], m->motiv);
     return r;
   }
 };
 
 }  // namespace
 
-std::string cu_motiv(const std::string& corp, const char* motiv) {
+std::string cu_motiv(const std::string& corp, Motiv motiv) {
   static const std::string REFUZ = "{\"ok\":false,";
   static const std::string CHEIE = "\"motiv\":\"";
+  static const std::string EROARE = ",\"eroare\":\"";
   if (corp.compare(0, REFUZ.size(), REFUZ) != 0) return corp;
   size_t i = corp.find(CHEIE);
   if (i == std::string::npos) return corp;
-  size_t inceput = i + CHEIE.size() - 1, j = inceput + 1;
+  size_t j = i + CHEIE.size();
   // The end of the JSON string: the first quote no backslash escapes.
   while (j < corp.size() && corp[j] != '"') j += corp[j] == '\\' ? 2 : 1;
-  if (j >= corp.size()) return corp;
-  std::string_view vechi = std::string_view(corp).substr(inceput + 1, j - inceput - 1);
-  for (const char* spus : {MOTIV_RETEA, MOTIV_NOR, MOTIV_NOR_UNELE})
-    if (vechi == spus) return corp;
-  Buf b = corp.substr(0, inceput);
-  b_json(b, motiv);
-  b += corp.substr(j + 1);
+  if (j >= corp.size() || corp.compare(j + 1, EROARE.size(), EROARE) != 0) return corp;
+  // The identifier, right after the text, is plain ASCII: no escapes.
+  size_t e = j + 1 + EROARE.size(), k = corp.find('"', e);
+  if (k == std::string::npos) return corp;
+  std::string_view vechi = std::string_view(corp).substr(e, k - e);
+  for (Motiv spus : {Motiv::RETEA, Motiv::NOR, Motiv::NOR_UNELE})
+    if (vechi == eroare(spus)) return corp;
+  Buf b = corp.substr(0, i);
+  b_motiv(b, motiv);
+  b += corp.substr(k + 1);
   return b;
 }
 
@@ -170,7 +174,7 @@ namespace {
 // One route's answer: refused before it runs when it would change a
 // cabinet that another program holds.
 Raspuns cheama(const Ruta& r, Sesiune& s, const Cerere& c, const Martor& martor) {
-  if (r.schimba && DOAR_CITIRE) return refuza(motiv_doar_citire().c_str());
+  if (r.schimba && DOAR_CITIRE) return refuza_doar_citire();
   return martor.vegheaza(r.h(s, c));
 }
 
@@ -209,7 +213,7 @@ Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
   inainte_de_cerere(s);
   for (const Ruta& r : TABEL_POST)
     if (cale == r.cale) return cheama(r, s, c, martor);
-  return refuza("cerere necunoscuta");
+  return refuza(Motiv::CERERE_NECUNOSCUTA);
 }
 
 Raspuns intrare_cu_cheie(const std::string& cheie) {
@@ -223,7 +227,7 @@ Raspuns intrare_cu_cheie(const std::string& cheie) {
 
 Raspuns fara_cheie(const std::string& cale) {
   if (cale.rfind("/api/", 0) == 0) {
-    Raspuns r = refuza(MOTIV_FARA_CHEIE);
+    Raspuns r = refuza(Motiv::FARA_CHEIE);
     r.status = 403;
     return r;
   }

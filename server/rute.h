@@ -7,17 +7,18 @@
 #include "core/api.h"
 
 // A request during which a call failed for the network or a cloud
-// provider (p_esecuri) gets, in place of its handler's reason, MOTIV_RETEA
-// or MOTIV_NOR (core/api.h; a 404 becomes a 503 with it): a document it
+// provider (p_esecuri) gets, in place of its handler's reason, Motiv::RETEA
+// or Motiv::NOR (core/api.h; a 404 becomes a 503 with it): a document it
 // could not reach is there. A reason that already says so stays.
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c);
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c);
 // 1 when the route changes the cabinet (refused while another program
 // holds it).
 int ruta_schimba(const std::string& metoda, const std::string& cale);
-// `corp` with its "motiv" replaced by `motiv` when it is a refusal
-// ({"ok":false,...}, also a partial answer); otherwise `corp` as it is.
-std::string cu_motiv(const std::string& corp, const char* motiv);
+// `corp` with its "motiv" and the "eroare" right after it replaced by
+// `motiv`'s when it is a refusal ({"ok":false,...}, also a partial
+// answer); otherwise `corp` as it is.
+std::string cu_motiv(const std::string& corp, Motiv motiv);
 
 // /api/fisier: the bytes of one cabinet file, for the page to show.
 Raspuns api_fisier(Sesiune& s, const Cerere& c);
@@ -37,6 +38,3 @@ Raspuns api_ocr(const std::string& rel);
 // else a short page that says to open OLVI from its icon).
 Raspuns intrare_cu_cheie(const std::string& cheie);
 Raspuns fara_cheie(const std::string& cale);
-// The refusal's reason, for the page's written form of it.
-constexpr const char* MOTIV_FARA_CHEIE =
-    "cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui";

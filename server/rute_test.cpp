@@ -23,27 +23,33 @@ TEST_F(Rute, UnknownPathsGetTheirFixedAnswers) {
   EXPECT_EQ(corp(get), "?");
   Raspuns post = ruteaza_post("/api/structura", c);
   EXPECT_EQ(post.status, 200);
-  EXPECT_EQ(corp(post), "{\"ok\":false,\"motiv\":\"cerere necunoscuta\"}");
+  EXPECT_EQ(corp(post),
+            R"({"ok":false,"motiv":"cerere necunoscuta","eroare":"cerere_necunoscuta"})");
 }
 
-// The reason a refusal gives is replaced, nothing else: a partial answer
-// keeps what it says was done; a reason that already names the network or
-// the cloud stays; other answers are no refusals.
-TEST(Motiv, OnlyARefusalsReasonIsReplaced) {
+// The reason a refusal gives is replaced with its identifier, nothing
+// else: a partial answer keeps what it says was done; a reason that already
+// names the network or the cloud stays; other answers are no refusals, nor
+// is a body cut short.
+TEST(Motiv, OnlyARefusalsReasonAndIdentifierAreReplaced) {
   struct {
     const char* corp;
     const char* asteptat;
   } const cazuri[] = {
-      {R"({"ok":false,"motiv":"actul nu mai exista"})",
-       R"({"ok":false,"motiv":"fisetul nu mai e accesibil"})"},
-      {R"({"ok":false,"partial":true,"motiv":"a \"b\" \\ c","mutate":3})",
-       R"({"ok":false,"partial":true,"motiv":"fisetul nu mai e accesibil","mutate":3})"},
-      {R"({"ok":false,"motiv":"unele acte sunt doar in cloud si nu s-au putut descarca"})",
-       R"({"ok":false,"motiv":"unele acte sunt doar in cloud si nu s-au putut descarca"})"},
-      {R"({"ok":true,"motiv":"x"})", R"({"ok":true,"motiv":"x"})"},
+      {R"({"ok":false,"motiv":"actul nu mai exista","eroare":"act_lipsa"})",
+       R"({"ok":false,"motiv":"fisetul nu mai e accesibil","eroare":"retea"})"},
+      {R"({"ok":false,"partial":true,"motiv":"a \"b\" \\ c","eroare":"x","mutate":3})",
+       R"({"ok":false,"partial":true,"motiv":"fisetul nu mai e accesibil","eroare":"retea","mutate":3})"},
+      {R"({"ok":false,"motiv":"unele acte sunt doar in cloud si nu s-au putut descarca","eroare":"nor_unele"})",
+       R"({"ok":false,"motiv":"unele acte sunt doar in cloud si nu s-au putut descarca","eroare":"nor_unele"})"},
+      {R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca","eroare":"nor"})",
+       R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca","eroare":"nor"})"},
+      {R"({"ok":true,"motiv":"x","eroare":"y"})", R"({"ok":true,"motiv":"x","eroare":"y"})"},
       {R"({"ok":false,"motiv":"neterminat)", R"({"ok":false,"motiv":"neterminat)"},
+      {R"({"ok":false,"motiv":"x","eroare":"neterminat)",
+       R"({"ok":false,"motiv":"x","eroare":"neterminat)"},
   };
-  for (const auto& c : cazuri) EXPECT_EQ(cu_motiv(c.corp, MOTIV_RETEA), c.asteptat) << c.corp;
+  for (const auto& c : cazuri) EXPECT_EQ(cu_motiv(c.corp, Motiv::RETEA), c.asteptat) << c.corp;
 }
 
 // A request during which the network failed does not say that a document
@@ -58,10 +64,13 @@ TEST_F(Rute, ARequestInWhichTheNetworkFailedSaysSo) {
     const char* fisa;
     int fisier;
   } const cazuri[] = {
-      {"deschide:1+:lipsa,info:1+:lipsa", R"({"ok":false,"motiv":"actul nu mai exista"})", 404},
-      {"deschide:1+:retea,info:1+:retea", R"({"ok":false,"motiv":"fisetul nu mai e accesibil"})", 503},
+      {"deschide:1+:lipsa,info:1+:lipsa",
+       R"({"ok":false,"motiv":"actul nu mai exista","eroare":"act_lipsa"})", 404},
+      {"deschide:1+:retea,info:1+:retea",
+       R"({"ok":false,"motiv":"fisetul nu mai e accesibil","eroare":"retea"})", 503},
       {"deschide:1+:nor,info:1+:nor",
-       R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca"})", 503},
+       R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca","eroare":"nor"})",
+       503},
   };
   for (const auto& k : cazuri) {
     test_cabinet::defecte(k.plan);
@@ -118,7 +127,8 @@ TEST_F(Rute, TheLaunchKeysAnswersCarryTheCookieOrSayWhereTheKeyIs) {
     Raspuns r = fara_cheie(cale);
     EXPECT_EQ(r.status, 403) << cale;
     EXPECT_EQ(std::string(r.tip), TIP_JSON);
-    EXPECT_EQ(corp(r), std::string("{\"ok\":false,\"motiv\":\"") + MOTIV_FARA_CHEIE + "\"}");
+    EXPECT_EQ(corp(r), std::string("{\"ok\":false,\"motiv\":\"") + motiv_text(Motiv::FARA_CHEIE) +
+                           "\",\"eroare\":\"fara_cheie\"}");
   }
   for (const char* cale : {"/", "/olvi.html", "/ocr/motor.mjs", "/api", ""}) {
     Raspuns r = fara_cheie(cale);

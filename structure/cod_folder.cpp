@@ -8,7 +8,7 @@ int folder_din_cod_sau_refuza(Raspuns& refuz, const std::string& cod,
   // A code of dots only (".", "..") resolves to ACTE itself, which would
   // then be renamed or removed.
   if (cod.empty() || !cale_din_cod(cod, out) || out == ACTE) {
-    refuz = refuza(MOTIV_FOLDER_DISPARUT);
+    refuz = refuza(Motiv::FOLDER_LIPSA);
     return 0;
   }
   return 1;

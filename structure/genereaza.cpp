@@ -20,11 +20,6 @@ constexpr size_t CAP_CAI = 8192;  // `cai`, the path list
 // Every name of a line is cut to this many bytes before it is trimmed.
 constexpr size_t MAX_NUME_CALE = 255;
 
-constexpr const char* MOTIV_SUB =
-    "folderul ales nu mai exista - reimprospatati structura";
-constexpr const char* MOTIV_NUME =
-    "nume de folder nepermis (fara \\ / : * ? \" < > |, fara punct la sfarsit)";
-
 // The next folder of the walk for `nume` under `folder`: an existing
 // numbered or year folder with that display name, else a new one (created,
 // counted in `facute`). 0 when the walk must stop at this name.
@@ -101,7 +96,7 @@ Raspuns api_genereaza(Sesiune&, const Cerere& c) {
   std::string cai = param(c.q, "cai", CAP_CAI);
   std::string baza = ACTE;
   if (!sub.empty() && !cale_din_cod(sub, baza)) {
-    return refuza(MOTIV_SUB);
+    return refuza(Motiv::STRUCTURA_VECHE);
   }
   int facute = 0;
   std::string oprit;
@@ -110,10 +105,9 @@ Raspuns api_genereaza(Sesiune&, const Cerere& c) {
     std::snprintf(cap, sizeof cap, "{\"ok\":true,\"facute\":%d}", facute);
     return json(std::move(cap));
   }
-  std::snprintf(cap, sizeof cap,
-                "{\"ok\":false,\"facute\":%d,\"motiv\":", facute);
+  std::snprintf(cap, sizeof cap, "{\"ok\":false,\"facute\":%d,", facute);
   Buf b = cap;
-  b_json(b, MOTIV_NUME);
+  b_motiv(b, Motiv::NUME_FOLDER_NEPERMIS);
   b_add(b, ",\"nume\":");
   b_json(b, oprit);
   b_add(b, "}");

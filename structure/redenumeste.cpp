@@ -29,18 +29,6 @@ constexpr size_t MAX_CIFRE_PREFIX = 9;
 // A recorded original path holds at most this many bytes.
 constexpr size_t MAX_ORIG = 1023;
 
-constexpr const char* MOTIV_NUME =
-    "nume nepermis: fara \\ / : * ? \" < > | si fara punct sau spatiu la "
-    "sfarsit";
-constexpr const char* MOTIV_EXISTA =
-    "exista deja un folder cu numele asta acolo";
-constexpr const char* MOTIV_FARA_POZITIE =
-    "folderul de deasupra are deja 99 de pozitii: fara un an in nume, folderul "
-    "ar iesi din fiset";
-constexpr const char* MOTIV_MUTARE =
-    "nu s-a putut redenumi (e deschis in Explorer sau un act din el e "
-    "deschis?)";
-
 std::string prefix_numar(const std::string& nume) {
   size_t k = 0;
   while (k < nume.size() && nume[k] >= '0' && nume[k] <= '9') k++;
@@ -100,7 +88,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   tai_spatii(nume);
   if (!nume_bun(nume)) {
-    return refuza(MOTIV_NUME);
+    return refuza(Motiv::NUME_NEPERMIS);
   }
   std::string vechi;
   Raspuns refuz;
@@ -118,9 +106,9 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
     bool citit = false;
     citeste_numerotat(parinte, frati, &citit);
     // Unread, the parent would look empty and a position be taken twice.
-    if (!citit) return refuza(MOTIV_MUTARE);
+    if (!citit) return refuza(Motiv::REDENUMIRE_ESUATA);
     int m = numar_maxim(frati);
-    if (m > MAX_POZITIE_LIBERA) return refuza(MOTIV_FARA_POZITIE);
+    if (m > MAX_POZITIE_LIBERA) return refuza(Motiv::PARINTE_PLIN);
     char pozitie[16];
     std::snprintf(pozitie, sizeof pozitie, "%02d ", m + 1);
     nume_nou = pozitie + nume_nou;
@@ -131,7 +119,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   }
   // A case-only change names the folder itself, which is not in the way.
   if (!egal_fara_caz(nou, vechi) && (este_folder(nou) || se_deschide(nou))) {
-    return refuza(MOTIV_EXISTA);
+    return refuza(Motiv::FOLDER_EXISTA);
   }
   std::string rel_vechi = relativa(vechi), rel_nou = relativa(nou);
   // Only a year folder changes its code (given another year, or a name with
@@ -141,21 +129,21 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   std::string cod_vechi = cod_din_cale(rel_vechi, true);
   std::string cod_nou = cod_din_cale(rel_nou, true);
   if (!cod_vechi.empty() && !cod_nou.empty() && cod_vechi != cod_nou) {
-    if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+    if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
     chei = chei_dupa_cod_nou(s, cod_vechi, cod_nou);
   }
   // So do the brought-out rows whose originals lie below: renamed without
   // them, the folder would leave rows naming the old one.
-  if (!aduse_citeste(s)) return refuza(MOTIV_ADUSE_NECITITE);
+  if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
   bool randuri = aduse_dupa_redenumire(s, rel_vechi, rel_nou, false);
   if ((randuri && !jurnal_noteaza_aduse(s, rel_vechi, rel_nou)) || !jurnal_noteaza(s, chei, rel_nou)) {
     jurnal_inchide(s);
-    return refuza(MOTIV_JURNAL);
+    return refuza(Motiv::JURNAL_NESCRIS);
   }
   // A path cut to fit would rename the folder to a shortened name.
   if (nou.size() > MAX_CALE || !redenumeste(vechi, nou)) {
     jurnal_inchide(s);
-    return refuza(MOTIV_MUTARE);
+    return refuza(Motiv::REDENUMIRE_ESUATA);
   }
   bool salvat = true;
   if (randuri) {

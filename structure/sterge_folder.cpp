@@ -15,8 +15,6 @@
 namespace {
 
 constexpr size_t CAP_COD = 256;  // `cod`, the folder's code
-constexpr const char* MOTIV_STERGERE =
-    "folderul nu s-a putut sterge (e deschis in alt program?)";
 
 }  // namespace
 
@@ -42,15 +40,15 @@ Raspuns api_sterge_folder(Sesiune& s, const Cerere& c) {
   // The folder's card goes with it, once it is gone: the journal drops it
   // should the save fail or a crash come between. The key is formed from
   // the code as received, not its resolved form.
-  if (!date_citeste(s)) return refuza(MOTIV_DATE_NECITITE);
+  if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   Fisa* f = fisa_dupa_cheie(s, "F:" + cod);
   std::string rel = "ACTE" + folder.substr(ACTE.size());
   for (char& ch : rel)
     if (ch == SEP) ch = '/';
-  if (f && !jurnal_noteaza_disparitie(s, "F:" + cod, rel)) return refuza(MOTIV_JURNAL);
+  if (f && !jurnal_noteaza_disparitie(s, "F:" + cod, rel)) return refuza(Motiv::JURNAL_NESCRIS);
   if (!p_sterge_folder(folder)) {
     jurnal_inchide(s);
-    return refuza(MOTIV_STERGERE);
+    return refuza(Motiv::FOLDER_NESTERS);
   }
   if (f) {
     s.fise.recheie(*f, "");

@@ -15,10 +15,6 @@ constexpr int MAX_ADANCIME_ARBORE = 12;
 // Document codes hold at most 255 bytes.
 constexpr size_t MAX_COD_ARBORE = 255;
 
-// Refusal of rename and removal when the code names no folder.
-constexpr const char* MOTIV_FOLDER_DISPARUT =
-    "folderul nu mai exista - reimprospateaza";
-
 // 1 and the full path of the archive folder with the code `cod`. Refuses
 // (and answers 0) when the code is empty, resolves to nothing, or names
 // ACTE itself: ACTE is never renamed or removed.

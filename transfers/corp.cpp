@@ -62,7 +62,7 @@ bool este_pdf(const Cerere& c) {
 }
 
 int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere& c,
-                          const char* nu_se_creeaza, const char* incompleta) {
+                          Motiv nu_se_creeaza, Motiv incompleta) {
   switch (pune_corp(c, cale)) {
     case Scriere::BUNA:
       return 1;

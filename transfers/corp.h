@@ -16,6 +16,6 @@ enum class Scriere { BUNA, NU_SE_CREEAZA, INCOMPLETA };
 Scriere pune_corp(const Cerere& c, const std::string& cale);
 // pune_corp, refusing with the handler's reason when it fails; 0 then.
 int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere& c,
-                          const char* nu_se_creeaza, const char* incompleta);
+                          Motiv nu_se_creeaza, Motiv incompleta);
 // At least 8 bytes beginning with "%PDF-".
 bool este_pdf(const Cerere& c);

@@ -40,11 +40,11 @@ Raspuns api_exporta(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (!cale_relativa_buna(rel)) {
-    return refuza("cale nepermisa");
+    return refuza(Motiv::CALE_NEPERMISA);
   }
   std::string sursa = cale_completa(rel);
   if (!se_deschide(sursa) || este_folder(sursa)) {
-    return refuza("actul nu mai e - reimprospateaza");
+    return refuza(Motiv::ACT_DISPARUT);
   }
   if (nume.empty()) nume = taie(ultima_componenta(rel), MAX_NUME_COPIE);
 
@@ -54,14 +54,14 @@ Raspuns api_exporta(Sesiune&, const Cerere& c) {
     return json("{\"ok\":false,\"anulat\":true}");
   }
   if (a == Alegere::FARA_CALE) {
-    return refuza("folderul ales nu e pe disc");
+    return refuza(Motiv::FOLDER_NU_PE_DISC);
   }
   // Remembered even when the copy then fails; a failed write goes unsaid.
   scrie_sigur(fisier_export(), ales + "\n");
 
   std::string tinta;
   if (!loc_liber(fara_sep_final(ales), nume, tinta) || !copiaza(sursa, tinta)) {
-    return refuza("nu s-a putut copia acolo");
+    return refuza(Motiv::COPIERE_ESUATA);
   }
   Buf b = "{\"ok\":true,\"unde\":";
   b_json(b, tinta);
@@ -72,12 +72,12 @@ Raspuns api_exporta(Sesiune&, const Cerere& c) {
 Raspuns api_deschide(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
-    return refuza("cale nepermisa");
+    return refuza(Motiv::CALE_NEPERMISA);
   }
   // Opening a document never runs a program (the platform refuses too).
-  if (p_tip_program(rel)) return refuza("fisierul e un program: OLVI nu deschide programe");
+  if (p_tip_program(rel)) return refuza(Motiv::PROGRAM);
   if (!p_deschide(cale_completa(rel))) {
-    return refuza("nu s-a putut deschide");
+    return refuza(Motiv::DESCHIDERE_ESUATA);
   }
   Raspuns r = json("{\"ok\":true}");
   r.in_fata = ultima_componenta(rel);

@@ -56,17 +56,17 @@ bool tava_sau_refuza(Raspuns& refuz, const std::string& bucati, std::vector<std:
     i = j + 1;
     if (!cale_relativa_buna(rel) || rel.compare(0, 5, "masa/") != 0 ||
         rel.find('/', 5) != std::string::npos) {
-      refuz = refuza("se unesc doar actele de pe masa");
+      refuz = refuza(Motiv::UNIRE_DOAR_MASA);
       return false;
     }
     if (!se_deschide(cale_completa(rel))) {
-      refuz = refuza("un act din tava nu mai e pe masa - reimprospateaza");
+      refuz = refuza(Motiv::TAVA_ACT_LIPSA);
       return false;
     }
     tava.push_back(rel);
   }
   if (tava.empty()) {
-    refuz = refuza("tava e goala");
+    refuz = refuza(Motiv::TAVA_GOALA);
     return false;
   }
   return true;
@@ -120,7 +120,7 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_UNIC);
   std::string bucati = param(c.q, "bucati", CAP_BUCATI);
   if (!este_pdf(c)) {
-    return refuza("PDF-ul nu a ajuns intreg la olvi.exe");
+    return refuza(Motiv::PDF_INCOMPLET);
   }
   std::string baza = nume_unic_curat(nume);
   std::vector<std::string> tava;
@@ -129,12 +129,12 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
 
   std::string nou = nume_liber_unic(baza);
   if (nou.empty()) {
-    return refuza("prea multe PDF-uri cu numele asta pe masa");
+    return refuza(Motiv::PDF_NUME_EPUIZAT);
   }
   std::string cale_noua = uneste(MASA, nou);
   Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c, "nu pot scrie PDF-ul pe masa",
-                             "PDF-ul nu s-a putut scrie (disc plin?)"))
+  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c, Motiv::PDF_MASA_NESCRIS,
+                             Motiv::PDF_NESCRIS))
     return refuz_scriere;
   da_fisa_mai_departe(s, cale_noua, tava);
 
@@ -152,15 +152,14 @@ Raspuns api_importa(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (nume.empty()) {
-    return refuza("fisier fara nume");
+    return refuza(Motiv::FARA_NUME);
   }
   std::string tinta;
   if (!loc_liber(MASA, nume, tinta)) {
-    return refuza("nu pot scrie pe masa");
+    return refuza(Motiv::MASA_NESCRISA);
   }
   Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, "nu pot scrie pe masa",
-                             "nu s-a putut scrie (disc plin?)"))
+  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::MASA_NESCRISA, Motiv::DISC_PLIN))
     return refuz_scriere;
   Buf b = "{\"ok\":true,\"nume\":";
   b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
@@ -172,30 +171,27 @@ Raspuns api_pdflista(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME);
   nume_curat(nume);
   if (!este_pdf(c) || nume.empty()) {
-    return refuza("PDF-ul nu a ajuns intreg la olvi.exe");
+    return refuza(Motiv::PDF_INCOMPLET);
   }
   if (!termina_in_pdf(nume)) nume += ".pdf";
   std::string temp = p_temp();
   if (temp.empty()) {
-    return refuza("nu gasesc folderul temporar din Windows");
+    return refuza(Motiv::TEMP_LIPSA);
   }
   std::string folder = taie(temp + LISTE, MAX_CALE);
   if (!fa_folder(folder)) {
-    return refuza("nu pot face folderul temporar");
+    return refuza(Motiv::TEMP_NEFACUT);
   }
   // The same list replaces the previous one, unless a viewer holds it.
   std::string tinta = uneste(folder, nume);
   if (se_deschide(tinta) && !p_sterge_fisier(tinta) && !loc_liber(folder, nume, tinta)) {
-    return refuza("nu pot scrie PDF-ul in folderul temporar");
+    return refuza(Motiv::TEMP_NESCRIS);
   }
   Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, "nu pot scrie PDF-ul in folderul temporar",
-                             "nu s-a putut scrie (disc plin?)"))
+  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::TEMP_NESCRIS, Motiv::DISC_PLIN))
     return refuz_scriere;
   if (!p_deschide(tinta)) {
-    return refuza(
-        "nu am cu ce deschide PDF-ul - instaleaza un program de PDF (ex. Adobe Reader) "
-        "sau seteaza Edge pentru PDF");
+    return refuza(Motiv::FARA_PROGRAM_PDF);
   }
   Raspuns r = json("{\"ok\":true}");
   r.in_fata = tinta.substr(tinta.rfind(SEP) + 1);

@@ -61,7 +61,7 @@ Raspuns api_parametri(Sesiune&, const Cerere& c, int salveaza) {
   // Unread, the values not in the request would be saved empty.
   bool citit = citeste_parametri(val);
   if (salveaza) {
-    if (!citit) return refuza("nu pot scrie parametrii");
+    if (!citit) return refuza(Motiv::PARAMETRI_NESCRISI);
     std::string text;
     for (int i = 0; i < NPARAMETRI; i++) {
       if (are_param(c.q, PARAMETRI[i])) val[i] = valoare_curata(param(c.q, PARAMETRI[i], CAP_PARAMETRU));
@@ -69,7 +69,7 @@ Raspuns api_parametri(Sesiune&, const Cerere& c, int salveaza) {
     }
     // The safe write keeps the old file whole when the new one fails.
     if (!scrie_sigur(fisier_parametri(), text)) {
-      return refuza("nu pot scrie parametrii");
+      return refuza(Motiv::PARAMETRI_NESCRISI);
     }
   }
   Buf b = "{\"ok\":true";

@@ -130,13 +130,13 @@ Raspuns api_discuri(Sesiune&, const Cerere&) {
 Raspuns api_salvare(Sesiune&, const Cerere& c) {
   std::string disc = param(c.q, "disc", CAP_DISC);
   if (disc.empty() || !litera_ascii(disc[0])) {
-    return refuza("alege un disc");
+    return refuza(Motiv::FARA_DISC);
   }
   char lit = static_cast<char>(std::toupper(static_cast<unsigned char>(disc[0])));
   std::string radacina_disc = p_radacina_disc(lit);
   std::string radacina = sub_radacina(radacina_disc, "OLVI_salvare");
   if (radacina_disc.empty() || !fa_folder(radacina)) {
-    return refuza("nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)");
+    return refuza(Motiv::SALVARE_NEFACUTA);
   }
 
   std::tm t{};
@@ -150,7 +150,7 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
     folder = taie(baza + " (" + std::to_string(n) + ")", MAX_CALE);
   }
   if (!fa_folder(folder)) {
-    return refuza("nu pot scrie pe discul ales");
+    return refuza(Motiv::DISC_NESCRIS);
   }
 
   int fisiere = 0;
@@ -172,13 +172,13 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
 
   // A full disk is the usual reason; a document that stayed in the cloud
   // or a share that went away is not the backup disk's fault.
-  const char* motiv = prima.fel == Fel::NOR     ? MOTIV_NOR_UNELE
-                      : prima.fel == Fel::RETEA ? MOTIV_RETEA
-                                                : "unele fisiere nu s-au putut copia (disc plin?)";
+  Motiv motiv = prima.fel == Fel::NOR     ? Motiv::NOR_UNELE
+                : prima.fel == Fel::RETEA ? Motiv::RETEA
+                                          : Motiv::SALVARE_PARTIALA;
   Buf b;
   if (partial) {
-    b = "{\"ok\":false,\"partial\":true,\"motiv\":";
-    b_json(b, motiv);
+    b = "{\"ok\":false,\"partial\":true,";
+    b_motiv(b, motiv);
     b_add(b, ",\"unde\":");
   } else {
     b = "{\"ok\":true,\"unde\":";

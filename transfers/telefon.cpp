@@ -26,12 +26,12 @@ std::string folder_telefon() {
 Raspuns api_telefon(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   if (!cale_relativa_buna(rel)) {
-    return refuza("cale nepermisa");
+    return refuza(Motiv::CALE_NEPERMISA);
   }
   std::string sursa = cale_completa(rel);
   std::string folder = folder_telefon();
   if (!fa_folder(folder)) {
-    return refuza("nu pot face folderul Pentru telefon");
+    return refuza(Motiv::TELEFON_NEFACUT);
   }
   // A copy cut by a crash would go over to the phone with the rest.
   sterge_neterminate(folder);
@@ -39,7 +39,7 @@ Raspuns api_telefon(Sesiune&, const Cerere& c) {
   std::string tinta = uneste(folder, nume);
   bool exista = static_cast<bool>(p_sterge_fisier(tinta));
   if (!copiaza(sursa, tinta)) {
-    return refuza("copia nu s-a putut face");
+    return refuza(Motiv::COPIE_NEFACUTA);
   }
   Buf b = "{\"ok\":true,\"folder\":";
   b_json(b, folder);

@@ -1,6 +1,8 @@
 // Talking to the OLVI program: every route answers a JSON object whose first
 // member is `ok`; a refusal carries its Romanian reason under `motiv`, which
-// is turned into its written form here, once for every caller.
+// is turned into its written form here, once for every caller, and the
+// reason's identifier under `eroare`. Code decides by `eroare` only: the
+// text is for people and may be reworded.
 
 import { motivRo } from './texte';
 
@@ -9,6 +11,7 @@ export type Params = Record<string, string | undefined>;
 export interface Answer {
   ok: boolean;
   motiv?: string;
+  eroare?: string;
   [k: string]: unknown;
 }
 
@@ -17,6 +20,11 @@ export class Refused extends Error {
   constructor(answer: Answer) {
     super(answer.motiv || 'cererea nu a reușit');
     this.answer = answer;
+  }
+  // The program's identifier of the reason; undefined when the refusal is
+  // the page's own (no answer, an answer not understood).
+  get eroare(): string | undefined {
+    return this.answer.eroare;
   }
 }
 
@@ -40,7 +48,7 @@ export function encodedLength(v: string): number {
 }
 
 function scris(a: Answer): Answer {
-  if (typeof a.motiv === 'string') a.motiv = motivRo(a.motiv);
+  if (typeof a.motiv === 'string') a.motiv = motivRo(a.eroare, a.motiv);
   return a;
 }
 

@@ -236,7 +236,7 @@ async function bucla(): Promise<void> {
 
 // Reads and saves one document; 'stop' when reading must stop (the engine
 // or the program failed), 'sari' when the document is left for the next
-// listing (it moved or changed meanwhile).
+// listing (it was deleted, moved or changed meanwhile).
 async function citesteUnul(m: typeof Motor, a: DeCitit): Promise<'gata' | 'sari' | 'stop'> {
   let bytes: Uint8Array;
   try {
@@ -264,9 +264,8 @@ async function citesteUnul(m: typeof Motor, a: DeCitit): Promise<'gata' | 'sari'
   try {
     await post('/api/texte/salveaza', { cale: a.cale, amprenta: a.amp, fel: r.fel }, corp);
   } catch (e) {
-    const motiv = e instanceof Refused ? e.message : String(e);
-    if (motiv === 'actul nu mai exista' || motiv === 'actul s-a schimbat intre timp') return 'sari';
-    st.eroare = motiv;
+    if (e instanceof Refused && (e.eroare === 'act_lipsa' || e.eroare === 'act_schimbat')) return 'sari';
+    st.eroare = e instanceof Refused ? e.message : String(e);
     return 'stop';
   }
   TEXTE.pune(a.amp, text, r.fel);

@@ -28,84 +28,91 @@ export function mbText(mb: number): string {
   return `${mb.toLocaleString('ro-RO', { maximumFractionDigits: 1 })} MB`;
 }
 
-// The program's reasons as it writes them, and as a reader expects them.
-const MOTIVE: Record<string, string> = {
-  'actul din fiset e deschis in alt program - inchide-l': 'actul din fișet e deschis în alt program: închide-l',
-  'actul nu e adus din arhiva': 'actul nu e o copie scoasă din fișet',
-  'actul nu mai e - reimprospateaza': 'actul nu mai e acolo: reîmprospătează',
-  'actul nu mai e pe masa': 'actul nu mai e pe masă',
-  'actul nu mai exista': 'actul nu mai există',
-  'actul e doar in cloud si nu s-a putut descarca': 'actul e doar în cloud și nu s-a putut descărca',
-  'unele acte sunt doar in cloud si nu s-au putut descarca': 'unele acte sunt doar în cloud și nu s-au putut descărca',
-  'fisetul nu mai e accesibil': 'fișetul nu mai e accesibil',
-  'alege un disc': 'alege un disc',
-  'alege un folder din fiset': 'alege un folder din fișet',
-  'cale nepermisa': 'cale nepermisă',
-  'cerere gresita (PDF prea mare?)': 'cerere greșită (PDF prea mare?)',
-  'cerere necunoscuta': 'cerere necunoscută',
-  'cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui':
-    'cheia de pornire lipsește sau nu e bună: deschide OLVI din iconița lui',
-  'copia nu mai exista': 'copia nu mai există',
-  'copia nu s-a putut face': 'copia nu s-a putut face',
-  'exista deja un folder cu numele asta acolo': 'există deja un folder cu numele acesta acolo',
-  'fisier fara nume': 'fișier fără nume',
-  'fisierul nu a ajuns intreg la olvi.exe': 'fișierul nu a ajuns întreg la OLVI',
-  'folderele nu se sterg din aplicatie': 'folderele nu se șterg de aici',
-  'folderul ales nu e pe disc': 'folderul ales nu e pe disc',
-  'folderul ales nu mai exista - reimprospatati': 'folderul ales nu mai există: reîmprospătează',
-  'folderul ales nu mai exista - reimprospatati structura': 'folderul ales nu mai există: reîmprospătează',
-  'folderul ales nu mai exista - reimprospateaza': 'folderul ales nu mai există: reîmprospătează',
-  'folderul are deja 99 de pozitii': 'folderul are deja 99 de poziții',
-  'folderul nu s-a putut sterge (e deschis in alt program?)': 'folderul nu s-a putut șterge (e deschis în alt program?)',
-  'memorie insuficienta': 'memorie insuficientă',
-  'nu am putut muta actul (e deschis in alt program?)': 'actul nu s-a putut muta (e deschis în alt program?)',
-  'nu am putut sterge actul (e deschis in alt program?)': 'actul nu s-a putut șterge (e deschis în alt program?)',
-  'nu gasesc folderul temporar din Windows': 'folderul temporar din Windows nu se găsește',
-  'nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)':
-    'folderul OLVI_salvare nu se poate face pe discul ales (e protejat la scriere?)',
-  'nu pot face folderul Pentru telefon': 'folderul „Pentru telefon” nu se poate face',
-  'nu pot citi copia': 'copia nu se poate citi',
-  'nu pot citi tehnic\\date.txt': 'fișele nu se pot citi (tehnic\\date.txt)',
-  'nu pot face folderul temporar': 'folderul temporar nu se poate face',
-  'nu pot scrie PDF-ul in folderul temporar': 'PDF-ul nu se poate scrie în folderul temporar',
-  'nu pot scrie PDF-ul pe masa': 'PDF-ul nu se poate scrie pe masă',
-  'nu pot scrie parametrii': 'parametrii nu se pot scrie',
-  'nu pot scrie pe discul ales': 'pe discul ales nu se poate scrie',
-  'nu pot scrie pe masa': 'pe masă nu se poate scrie',
-  'nu pot scrie tehnic\\date.txt': 'fișele nu se pot scrie (tehnic\\date.txt)',
-  'nu s-a putut copia acolo': 'nu s-a putut copia acolo',
-  'nu s-a putut deschide': 'nu s-a putut deschide',
-  'nu s-a putut redenumi (e deschis in Explorer sau un act din el e deschis?)':
-    'nu s-a putut redenumi (e deschis în Explorer sau un act din el e deschis?)',
-  'nu s-a putut scrie (disc plin?)': 'nu s-a putut scrie (disc plin?)',
-  'nume de folder nepermis (fara \\ / : * ? " < > |, fara punct la sfarsit)':
-    'nume de folder nepermis (fără \\ / : * ? " < > |, fără punct la sfârșit)',
-  'nume nepermis: fara \\ / : * ? " < > | si fara punct sau spatiu la sfarsit':
-    'nume nepermis: fără \\ / : * ? " < > | și fără punct sau spațiu la sfârșit',
-  'originalul e deschis in alt program': 'originalul e deschis în alt program',
-  'prea multe PDF-uri cu numele asta pe masa': 'prea multe PDF-uri cu numele acesta pe masă',
-  'se salveaza doar actele de pe masa': 'se salvează doar actele de pe masă',
-  'se unesc doar actele de pe masa': 'se unesc doar actele de pe masă',
-  'tava e goala': 'tava e goală',
-  'un act din tava nu mai e pe masa - reimprospateaza': 'un act din tavă nu mai e pe masă: reîmprospătează',
-  'unele fisiere nu s-au putut copia (disc plin?)': 'unele fișiere nu s-au putut copia (disc plin?)',
-  'actul nu e in cos': 'actul nu mai e în coș',
-  'nu s-a putut pune pe masa (e deschis in alt program?)': 'nu s-a putut pune pe masă (e deschis în alt program?)',
-  'unele acte nu s-au putut sterge (deschise in alt program?)': 'unele acte nu s-au putut șterge (deschise în alt program?)',
+// The program's reasons in their written form, by the identifier each
+// refusal carries in `eroare` (the program's table: `olvi --motive`; a test
+// holds the two to each other). A reason that names something (the
+// computer that holds the cabinet) keeps what the program put there.
+export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
+  cerere_necunoscuta: 'cerere necunoscută',
+  cerere_gresita: 'cerere greșită (PDF prea mare?)',
+  cale_nepermisa: 'cale nepermisă',
+  fara_cheie: 'cheia de pornire lipsește sau nu e bună: deschide OLVI din iconița lui',
+  fisier_incomplet: 'fișierul nu a ajuns întreg la OLVI',
+  doar_citire: (m) => {
+    const pe = /^fisetul e deschis (.*): aici doar il poti citi$/.exec(m)?.[1] ?? 'în alt program';
+    return `fișetul e deschis ${pe === 'in alt program' ? 'în alt program' : pe}: aici doar îl poți citi`;
+  },
+  retea: 'fișetul nu mai e accesibil',
+  nor: 'actul e doar în cloud și nu s-a putut descărca',
+  nor_unele: 'unele acte sunt doar în cloud și nu s-au putut descărca',
+  fise_necitite: 'fișele nu se pot citi (tehnic\\date.txt)',
+  fise_nescrise: 'fișele nu se pot scrie (tehnic\\date.txt)',
+  aduse_necitite: 'lista copiilor scoase nu se poate citi (tehnic\\aduse.txt)',
+  jurnal_nescris: 'jurnalul nu se poate scrie (tehnic\\jurnal.txt)',
+  act_lipsa: 'actul nu mai există',
+  act_schimbat: 'actul s-a schimbat între timp',
+  act_disparut: 'actul nu mai e acolo: reîmprospătează',
+  act_nu_pe_masa: 'actul nu mai e pe masă',
+  salvare_doar_masa: 'se salvează doar actele de pe masă',
+  fara_folder: 'alege un folder din fișet',
+  folder_ales_lipsa: 'folderul ales nu mai există: reîmprospătează',
+  destinatie_lipsa: 'folderul ales nu mai există: reîmprospătează',
+  mutare_esuata: 'actul nu s-a putut muta (e deschis în alt program?)',
+  stergere_esuata: 'actul nu s-a putut șterge (e deschis în alt program?)',
+  act_fiset_deschis: 'actul din fișet e deschis în alt program: închide-l',
+  original_deschis: 'originalul e deschis în alt program',
+  folder_plin: 'folderul are deja 99 de poziții',
+  cale_prea_lunga: 'calea actului în fișet ar fi prea lungă: scurtează denumirea sau alege alt folder',
+  nu_e_adus: 'actul nu e o copie scoasă din fișet',
+  folderele_nu_se_sterg: 'folderele nu se șterg de aici',
+  nu_e_in_cos: 'actul nu mai e în coș',
+  nu_se_pune_pe_masa: 'nu s-a putut pune pe masă (e deschis în alt program?)',
+  cos_ramase: 'unele acte nu s-au putut șterge (deschise în alt program?)',
+  copie_lipsa: 'copia nu mai există',
+  copie_necitita: 'copia nu se poate citi',
+  fel_necunoscut: 'fel de citire necunoscut',
+  text_incomplet: 'textul nu a ajuns întreg la OLVI',
+  text_nescris: 'textul nu se poate scrie în tehnic',
+  folder_lipsa: 'folderul nu mai există: reîmprospătează',
+  structura_veche: 'folderul ales nu mai există: reîmprospătează',
+  nume_folder_nepermis: 'nume de folder nepermis (fără \\ / : * ? " < > |, fără punct la sfârșit)',
+  nume_nepermis: 'nume nepermis: fără \\ / : * ? " < > | și fără punct sau spațiu la sfârșit',
+  folder_exista: 'există deja un folder cu numele acesta acolo',
+  parinte_plin: 'folderul de deasupra are deja 99 de poziții: fără un an în nume, folderul ar ieși din fișet',
+  redenumire_esuata: 'nu s-a putut redenumi (e deschis în Explorer sau un act din el e deschis?)',
+  folder_nesters: 'folderul nu s-a putut șterge (e deschis în alt program?)',
+  unire_doar_masa: 'se unesc doar actele de pe masă',
+  tava_act_lipsa: 'un act din tavă nu mai e pe masă: reîmprospătează',
+  tava_goala: 'tava e goală',
+  pdf_incomplet: 'PDF-ul nu a ajuns întreg la OLVI',
+  pdf_nume_epuizat: 'prea multe PDF-uri cu numele acesta pe masă',
+  pdf_masa_nescris: 'PDF-ul nu se poate scrie pe masă',
+  pdf_nescris: 'PDF-ul nu s-a putut scrie (disc plin?)',
+  fara_nume: 'fișier fără nume',
+  masa_nescrisa: 'pe masă nu se poate scrie',
+  disc_plin: 'nu s-a putut scrie (disc plin?)',
+  temp_lipsa: 'folderul temporar din Windows nu se găsește',
+  temp_nefacut: 'folderul temporar nu se poate face',
+  temp_nescris: 'PDF-ul nu se poate scrie în folderul temporar',
+  fara_program_pdf:
+    'niciun program nu deschide PDF-ul: instalează un program de PDF (de ex. Adobe Reader) sau alege Edge pentru PDF',
+  parametri_nescrisi: 'parametrii nu se pot scrie',
+  telefon_nefacut: 'folderul „Pentru telefon” nu se poate face',
+  copie_nefacuta: 'copia nu s-a putut face',
+  folder_nu_pe_disc: 'folderul ales nu e pe disc',
+  copiere_esuata: 'nu s-a putut copia acolo',
+  program: 'fișierul e un program: OLVI nu deschide programe',
+  deschidere_esuata: 'nu s-a putut deschide',
+  fara_disc: 'alege un disc',
+  salvare_nefacuta: 'folderul OLVI_salvare nu se poate face pe discul ales (e protejat la scriere?)',
+  disc_nescris: 'pe discul ales nu se poate scrie',
+  salvare_partiala: 'unele fișiere nu s-au putut copia (disc plin?)',
 };
 
-// Reasons that name something: their fixed part, written.
-const INCEPUTURI: [RegExp, (m: RegExpExecArray) => string][] = [
-  [/^fisetul e deschis (pe .*|in alt program): aici doar il poti citi$/, (m) =>
-    `fișetul e deschis ${m[1].replace(/^in alt program$/, 'în alt program')}: aici doar îl poți citi`],
-];
-
-export function motivRo(m: string): string {
-  const fix = MOTIVE[m];
-  if (fix !== undefined) return fix;
-  for (const [re, f] of INCEPUTURI) {
-    const r = re.exec(m);
-    if (r) return f(r);
-  }
-  return m;
+// The written form of a refusal's reason `motiv` with its identifier
+// `eroare`; a reason the page does not know (a newer program) as it came.
+export function motivRo(eroare: string | undefined, motiv: string): string {
+  const scris = eroare !== undefined && Object.hasOwn(MOTIVE, eroare) ? MOTIVE[eroare] : undefined;
+  if (scris === undefined) return motiv;
+  return typeof scris === 'string' ? scris : scris(motiv);
 }

@@ -72,7 +72,7 @@ test('without the key, or with a wrong one, the browser gets the page that says 
     });
     assert.deepEqual(api, [
       403,
-      { ok: false, motiv: 'cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui' },
+      { ok: false, motiv: 'cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui', eroare: 'fara_cheie' },
     ]);
   } finally {
     await ctx.close();

@@ -4,7 +4,9 @@
 // diacritics, shows in the panel when opened, and keeps its text through
 // a filing, a move and a backup. Reading can be paused and goes on where
 // it stopped after the page is opened again. Without the engine's folder
-// the page says the text is missing and still searches the cards. With
+// the page says the text is missing and still searches the cards. A
+// document deleted or changed between its reading and its saving is
+// skipped, and the documents after it are read. With
 // OLVI_WIN_BIN, the scan is also read and found through olvi.exe under wine.
 
 import { test, before, after } from 'node:test';
@@ -201,6 +203,42 @@ test('the text follows a filing and a move, and a backup holds it', async () => 
   const copied = rows(unde).join('\n');
   assert.match(copied, /starea de sănătate/);
   assert.match(copied, /Contract de închiriere/);
+});
+
+test('a document deleted or changed while its text is read is skipped, and reading goes on', async () => {
+  const s = await startServer('sarite', (root) => {
+    for (const n of ['unu', 'doi', 'trei']) fs.writeFileSync(path.join(root, 'masa', `${n}.txt`), `Textul actului ${n}`);
+  });
+  const p = await ctx.newPage();
+  // Between the page's reading of a document and its saving of the text,
+  // the first one read is deleted and the second is changed on disk.
+  const salvate = [];
+  const raspunsuri = [];
+  await p.route('**/api/texte/salveaza?*', async (route) => {
+    const cale = new URL(route.request().url()).searchParams.get('cale');
+    const disc = path.join(s.root, ...cale.split('/'));
+    if (salvate.length === 0) fs.rmSync(disc);
+    else if (salvate.length === 1) fs.writeFileSync(disc, 'alt text, scris intre timp');
+    salvate.push(cale);
+    await route.continue();
+  });
+  p.on('response', async (r) => {
+    if (r.url().includes('/api/texte/salveaza')) raspunsuri.push((await r.json()).eroare ?? 'ok');
+  });
+  try {
+    await p.goto(s.base);
+    await until(() => rows(s.root).length === 1, 'the third text');
+    await p.locator('[data-t=citire]').waitFor({ state: 'hidden', timeout: 30000 });
+    assert.equal(salvate.length, 3, `saved: ${salvate}`);
+    await until(() => raspunsuri.length === 3, 'the three answers');
+    assert.deepEqual(raspunsuri, ['act_lipsa', 'act_schimbat', 'ok']);
+    const [, fel, text] = rows(s.root)[0].split('\t');
+    assert.equal(fel, 'txt');
+    assert.match(text, new RegExp(`Textul actului ${salvate[2].slice('masa/'.length, -'.txt'.length)}`));
+  } finally {
+    await p.close();
+    await s.stop();
+  }
 });
 
 test('without the engine folder the page says the text is missing and searches the cards', async () => {

@@ -10,6 +10,7 @@ carries it as the cookie olvi=KEY unless told otherwise.
 import hashlib
 import json
 import os
+import re
 import secrets
 import shutil
 import socket
@@ -31,6 +32,31 @@ def free_port():
     p = s.getsockname()[1]
     s.close()
     return p
+
+
+_MOTIVE = None
+
+
+def motive():
+    """The program's table of reasons (`olvi --motive`): identifier and
+    text per row, in its order; "%s" in a text is a part the refusal fills
+    in."""
+    global _MOTIVE
+    if _MOTIVE is None:
+        cmd = ([WINE] if WINE else []) + [BIN, "--motive"]
+        out = subprocess.run(cmd, stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                             check=True, timeout=180).stdout.decode("utf-8")
+        _MOTIVE = [tuple(l.split("\t")) for l in out.replace("\r\n", "\n").splitlines() if l]
+    return _MOTIVE
+
+
+def eroare_pentru(motiv):
+    """The identifier of the row whose text `motiv` is, or None."""
+    for eroare, text in motive():
+        parti = text.split("%s")
+        if re.fullmatch(".+".join(map(re.escape, parti)), motiv):
+            return eroare
+    return None
 
 
 def win_path(p):
@@ -71,7 +97,15 @@ class Answer:
             self.headers[k.strip().lower()] = v.strip()
 
     def json(self):
-        return json.loads(self.body.decode("utf-8"))
+        d = json.loads(self.body.decode("utf-8"))
+        # Every refusal, whole or partial, names its reason by the table's
+        # identifier, right after the text.
+        if isinstance(d, dict) and d.get("ok") is False and "motiv" in d:
+            keys = list(d)
+            i = keys.index("motiv")
+            assert keys[i + 1:i + 2] == ["eroare"], ("no eroare after motiv", d)
+            assert d["eroare"] == eroare_pentru(d["motiv"]), ("eroare not the table's", d)
+        return d
 
     @property
     def text(self):
@@ -308,7 +342,17 @@ class Olvi:
         return sorted(os.listdir(self.path(rel)))
 
 
-class ApiTest(unittest.TestCase):
+class Refusals:
+    """For test cases: a whole refusal, with the table's identifier for its
+    reason."""
+
+    def assertRefused(self, answer, motiv):
+        eroare = eroare_pentru(motiv)
+        self.assertIsNotNone(eroare, "%r is in no row of olvi --motive" % motiv)
+        self.assertEqual(answer, {"ok": False, "motiv": motiv, "eroare": eroare})
+
+
+class ApiTest(Refusals, unittest.TestCase):
     """One fresh server and cabinet per test."""
 
     env = None
@@ -316,6 +360,3 @@ class ApiTest(unittest.TestCase):
     def setUp(self):
         self.o = Olvi(env=self.env)
         self.addCleanup(self.o.close)
-
-    def assertRefused(self, answer, motiv):
-        self.assertEqual(answer, {"ok": False, "motiv": motiv})

@@ -17,7 +17,8 @@ PDF = b"%PDF-1.4\n1 0 obj<<>>endobj\ntrailer<<>>\n%%EOF\n"
 SECRET = b"hartie secreta din fiset"
 
 REFUSAL = {"ok": False,
-           "motiv": "cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui"}
+           "motiv": "cheia de pornire lipseste sau nu e buna: deschide OLVI din iconita lui",
+           "eroare": "fara_cheie"}
 FRAMING = {"x-frame-options": "DENY",
            "content-security-policy": "frame-ancestors 'none'"}
 SET_COOKIE = "olvi={}; HttpOnly; SameSite=Strict; Path=/"

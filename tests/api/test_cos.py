@@ -136,7 +136,7 @@ class Trash(DocTest):
         self.addCleanup(subprocess.run, ["chattr", "-i", path])
         a = o.j("/api/sters/goleste")
         self.assertEqual(a, {"ok": False, "motiv": "unele acte nu s-au putut sterge (deschise in alt program?)",
-                             "sterse": 1, "ramase": 1})
+                             "eroare": "cos_ramase", "sterse": 1, "ramase": 1})
         self.assertEqual(o.ls("STERS"), [stuck])
         self.assertEqual(self.cards(), {"A:" + fnv(b"B"): ["b"] + [""] * 18})
 

@@ -832,7 +832,7 @@ class NoCutNames(DocTest):
         motiv = "calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder"
         cases = [  # request, answer, what the deep folder holds after
             ("/api/salveaza", {"cale": "masa/lung.pdf", "sub": cod},
-             {"ok": False, "motiv": motiv}, []),
+             {"ok": False, "motiv": motiv, "eroare": "cale_prea_lunga"}, []),
             ("/api/muta", {"cai": "ACTE/02 Src/01 - " + "n" * 40 + ".pdf", "sub": cod},
              {"ok": True, "mutate": [], "rele": 1}, []),
             ("/api/muta", {"cai": "ACTE/02 Src/01 - %s.pdf\t%s/01 - %s.pdf"

@@ -8,7 +8,7 @@ import subprocess
 import time
 import unittest
 
-from harness import Olvi, snapshot
+from harness import Olvi, Refusals, snapshot
 
 PDF = b"%PDF-1.4\n% a test upload\n"
 LOCK = "tehnic/blocare.txt"
@@ -66,7 +66,7 @@ def stopped_output(o):
     return o.output()
 
 
-class OneWriter(unittest.TestCase):
+class OneWriter(Refusals, unittest.TestCase):
     def server(self, root=None, start=True):
         o = Olvi(root=root, start=start)
         self.addCleanup(o.close)
@@ -110,7 +110,8 @@ class OneWriter(unittest.TestCase):
         for method, path, params, body in CHANGING:
             with self.subTest(path=path, params=params):
                 a = second.request(method, path, params, body)
-                self.assertEqual(a.json(), {"ok": False, "motiv": refused})
+                self.assertRefused(a.json(), refused)
+                self.assertEqual(a.json()["eroare"], "doar_citire")
         self.assertEqual(snapshot(first.root, (LOCK,)), before)
         # The reader's card view still finds the card.
         self.assertEqual(second.j("/api/fisa", cale="ACTE/01 Casa/01 - Contract.pdf")

@@ -10,7 +10,7 @@ import os
 import re
 import unittest
 
-from harness import Olvi
+from harness import Olvi, Refusals
 from test_transfer import wine_backup_disk
 
 CAMPURI = 19
@@ -27,7 +27,7 @@ def card(key, den):
     return key + "\t" + den + "\t" * (CAMPURI - 1) + "\n"
 
 
-class Cabinet(unittest.TestCase):
+class Cabinet(Refusals, unittest.TestCase):
     def server(self, env=None, disk=False):
         """A cabinet with a cloud-only and a local document in the archive
         and on the desk; the archive one has its card by code."""
@@ -95,7 +95,7 @@ class Nor(Cabinet):
         o = self.server()
         # Asked for by the user, the desk document is read: offline, its
         # refusal says it is in the cloud, not that it is gone.
-        self.assertEqual(o.j("/api/fisa", cale=NOR_MASA), {"ok": False, "motiv": MOTIV_NOR})
+        self.assertRefused(o.j("/api/fisa", cale=NOR_MASA), MOTIV_NOR)
         self.assertEqual(len(self.reads(o)), 1)
         self.assertIn("citeste", self.reads(o)[0])
         self.assertNotIn(NOR_MASA, self.fingerprinted(o))
@@ -153,7 +153,7 @@ class Retea(Cabinet):
         for kind, motiv, fisier in cases:
             with self.subTest(kind=kind):
                 o = self.server({"OLVI_DEFECTE": "deschide:%d+:%s" % (n, kind)})
-                self.assertEqual(fisa(o), {"ok": False, "motiv": motiv})
+                self.assertRefused(fisa(o), motiv)
                 a = o.get("/api/fisier", cale=LOCAL_ACTE)
                 self.assertEqual((a.status, a.text), fisier)
                 o.close()

@@ -14,7 +14,7 @@ import sys
 import time
 import unittest
 
-from harness import BIN, ApiTest, Olvi
+from harness import BIN, ApiTest, Olvi, Refusals
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
@@ -77,7 +77,7 @@ class Port(unittest.TestCase):
                                           'forma apel:N:fel, apel:N-M:fel sau apel:N+:fel\n'))
 
 
-class Defecte(unittest.TestCase):
+class Defecte(Refusals, unittest.TestCase):
     """Handlers under planned faults: what the user is told, and what stays."""
 
     def server(self, defecte):
@@ -92,8 +92,8 @@ class Defecte(unittest.TestCase):
         o = self.server("sterge:1+:ocupat")
         self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
                          {"ok": True})
-        self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
-                         {"ok": False, "motiv": "nu am putut sterge actul (e deschis in alt program?)"})
+        self.assertRefused(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
+                           "nu am putut sterge actul (e deschis in alt program?)")
         self.assertEqual(o.read("masa/scan.pdf"), b"S")
         self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
 
@@ -129,7 +129,7 @@ class Defecte(unittest.TestCase):
                 if route == "/api/muta":
                     self.assertEqual(a.get("mutate", []), [], a)
                 else:
-                    self.assertEqual(a, {"ok": False, "motiv": "nu pot scrie tehnic\\jurnal.txt"})
+                    self.assertRefused(a, "nu pot scrie tehnic\\jurnal.txt")
                 self.assertEqual({r: o.read(r) for r in before}, before)
                 for r in ("ACTE/01 Casa/01 - Contract.pdf", "ACTE/01 Casa/2024", "ACTE/02 Gol"):
                     self.assertTrue(o.exists(r), r)
@@ -162,8 +162,8 @@ class Defecte(unittest.TestCase):
 
     def test_a_full_disk_keeps_the_old_parameters(self):
         o = self.server("scrie:1+:plin")
-        self.assertEqual(o.j("/api/parametri/salveaza", curs="4.9", impozit="1", rapid=""),
-                         {"ok": False, "motiv": "nu pot scrie parametrii"})
+        self.assertRefused(o.j("/api/parametri/salveaza", curs="4.9", impozit="1", rapid=""),
+                           "nu pot scrie parametrii")
         self.assertEqual(o.read("tehnic/parametri.txt"), b"curs=5\nimpozit=10\nrapid=\n")
 
 

@@ -1,5 +1,6 @@
 """The server shell: start-up, the connection loop, framing, routes, files."""
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -21,6 +22,29 @@ class StartUp(unittest.TestCase):
         p = subprocess.run(o.command(args), env=o.env, capture_output=True,
                            timeout=timeout)
         return p.returncode, p.stdout.decode("utf-8")
+
+    def test_the_reasons_table_is_printed_and_nothing_is_made(self):
+        # From a folder of its own, where a start without arguments would
+        # make the cabinet: --motive must not be taken for a cabinet either.
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        prog = os.path.join(o.tmp, "prog")
+        os.makedirs(prog)
+        exe = os.path.join(prog, os.path.basename(BIN))
+        shutil.copy(BIN, exe)
+        cmd = o.command(["--motive"])
+        cmd[cmd.index(BIN)] = exe
+        p = subprocess.run(cmd, env=o.env, capture_output=True, timeout=180, cwd=prog)
+        self.assertEqual(p.returncode, 0)
+        self.assertEqual(sorted(os.listdir(prog)), [os.path.basename(BIN)])
+        rows = [l.split("\t") for l in p.stdout.decode("utf-8").replace("\r\n", "\n").splitlines()]
+        self.assertTrue(all(len(r) == 2 for r in rows), rows)
+        ids, texts = [r[0] for r in rows], [r[1] for r in rows]
+        self.assertEqual([i for i in ids if not re.fullmatch("[a-z0-9_]+", i)], [])
+        self.assertEqual(len(set(ids)), len(ids))
+        self.assertEqual(len(set(texts)), len(texts))
+        self.assertIn(["act_lipsa", "actul nu mai exista"], rows)
+        self.assertIn(["doar_citire", "fisetul e deschis %s: aici doar il poti citi"], rows)
 
     def test_missing_parent_folder_stops_with_the_archive_path(self):
         o = Olvi(start=False)
@@ -257,8 +281,7 @@ class Framing(ApiTest):
         ]
         for data in cases:
             with self.subTest(data=data):
-                self.assertEqual(Answer_of(self.o.raw(data)).json(),
-                                 {"ok": False, "motiv": bad})
+                self.assertRefused(Answer_of(self.o.raw(data)).json(), bad)
 
     def test_post_body_that_stops_short_is_refused(self):
         s = self.o.connect()
@@ -272,11 +295,10 @@ class Framing(ApiTest):
                 break
             data += b
         s.close()
-        self.assertEqual(Answer_of(data).json(),
-                         {"ok": False, "motiv": "fisierul nu a ajuns intreg la olvi.exe"})
+        self.assertRefused(Answer_of(data).json(), "fisierul nu a ajuns intreg la olvi.exe")
 
     def test_post_bodies_reach_the_post_table(self):
-        unknown = {"ok": False, "motiv": "cerere necunoscuta"}
+        unknown = {"ok": False, "motiv": "cerere necunoscuta", "eroare": "cerere_necunoscuta"}
         # Lower-case header, zero bytes.
         a = Answer_of(self.o.raw(b"POST /api/versiune HTTP/1.1\r\ncontent-length: 0\r\n\r\n"))
         self.assertEqual(a.json(), unknown)

@@ -196,21 +196,23 @@ class Generate(ApiTest):
             with self.subTest(nume=nume[:10]):
                 top = "T%d" % i
                 a = o.get("/api/structura/genereaza", cai=top + "/" + cai)
-                self.assertEqual(a.json(), {"ok": False, "facute": 1,
-                                            "motiv": MOTIV_GEN, "nume": nume})
+                self.assertEqual(a.json(), {"ok": False, "facute": 1, "motiv": MOTIV_GEN,
+                                            "eroare": "nume_folder_nepermis", "nume": nume})
                 made = "%02d %s" % (i + 1, top)
                 self.assertEqual(o.ls("ACTE/" + made), [])
         self.assertEqual(
             o.get("/api/structura/genereaza", cai="T9/a:b").body,
             b'{"ok":false,"facute":1,"motiv":"nume de folder nepermis (fara'
-            b' \\\\ / : * ? \\" < > |, fara punct la sfarsit)","nume":"a:b"}')
+            b' \\\\ / : * ? \\" < > |, fara punct la sfarsit)","eroare":"nume_folder_nepermis",'
+            b'"nume":"a:b"}')
         self.assertEqual(self.gen("z" * 120), {"ok": True, "facute": 1})
 
     def test_no_position_left_but_years_still_made(self):
         o = self.o
         o.mkdir("ACTE/99 Plin")
         self.assertEqual(self.gen("2024\nNou\n2025"), {
-            "ok": False, "facute": 1, "motiv": MOTIV_GEN, "nume": "Nou"})
+            "ok": False, "facute": 1, "motiv": MOTIV_GEN, "eroare": "nume_folder_nepermis",
+            "nume": "Nou"})
         self.assertEqual(o.ls("ACTE"), ["2024", "99 Plin"])
 
     def test_path_that_does_not_fit_stops(self):
@@ -221,7 +223,7 @@ class Generate(ApiTest):
         fits = room // (len(name) + 4)
         a = self.gen("/".join([name] * (fits + 2)))
         self.assertEqual(a, {"ok": False, "facute": fits, "motiv": MOTIV_GEN,
-                             "nume": name})
+                             "eroare": "nume_folder_nepermis", "nume": name})
         rel = "ACTE"
         for _ in range(fits):
             self.assertEqual(o.ls(rel), ["01 " + name])
@@ -369,7 +371,7 @@ class Remove(ApiTest):
                          b'{"ok":false,"plin":true}')
         self.assertRefused(self.rm("05"), MOTIV_STERGE)
         self.assertEqual(o.ls("ACTE/05 E"), [".ascuns"])
-        self.assertEqual(self.rm("05.00"), {"ok": False, "motiv": MOTIV_DISPARUT})
+        self.assertRefused(self.rm("05.00"), MOTIV_DISPARUT)
         self.assertEqual(self.rm("01"), {"ok": True})
         self.assertEqual(o.ls("ACTE"), ["03 C", "04 D", "05 E"])
         self.assertEqual(o.ls("ACTE/03 C"), ["01 - act.pdf"])
@@ -385,7 +387,7 @@ class Remove(ApiTest):
             (["desktop.ini", "Thumbs.db"], {"ok": True}),
             # A folder of that name is no shell file: it stays, and so does
             # the folder around it.
-            (["Thumbs.db/"], {"ok": False, "motiv": MOTIV_STERGE}),
+            (["Thumbs.db/"], {"ok": False, "motiv": MOTIV_STERGE, "eroare": "folder_nesters"}),
         ]
         for i, (names, answer) in enumerate(cases, 1):
             with self.subTest(names=names):

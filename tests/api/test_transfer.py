@@ -328,7 +328,7 @@ class Discuri(unittest.TestCase):
         self.addCleanup(sock.close)
         sock.bind(o.path("ACTE/01 Casa/02 - blocat"))
         a = o.j("/api/salvare", disc="E")
-        self.assertEqual(list(a), ["ok", "partial", "motiv", "unde", "fisiere", "mb"])
+        self.assertEqual(list(a), ["ok", "partial", "motiv", "eroare", "unde", "fisiere", "mb"])
         self.assertEqual((a["ok"], a["partial"], a["motiv"]),
                          (False, True, "unele fisiere nu s-au putut copia (disc plin?)"))
         copied = files_under(a["unde"])
@@ -573,7 +573,8 @@ class Importa(ApiTest):
                 break
             answer += b
         s.close()
-        self.assertTrue(answer.endswith(b'{"ok":false,"motiv":"fisierul nu a ajuns intreg la olvi.exe"}'))
+        self.assertTrue(answer.endswith(b'{"ok":false,"motiv":"fisierul nu a ajuns intreg la olvi.exe",'
+                                       b'"eroare":"fisier_incomplet"}'))
         self.assertEqual(self.o.ls("masa"), ["aduse"])
         self.assertNotIn("incarcare.nou", self.o.ls("tehnic"))
         self.o.stop()

@@ -43,7 +43,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
-from harness import BIN, WINE, free_port, new_key, query, with_cookie  # noqa: E402
+from harness import BIN, WINE, eroare_pentru, free_port, new_key, query, with_cookie  # noqa: E402
 import cabinet_check as cc  # noqa: E402
 
 CALLS = ["fa_folder", "deschide", "scrie", "sync", "muta", "copiaza", "inlocuieste",
@@ -674,7 +674,10 @@ KNOWN.update({"single PDF": PDF, "import": IMPORT})
 
 
 def refusal(a):
-    return a.get("ok") is False and "motiv" in a and len(a) == 2
+    """A whole refusal: its reason and that reason's identifier, nothing
+    else (a wrong identifier is no refusal, so the sweep reports it)."""
+    return (a.get("ok") is False and set(a) == {"ok", "motiv", "eroare"}
+            and a["eroare"] == eroare_pentru(a["motiv"]))
 
 
 def comparable(route, a, run):
@@ -764,6 +767,12 @@ class Sweep(unittest.TestCase):
             r.stop()
             after = State(r, route)
             faults += after.invariants(KNOWN)
+            # Whole or partial, a refusal names its reason by the table's
+            # identifier (the network's and the cloud's too, which replace
+            # the handler's).
+            if (answer.get("ok") is False and "motiv" in answer
+                    and answer.get("eroare") != eroare_pentru(answer["motiv"])):
+                faults.append("the reason's identifier is not the table's")
             transient = WINE and want[0] in RETRIED and want[2] == "ocupat"
             if route.reads or comparable(route, answer, r) == answer0:
                 faults += differences(after, free, route.may)
