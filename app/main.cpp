@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cabinet/blocare.h"
+#include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "core/stare.h"
@@ -37,6 +38,24 @@ sock_t asculta_sau_asteapta(int port) {
   }
 }
 
+// The names tests read from the program instead of copying them: with
+// "--apeluri" the calls and kinds OLVI_DEFECTE takes ("apel muta",
+// "fel ocupat"), with "--campuri" the card's fields in their order, one a
+// line. 0 when `optiune` is neither (it is then a cabinet's path).
+int spune_nume(const std::string& optiune) {
+  std::string text;
+  if (optiune == "--apeluri") {
+    for (const Numit<Apel>& a : NUME_APELURI) text += std::string("apel ") + a.nume + "\n";
+    for (const Numit<Fel>& f : NUME_FELURI) text += std::string("fel ") + f.nume + "\n";
+  } else if (optiune == "--campuri") {
+    for (const char* c : CAMPURI) text += std::string(c) + "\n";
+  } else {
+    return 0;
+  }
+  p_scrie_consola(text);
+  return 1;
+}
+
 // Another copy serves this port: ask for its window and end.
 int deja_pornita(int port) {
   char t[128];
@@ -49,6 +68,8 @@ int deja_pornita(int port) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arg = p_argumente(argc, argv);
+  // Before anything is made, opened or listened on.
+  if (arg.size() == 1 && spune_nume(arg[0])) return 0;
   std::string exe = p_exe();
   size_t sep = exe.rfind(SEP);
   std::string exe_dir = sep == std::string::npos ? exe : exe.substr(0, sep);
