@@ -210,6 +210,7 @@ TEST_F(Tabel, ATestTableReplacesTheSystemsCalls) {
 // moves, copies and replacements share one type, so a swap compiles) fail
 // here. ALTA is a kind no system retries.
 TEST_F(Tabel, EachCallsFaultReachesItsOwnCallOnly) {
+  p_net_init();  // Windows: sockets need it before the listener's bind
   int k = 0;
   for (bool paza : {false, true}) {
     for (const Numit<Apel>& planificat : NUME_APELURI) {
