@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cabinet/blocare.h"
+#include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/sesiune.h"
@@ -44,6 +45,28 @@ sock_t asculta_sau_asteapta(int port) {
   }
 }
 
+// The names tests read from the program instead of copying them: with
+// "--apeluri" the calls and kinds OLVI_DEFECTE takes ("apel muta",
+// "fel ocupat"), with "--campuri" the card's fields in their order, one a
+// line, with "--motive" every refusal's identifier and text. 0 when
+// `optiune` is none of them (it is then a cabinet's path).
+int spune_nume(const std::string& optiune) {
+  std::string text;
+  if (optiune == "--apeluri") {
+    for (const Numit<Apel>& a : NUME_APELURI) text += std::string("apel ") + a.nume + "\n";
+    for (const Numit<Fel>& f : NUME_FELURI) text += std::string("fel ") + f.nume + "\n";
+  } else if (optiune == "--campuri") {
+    for (const char* c : CAMPURI) text += std::string(c) + "\n";
+  } else if (optiune == ARG_MOTIVE) {
+    // The reasons' table, for the tests that hold the page's texts to it.
+    for (const RandMotiv& r : MOTIVE) text += std::string(r.eroare) + "\t" + r.text + "\n";
+  } else {
+    return 0;
+  }
+  p_scrie_consola(text);
+  return 1;
+}
+
 // Another copy serves this port: open its window at the address with the
 // key it left for this user, and end. Without a note the address without
 // the key shows the page that says where the key is.
@@ -62,6 +85,8 @@ int deja_pornita(int port) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arg = p_argumente(argc, argv);
+  // Before anything is made, opened or listened on.
+  if (arg.size() == 1 && spune_nume(arg[0])) return 0;
   std::string exe = p_exe();
   size_t sep = exe.rfind(SEP);
   std::string exe_dir = sep == std::string::npos ? exe : exe.substr(0, sep);
@@ -71,14 +96,6 @@ int main(int argc, char** argv) {
   p_consola_init();
   p_com_init();
 
-  // The reasons' table, for the tests that hold the page's texts to it:
-  // printed before any path is looked at, so nothing is made or read.
-  if (arg.size() == 1 && arg[0] == ARG_MOTIVE) {
-    std::string t;
-    for (const RandMotiv& r : MOTIVE) t += std::string(r.eroare) + "\t" + r.text + "\n";
-    p_scrie_consola(t);
-    return 0;
-  }
 
   // A cut or empty cabinet path would make the cabinet somewhere else (a
   // sibling folder, the root of the disk): refused before anything is made.

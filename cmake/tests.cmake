@@ -27,6 +27,10 @@ endfunction()
 if(TARGET olvi_unit)
   add_test(NAME unit COMMAND olvi_unit)
 endif()
+# The include fence's check refuses each kind of climbing include.
+add_test(NAME unit.incluziuni
+  COMMAND ${CMAKE_COMMAND} -DLUCRU=${CMAKE_BINARY_DIR}/incluziuni-test
+          -P ${CMAKE_SOURCE_DIR}/cmake/incluziuni_test.cmake)
 olvi_python_tests(api api "OLVI_BIN=$<TARGET_FILE:olvi>" 600)
 # Crash safety, the fault sweep, load and the gate against forged requests.
 olvi_python_tests(rel reliability "OLVI_BIN=$<TARGET_FILE:olvi>" 900)

@@ -27,8 +27,14 @@ Raspuns refuza(Motiv m, std::string_view parte) {
 Raspuns nu_exista() { return text(404, "text/plain", "?"); }
 
 Raspuns fisier(const char* tip, Fisier f, int64_t marime) {
+  size_t cerut = primul_bloc(marime);
+  std::string bloc(cerut, '\0');
+  size_t n = p_citeste(f.get(), bloc.data(), cerut);
+  if (p_ferror(f.get())) return nu_exista();
+  bloc.resize(n);
   Raspuns r;
   r.tip = tip;
+  r.bucati.push_back(std::move(bloc));
   r.fisier = std::move(f);
   r.marime = marime;
   return r;

@@ -42,7 +42,8 @@ struct Raspuns {
   // in pieces so that it is never copied into one growing string.
   std::vector<std::string> bucati;
   // When set, the body is this file's bytes instead (streamed in blocks),
-  // `marime` its size when it was opened (negative: unknown).
+  // `marime` its size when it was opened (negative: unknown); `bucati`
+  // then holds the first block, read already (see fisier()).
   Fisier fisier;
   int64_t marime = -1;
   // A file the shell has just opened: after the answer, its window is
@@ -63,5 +64,19 @@ Raspuns refuza(Motiv m, std::string_view parte = {});
 Raspuns nu_exista();
 // Any status with a fixed body.
 Raspuns text(int status, const char* tip, std::string corp);
-// 200 with a file's bytes.
+// 200 with a file's bytes. The first block (up to BLOC_FISIER bytes) is
+// read here, in the handler's time, so that a read that fails before
+// anything is sent answers as a failed open does: nu_exista(), which the
+// route tables turn into a 503 with its reason when the network or the
+// cloud failed. Later blocks are read while sending (server/http).
 Raspuns fisier(const char* tip, Fisier f, int64_t marime);
+// A served file's block: the most one read and one send carry.
+constexpr size_t BLOC_FISIER = 1 << 20;
+// What the first read of a file of `marime` bytes asks for: a block, or
+// one byte more than a smaller known size, so that a file that grew since
+// it was measured is seen to have (its answer is then read whole).
+constexpr size_t primul_bloc(int64_t marime) {
+  return marime >= 0 && static_cast<uint64_t>(marime) < BLOC_FISIER
+             ? static_cast<size_t>(marime) + 1
+             : BLOC_FISIER;
+}

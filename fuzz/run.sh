@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds every libFuzzer target with clang (fuzzer, ASan, UBSan) against the
-# project's sources and runs them all in parallel, each for a set time or a
-# set number of executions, whichever comes first.
+# Builds every libFuzzer target (fuzz/*_fuzz.cpp) with clang through CMake
+# (-DOLVI_FUZZ=ON: fuzzer, ASan, UBSan, the same layer libraries as the
+# program) and runs them all in parallel, each for a set time or a set
+# number of executions, whichever comes first.
 #
 #   fuzz/run.sh [-t SECONDS] [-n RUNS] [-j] [-b BUILD_DIR] [TARGET...]
 #
@@ -31,7 +32,12 @@ while getopts "t:n:b:j" o; do
 done
 shift $((OPTIND - 1))
 
-TOATE=(cerere param cale nume cod date amprente aduse parametri export texte ruta extinsa)
+# Every target is a fuzz/<name>_fuzz.cpp, which CMake builds.
+TOATE=()
+for f in "$SRC"/fuzz/*_fuzz.cpp; do
+  n=${f##*/}
+  TOATE+=("${n%_fuzz.cpp}")
+done
 TINTE=("${@:-${TOATE[@]}}")
 
 CXX=${CXX:-}
@@ -42,58 +48,26 @@ if [ -z "$CXX" ]; then
 fi
 [ -n "$CXX" ] || { echo "no clang++ found" >&2; exit 2; }
 
-# The product sources the targets reach: the platform file, the server's
-# pure parts, core, the cabinet, and the parameters handler.
-SURSE=(platform/posix.cpp platform/tabel.cpp platform/comun.cpp platform/cale_lunga.cpp
-       server/cerere.cpp transfers/parametri.cpp)
-for f in "$SRC"/core/*.cpp "$SRC"/cabinet/*.cpp; do
-  case $f in *_test.cpp) ;; *) SURSE+=("${f#$SRC/}") ;; esac
-done
-
-# The request-to-answer target reaches every handler: all the sources but
-# the app's main.
-SURSE_TOATE=(platform/posix.cpp platform/tabel.cpp platform/comun.cpp platform/cale_lunga.cpp)
-for d in core cabinet documents structure transfers migration desktop server; do
-  for f in "$SRC"/$d/*.cpp; do
-    case $f in *_test.cpp) ;; *) SURSE_TOATE+=("${f#$SRC/}") ;; esac
-  done
-done
-
-FLAGS=(-std=c++20 -O2 -g -fno-omit-frame-pointer -I"$SRC"
-       -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-# Two builds of the sources: with comparison tracing (parsers, where it
-# guides the search), and without it for the register targets, whose
-# byte-by-byte line reading it slows threefold.
+# Two CMake builds of the layers (-DOLVI_FUZZ=ON): with comparison tracing
+# (parsers, where it guides the search), and without it for the register
+# targets, whose byte-by-byte line reading it slows threefold. Each builds
+# only the targets this run needs.
 RAPIDE=" date amprente aduse parametri export texte "
-# The newest header: an object older than it is built again.
-ANTET_NOU=$(find "$SRC" -path "$SRC/build" -prune -o -path '*/node_modules' -prune -o \
-            -name '*.h' -printf '%T@ %p\n' | sort -n | tail -1 | cut -d' ' -f2-)
-VARIANTE=(plin rapid)
-[[ " ${TINTE[*]} " == *" ruta "* ]] && VARIANTE+=(toate)
-for v in "${VARIANTE[@]}"; do
-  extra=()
-  [ $v = rapid ] && extra=(-fno-sanitize-coverage=trace-cmp)
-  surse=("${SURSE[@]}")
-  [ $v = toate ] && surse=("${SURSE_TOATE[@]}")
-  mkdir -p "$BUILD/obj-$v"
-  obiecte=()
-  for s in "${surse[@]}"; do
-    o=$BUILD/obj-$v/$(echo "$s" | tr / _).o
-    if [ ! -f "$o" ] || [ "$ANTET_NOU" -nt "$o" ] || [ "$SRC/$s" -nt "$o" ]; then
-      "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer-no-link "${extra[@]}" -w -c "$SRC/$s" -o "$o"
-    fi
-    obiecte+=("$o")
-  done
-  rm -f "$BUILD/libolvi_$v.a"
-  ar rcs "$BUILD/libolvi_$v.a" "${obiecte[@]}"
-done
-
+declare -A DE_FACUT=()
 for t in "${TINTE[@]}"; do
+  [ -f "$SRC/fuzz/${t}_fuzz.cpp" ] || { echo "no fuzz target $t" >&2; exit 2; }
   v=plin
   [[ $RAPIDE == *" $t "* ]] && v=rapid
-  [ "$t" = ruta ] && v=toate
-  "$CXX" "${FLAGS[@]}" -fsanitize=fuzzer "$SRC/fuzz/${t}_fuzz.cpp" \
-    "$BUILD/libolvi_$v.a" -lpthread -o "$BUILD/${t}_fuzz"
+  DE_FACUT[$v]+=" ${t}_fuzz"
+done
+for v in "${!DE_FACUT[@]}"; do
+  cmp=OFF
+  [ $v = rapid ] && cmp=ON
+  cmake -S "$SRC" -B "$BUILD/$v" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DOLVI_TESTS=OFF \
+        -DOLVI_FUZZ=ON -DOLVI_FUZZ_FARA_CMP=$cmp >/dev/null
+  # shellcheck disable=SC2086  # the list of targets
+  ninja -C "$BUILD/$v" ${DE_FACUT[$v]} >/dev/null || ninja -C "$BUILD/$v" ${DE_FACUT[$v]}
+  for t in ${DE_FACUT[$v]}; do ln -sf "$v/$t" "$BUILD/$t"; done
 done
 
 # Longest inputs: a whole request head; long register lines.
@@ -113,7 +87,7 @@ for t in "${TINTE[@]}"; do
   [ "$PARALEL" = 1 ] && w=${LUCRATORI[$t]:-1}
   rm -f "$BUILD/$t".*.log
   for ((k = 1; k <= w; k++)); do
-    args=(-max_total_time="$SECUNDE" -max_len="${MAXLEN[$t]}" -print_final_stats=1
+    args=(-max_total_time="$SECUNDE" -max_len="${MAXLEN[$t]:-4096}" -print_final_stats=1
           -artifact_prefix="$BUILD/crash/$t/" -seed=$((RANDOM * 32768 + RANDOM + k)))
     [ "$RULARI" != 0 ] && args+=(-runs=$(((RULARI + w - 1) / w)))
     [ -f "$SRC/fuzz/$t.dict" ] && args+=(-dict="$SRC/fuzz/$t.dict")

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Folder separator of full paths: '\\' on Windows, '/' elsewhere.
@@ -48,7 +49,41 @@ enum class Fel : uint8_t {
   // The network under a network or mapped drive failed (the server or
   // the share gone, a time-out); retried as transient on Windows.
   RETEA,
+  NUMAR_FELURI  // not a kind: how many there are
 };
+
+// A value of an enum with the name OLVI_DEFECTE and `olvi --apeluri` give
+// it. Each enum below has one table of these rows, in the enum's order.
+template <class E>
+struct Numit {
+  E valoare;
+  const char* nume;
+};
+
+// Whether `t` has one row for each value below `numar`, row i naming value
+// i, with names that are not empty and not repeated: a table with a row
+// missing, moved or doubled fails its static_assert instead of giving
+// one call or kind another's name.
+template <class E, size_t N>
+constexpr bool randuri_in_ordine(const Numit<E> (&t)[N], E numar) {
+  if (N != static_cast<size_t>(numar)) return false;
+  for (size_t i = 0; i < N; i++) {
+    if (static_cast<size_t>(t[i].valoare) != i || std::string_view(t[i].nume).empty())
+      return false;
+    for (size_t j = 0; j < i; j++)
+      if (std::string_view(t[i].nume) == t[j].nume) return false;
+  }
+  return true;
+}
+
+// The kinds' names, as OLVI_DEFECTE writes them.
+inline constexpr Numit<Fel> NUME_FELURI[] = {
+    {Fel::BINE, "bine"},           {Fel::LIPSA, "lipsa"},   {Fel::EXISTA, "exista"},
+    {Fel::OCUPAT, "ocupat"},       {Fel::INTERZIS, "interzis"},
+    {Fel::PREA_LUNG, "prea_lung"}, {Fel::PLIN, "plin"},     {Fel::ALTA, "alta"},
+    {Fel::NOR, "nor"},             {Fel::RETEA, "retea"},
+};
+static_assert(randuri_in_ordine(NUME_FELURI, Fel::NUMAR_FELURI));
 
 // The result of a platform call. `cod` is the system's own number (errno,
 // GetLastError or the Winsock error) for the log-minded, 0 when the
@@ -59,8 +94,7 @@ struct Stare {
   explicit operator bool() const { return fel == Fel::BINE; }
 };
 
-// The kind's name as OLVI_DEFECTE writes it ("bine", "lipsa", "exista",
-// "ocupat", "interzis", "prea_lung", "plin", "alta", "nor", "retea").
+// The kind's name in NUME_FELURI ("alta" for a value outside it).
 const char* p_nume_fel(Fel f);
 
 // ---- files ---------------------------------------------------------------
@@ -168,7 +202,9 @@ constexpr sock_t SOCK_NUL = -1;
 // table of its own (keeping the system's for the calls it does not fake),
 // as SQLite's test file systems do. On Windows the public calls retry the
 // table's busy and denied failures (see windows.cpp), so a fake sees every
-// attempt.
+// attempt. Every table is written with designated initializers
+// (`.muta = o_muta`): the compiler refuses them out of this order, and the
+// platform library is built with a missing field as an error.
 struct TabelOS {
   Stare (*fa_folder)(const std::string& path);
   Stare (*deschide)(const std::string& path, const char* mode, FILE** f);
@@ -195,23 +231,43 @@ const TabelOS& p_tabel();
 // replaces. Not for use while other threads make file calls.
 const TabelOS* p_pune_tabel(const TabelOS* t);
 
-// The calls a fault can be planned for, by their OLVI_DEFECTE names.
+// The calls a fault can be planned for.
 enum class Apel : uint8_t {
-  FA_FOLDER,      // "fa_folder"
-  DESCHIDE,       // "deschide": p_fopen
-  SCRIE,          // "scrie"
-  SYNC,           // "sync"
-  MUTA,           // "muta"
-  COPIAZA,        // "copiaza"
-  INLOCUIESTE,    // "inlocuieste"
-  STERGE_FISIER,  // "sterge"
-  STERGE_FOLDER,  // "sterge_folder"
-  INFO,           // "info"
-  LISTEAZA,       // "listeaza"
-  ASCULTA,        // "asculta": the listener's bind
-  CITESTE,        // "citeste": p_citeste and p_citeste_linie
+  FA_FOLDER,
+  DESCHIDE,  // p_fopen
+  SCRIE,
+  SYNC,
+  MUTA,
+  COPIAZA,
+  INLOCUIESTE,
+  STERGE_FISIER,
+  STERGE_FOLDER,
+  INFO,
+  LISTEAZA,
+  ASCULTA,  // the listener's bind
+  CITESTE,  // p_citeste and p_citeste_linie
   NUMAR_APELURI
 };
+// Their OLVI_DEFECTE names; `olvi --apeluri` lists them and the kinds, so
+// that a test reads them from the program instead of copying them.
+inline constexpr Numit<Apel> NUME_APELURI[] = {
+    {Apel::FA_FOLDER, "fa_folder"},
+    {Apel::DESCHIDE, "deschide"},
+    {Apel::SCRIE, "scrie"},
+    {Apel::SYNC, "sync"},
+    {Apel::MUTA, "muta"},
+    {Apel::COPIAZA, "copiaza"},
+    {Apel::INLOCUIESTE, "inlocuieste"},
+    {Apel::STERGE_FISIER, "sterge"},
+    {Apel::STERGE_FOLDER, "sterge_folder"},
+    {Apel::INFO, "info"},
+    {Apel::LISTEAZA, "listeaza"},
+    {Apel::ASCULTA, "asculta"},
+    {Apel::CITESTE, "citeste"},
+};
+static_assert(randuri_in_ordine(NUME_APELURI, Apel::NUMAR_APELURI));
+// The call's name in NUME_APELURI.
+const char* p_nume_apel(Apel a);
 // Calls number `de_la` to `pana_la` (1-based, counted per call since the
 // plan was set; pana_la 0: every later one) of `apel` fail with `fel`; with
 // `fel` BINE they only count. Each call an item names is said on stderr as

@@ -323,10 +323,21 @@ Stare o_asculta(int port, int backlog, sock_t* rez) {
   return {};
 }
 
-const TabelOS TABEL_SISTEM = {o_fa_folder,   o_deschide,      o_scrie,         o_sync,
-                              o_muta,        o_copiaza,       o_inlocuieste,   o_sterge_fisier,
-                              o_sterge_folder, o_info,        o_listeaza,      o_asculta,
-                              c_citeste};
+const TabelOS TABEL_SISTEM = {
+    .fa_folder = o_fa_folder,
+    .deschide = o_deschide,
+    .scrie = o_scrie,
+    .sync = o_sync,
+    .muta = o_muta,
+    .copiaza = o_copiaza,
+    .inlocuieste = o_inlocuieste,
+    .sterge_fisier = o_sterge_fisier,
+    .sterge_folder = o_sterge_folder,
+    .info = o_info,
+    .listeaza = o_listeaza,
+    .asculta = o_asculta,
+    .citeste = c_citeste,
+};
 
 }  // namespace
 

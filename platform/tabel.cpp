@@ -18,15 +18,12 @@
 // ---- kinds -------------------------------------------------------------------
 
 namespace {
-constexpr const char* NUME_FEL[] = {"bine",     "lipsa",     "exista", "ocupat",
-                                    "interzis", "prea_lung", "plin",   "alta",
-                                    "nor",      "retea"};
-constexpr int NUMAR_FELURI = sizeof NUME_FEL / sizeof NUME_FEL[0];
+constexpr int NUMAR_FELURI = static_cast<int>(Fel::NUMAR_FELURI);
 }  // namespace
 
 const char* p_nume_fel(Fel f) {
   int i = static_cast<int>(f);
-  return i >= 0 && i < NUMAR_FELURI ? NUME_FEL[i] : "alta";
+  return i >= 0 && i < NUMAR_FELURI ? NUME_FELURI[i].nume : "alta";
 }
 
 Fel fel_errno(int e) {
@@ -285,9 +282,6 @@ sock_t p_asculta(int port, int backlog, Stare* stare) {
 namespace {
 
 constexpr int NUMAR = static_cast<int>(Apel::NUMAR_APELURI);
-constexpr const char* NUME_APEL[NUMAR] = {
-    "fa_folder", "deschide",      "scrie", "sync",     "muta",     "copiaza",
-    "inlocuieste", "sterge", "sterge_folder", "info", "listeaza", "asculta", "citeste"};
 
 // Set only while no file calls run (start-up, a test's set-up).
 std::vector<Defect> PLAN;
@@ -303,7 +297,7 @@ bool lovit(Apel a, Stare& s, const std::string& cale = std::string()) {
   int n = NUMARATE[i].fetch_add(1, std::memory_order_relaxed) + 1;
   for (const Defect& d : PLAN) {
     if (d.apel == a && n >= d.de_la && (d.pana_la == 0 || n <= d.pana_la)) {
-      std::fprintf(stderr, "OLVI_DEFECTE: %s %d %s%s%s\n", NUME_APEL[i], n, p_nume_fel(d.fel),
+      std::fprintf(stderr, "OLVI_DEFECTE: %s %d %s%s%s\n", p_nume_apel(a), n, p_nume_fel(d.fel),
                    cale.empty() ? "" : " ", cale.c_str());
       if (d.fel == Fel::BINE) return false;
       s = Stare{d.fel, 0};
@@ -379,9 +373,20 @@ Stare d_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
 }
 
 const TabelOS TABEL_DEFECTE = {
-    d_fa_folder,     d_deschide,      d_scrie, d_sync,     d_muta,     d_copiaza,
-    d_inlocuieste,   d_sterge_fisier, d_sterge_folder, d_info, d_listeaza, d_asculta,
-    d_citeste};
+    .fa_folder = d_fa_folder,
+    .deschide = d_deschide,
+    .scrie = d_scrie,
+    .sync = d_sync,
+    .muta = d_muta,
+    .copiaza = d_copiaza,
+    .inlocuieste = d_inlocuieste,
+    .sterge_fisier = d_sterge_fisier,
+    .sterge_folder = d_sterge_folder,
+    .info = d_info,
+    .listeaza = d_listeaza,
+    .asculta = d_asculta,
+    .citeste = d_citeste,
+};
 
 std::string_view fara_spatii(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -407,11 +412,11 @@ bool defect(std::string_view item, Defect& d) {
   std::string_view apel = item.substr(0, a), cand = item.substr(a + 1, b - a - 1),
                    fel = item.substr(b + 1);
   int i = 0;
-  while (i < NUMAR && apel != NUME_APEL[i]) i++;
+  while (i < NUMAR && apel != NUME_APELURI[i].nume) i++;
   if (i == NUMAR) return false;
   d.apel = static_cast<Apel>(i);
   int f = 0;  // "bine": the calls are only said
-  while (f < NUMAR_FELURI && fel != NUME_FEL[f]) f++;
+  while (f < NUMAR_FELURI && fel != NUME_FELURI[f].nume) f++;
   if (f == NUMAR_FELURI) return false;
   d.fel = static_cast<Fel>(f);
   if (!cand.empty() && cand.back() == '+') {
@@ -429,6 +434,11 @@ bool defect(std::string_view item, Defect& d) {
 }
 
 }  // namespace
+
+const char* p_nume_apel(Apel a) {
+  int i = static_cast<int>(a);
+  return i >= 0 && i < NUMAR ? NUME_APELURI[i].nume : "?";
+}
 
 int p_citeste_defecte(const std::string& text, std::vector<Defect>& plan,
                       std::string& eroare) {
@@ -527,10 +537,21 @@ Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
   return SUB_PAZA->citeste(f, d, n, linie, citit);
 }
 
-const TabelOS TABEL_CITIRE = {c_fa_folder,   c_deschide,      c_scrie,         c_sync,
-                              c_muta,        c_copiaza,       c_inlocuieste,   c_sterge_fisier,
-                              c_sterge_folder, c_info,        c_listeaza,      c_asculta,
-                              c_citeste};
+const TabelOS TABEL_CITIRE = {
+    .fa_folder = c_fa_folder,
+    .deschide = c_deschide,
+    .scrie = c_scrie,
+    .sync = c_sync,
+    .muta = c_muta,
+    .copiaza = c_copiaza,
+    .inlocuieste = c_inlocuieste,
+    .sterge_fisier = c_sterge_fisier,
+    .sterge_folder = c_sterge_folder,
+    .info = c_info,
+    .listeaza = c_listeaza,
+    .asculta = c_asculta,
+    .citeste = c_citeste,
+};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +204,69 @@ TEST_F(Tabel, ATestTableReplacesTheSystemsCalls) {
 
 // Windows retries busy and denied failures ten times in all, with growing
 // pauses; each attempt is one call of the table. Linux tries once.
+// Each call's planned failure reaches that call's public function and no
+// other, through the fault table alone and with the read-only guard over
+// it (guarding another folder): two entries swapped in either table (the
+// moves, copies and replacements share one type, so a swap compiles) fail
+// here. ALTA is a kind no system retries.
+TEST_F(Tabel, EachCallsFaultReachesItsOwnCallOnly) {
+  p_net_init();  // Windows: sockets need it before the listener's bind
+  int k = 0;
+  for (bool paza : {false, true}) {
+    for (const Numit<Apel>& planificat : NUME_APELURI) {
+      // What each call needs, made before the plan counts anything.
+      std::string n = std::to_string(k++);
+      std::string a = scrie("a" + n, "AB"), inlocuit = scrie("t" + n, "T"),
+                  de_sters = scrie("s" + n, "S"), gol = cale("g" + n);
+      ASSERT_TRUE(p_fa_folder(gol));
+      Fisier w(p_fopen(cale("w" + n), "wb")), r(p_fopen(a, "rb"));
+      ASSERT_TRUE(w && r);
+      auto citire = [&](bool linie) {
+        char b[8];
+        bool citit = linie ? p_citeste_linie(r.get(), b, sizeof b) : p_citeste(r.get(), b, 1) == 1;
+        return citit && !p_ferror(r.get()) ? Fel::BINE : Fel::ALTA;
+      };
+      struct {
+        Apel apel;
+        std::function<Fel()> cheama;
+      } const apeluri[] = {
+          {Apel::FA_FOLDER, [&] { return p_fa_folder(cale("f" + n)).fel; }},
+          {Apel::DESCHIDE,
+           [&] {
+             Stare s;
+             Fisier f(p_fopen(a, "rb", &s));
+             return s.fel;
+           }},
+          {Apel::SCRIE, [&] { return p_scrie(w.get(), "x", 1).fel; }},
+          {Apel::SYNC, [&] { return p_sync(w.get()).fel; }},
+          {Apel::MUTA, [&] { return p_muta(a, cale("m" + n)).fel; }},
+          {Apel::COPIAZA, [&] { return p_copiaza(de_sters, cale("c" + n)).fel; }},
+          {Apel::INLOCUIESTE, [&] { return p_inlocuieste(inlocuit, cale("i" + n)).fel; }},
+          {Apel::STERGE_FISIER, [&] { return p_sterge_fisier(de_sters).fel; }},
+          {Apel::STERGE_FOLDER, [&] { return p_sterge_folder(gol).fel; }},
+          {Apel::INFO, [&] { return p_info(dir_, nullptr, nullptr).fel; }},
+          {Apel::LISTEAZA, [&] { return p_listeaza(dir_, [](const IntrareOS&) { return true; }).fel; }},
+          {Apel::ASCULTA,
+           [&] {
+             Stare s;
+             Socket l(p_asculta(0, 1, &s));
+             return s.fel;
+           }},
+          {Apel::CITESTE, [&] { return citire(false); }},
+          {Apel::CITESTE, [&] { return citire(true); }},
+      };
+      p_defecte(plan(std::string(planificat.nume) + ":1+:alta"));
+      if (paza) p_doar_citire(dir_ + "-alt");
+      for (const auto& c : apeluri)
+        EXPECT_EQ(c.cheama(), c.apel == planificat.valoare ? Fel::ALTA : Fel::BINE)
+            << "planned " << planificat.nume << ", called " << p_nume_apel(c.apel)
+            << (paza ? ", guarded" : "");
+      p_doar_citire("");
+      p_defecte({});
+    }
+  }
+}
+
 TEST_F(Tabel, BusyAndDeniedCallsAreRetriedOnWindowsOnly) {
   std::string a = scrie("a.pdf", "A");
   struct {
@@ -305,6 +369,20 @@ TEST(Feluri, NetworkAndCloudKindsHaveNamesPlansCanUse) {
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].fel, Fel::NOR);
   EXPECT_EQ(p[1].fel, Fel::RETEA);
+}
+
+// Every call and kind the rows name is what a plan with that name means.
+TEST(Feluri, EveryRowsNameIsReadBackAsItsValue) {
+  for (const Numit<Apel>& a : NUME_APELURI) {
+    EXPECT_STREQ(p_nume_apel(a.valoare), a.nume);
+    for (const Numit<Fel>& f : NUME_FELURI) {
+      std::vector<Defect> p = plan(std::string(a.nume) + ":1:" + f.nume);
+      ASSERT_EQ(p.size(), 1u);
+      EXPECT_EQ(p[0].apel, a.valoare) << a.nume;
+      EXPECT_EQ(p[0].fel, f.valoare) << f.nume;
+      EXPECT_STREQ(p_nume_fel(f.valoare), f.nume);
+    }
+  }
 }
 
 // The C library's numbers of a network file system whose server is gone

@@ -533,10 +533,21 @@ Stare o_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
   return s;
 }
 
-const TabelOS TABEL_SISTEM = {o_fa_folder,     o_deschide, o_scrie,    o_sync,
-                              o_muta,          o_copiaza,  o_inlocuieste, o_sterge_fisier,
-                              o_sterge_folder, o_info,     o_listeaza, o_asculta,
-                              o_citeste};
+const TabelOS TABEL_SISTEM = {
+    .fa_folder = o_fa_folder,
+    .deschide = o_deschide,
+    .scrie = o_scrie,
+    .sync = o_sync,
+    .muta = o_muta,
+    .copiaza = o_copiaza,
+    .inlocuieste = o_inlocuieste,
+    .sterge_fisier = o_sterge_fisier,
+    .sterge_folder = o_sterge_folder,
+    .info = o_info,
+    .listeaza = o_listeaza,
+    .asculta = o_asculta,
+    .citeste = o_citeste,
+};
 
 // Busy files, and denied ones (Windows also answers "denied" for a file
 // being deleted or held by a scanner), are worth another try; an injected

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 // The answer head never exceeds this (the longest content type fits).
 constexpr size_t MAX_CAP_RASPUNS = 255;
 // One send call carries at most this much of a body.
-constexpr size_t MAX_BUCATA_TRIMISA = 1 << 20;
+constexpr size_t MAX_BUCATA_TRIMISA = BLOC_FISIER;
 
 const char* motiv_status(int status) {
   if (status == 200) return "OK";
@@ -57,39 +56,54 @@ void trimite(sock_t s, int status, const char* tip, const char* corp, size_t lun
   trimite_tot(s, corp, lung);
 }
 
-void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime,
-                    const std::string& antete) {
-  std::vector<char> bloc(MAX_BUCATA_TRIMISA);
-  size_t n = std::fread(bloc.data(), 1, bloc.size(), f);
-  if (marime < 0 || static_cast<uint64_t>(marime) <= n) {
-    // Whole in one block: the answer is exactly the bytes read.
-    std::string rest;
-    if (n == bloc.size()) {
-      char b[65536];
-      size_t k;
-      while ((k = std::fread(b, 1, sizeof b, f)) > 0) rest.append(b, k);
+namespace {
+// Reads the next block of a served file through the platform's read;
+// false when the read failed (nothing of it is to be sent).
+bool citeste_bloc(FILE* f, std::string& bloc, size_t cat) {
+  bloc.resize(cat);
+  bloc.resize(p_citeste(f, bloc.data(), cat));
+  return !p_ferror(f);
+}
+
+// The file answer: `r.bucati[0]` holds the first block, read by fisier().
+// A read that fails later cuts the connection short (the caller closes it
+// after this): a head that is out already announced the whole size, so
+// the peer sees fewer bytes than it and a failed download, never a short
+// file taken for whole; before the head, nothing is sent at all.
+void trimite_fisier(sock_t s, Raspuns& r) {
+  FILE* f = r.fisier.get();
+  std::string& bloc = r.bucati[0];
+  size_t n = bloc.size();
+  if (r.marime < 0 || static_cast<uint64_t>(r.marime) <= n) {
+    // Whole in one block: the answer is exactly the bytes read. A block
+    // read full may have more behind it (a file that grew): all of it.
+    if (n == primul_bloc(r.marime)) {
+      std::string rest;
+      while (citeste_bloc(f, rest, BLOC_FISIER) && !rest.empty()) bloc += rest;
+      if (p_ferror(f)) return;
     }
-    if (rest.empty()) return trimite(s, 200, tip, bloc.data(), n, antete);
-    rest.insert(0, bloc.data(), n);
-    return trimite(s, 200, tip, rest.data(), rest.size(), antete);
+    return trimite(s, 200, r.tip, bloc.data(), bloc.size(), r.antete);
   }
   // Larger: the head carries the size, then the bytes follow block by
   // block, never more than that size. A file that shrinks meanwhile ends
   // the answer early (the peer sees it cut short).
-  uint64_t ramas = static_cast<uint64_t>(marime);
-  std::string cap = cap_raspuns(200, tip, static_cast<size_t>(ramas), antete);
+  uint64_t ramas = static_cast<uint64_t>(r.marime);
+  std::string cap = cap_raspuns(200, r.tip, static_cast<size_t>(ramas), r.antete);
   p_send(s, cap.data(), static_cast<int>(cap.size()));
   while (n > 0) {
     if (n > ramas) n = static_cast<size_t>(ramas);
     if (!trimite_tot(s, bloc.data(), n)) return;
     ramas -= n;
     if (ramas == 0) return;
-    n = std::fread(bloc.data(), 1, static_cast<size_t>(std::min<uint64_t>(ramas, bloc.size())), f);
+    if (!citeste_bloc(f, bloc, static_cast<size_t>(std::min<uint64_t>(ramas, BLOC_FISIER))))
+      return;
+    n = bloc.size();
   }
 }
+}  // namespace
 
 void trimite_raspuns(sock_t s, Raspuns& r) {
-  if (r.fisier) return trimite_fisier(s, r.tip, r.fisier.get(), r.marime, r.antete);
+  if (r.fisier) return trimite_fisier(s, r);
   if (r.bucati.size() == 1) {
     const std::string& b = r.bucati[0];
     return trimite(s, r.status, r.tip, b.data(), b.size(), r.antete);

@@ -15,14 +15,12 @@
 // head lines, each ending with CR LF.
 void trimite(sock_t s, int status, const char* tip, const char* corp,
              size_t lung, const std::string& antete = "");
-// 200 with the bytes of an open file of `marime` bytes (its size when it
-// was opened; negative: unknown), streamed block by block instead of read
-// whole: the same bytes as reading the file into memory and sending them,
-// while the file does not change meanwhile. A file that fits in one block
-// is read whole first, so its answer is exactly the bytes read.
-void trimite_fisier(sock_t s, const char* tip, FILE* f, int64_t marime,
-                    const std::string& antete = "");
-// Sends a handler's answer.
+// Sends a handler's answer. A file's answer (Raspuns::fisier) is streamed
+// block by block instead of read whole: the same bytes as reading the file
+// into memory and sending them, while the file does not change meanwhile.
+// A file that fits in one block is read whole first, so its answer is
+// exactly the bytes read. A read that fails once the head is out cuts the
+// answer short, so the peer sees a failed download.
 void trimite_raspuns(sock_t s, Raspuns& r);
 
 // The answer head; pure text, exposed for tests.

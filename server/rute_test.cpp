@@ -101,6 +101,8 @@ TEST_F(Rute, AFileAnswerCarriesTheOpenFileAndItsSize) {
   Raspuns r = ruteaza_get("/api/fisier", c);
   ASSERT_TRUE(r.fisier);
   EXPECT_EQ(r.marime, 3);
+  // Its first block is read already, in the handler's time.
+  EXPECT_EQ(r.bucati, std::vector<std::string>{"abc"});
   EXPECT_EQ(std::string(r.tip), "text/plain; charset=utf-8");
   std::string q2 = "cale=../x";
   c.q = q2.c_str();

@@ -5,13 +5,17 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import * as H from './harness.mjs';
-import { startServer, samplePdf, shot } from './harness.mjs';
+import { startServer, samplePdf, shot, serverBinary } from './harness.mjs';
 
-const CAMPURI = ['den', 'tip', 'emit', 'data', 'exp', 'suma', 'moneda', 'prima', 'per', 'rate',
-  'cu', 'obs', 'titular', 'principal', 'procent', 'impozit', 'constituit', 'luni', 'scadenta'];
+// The card's fields in their order, as the program says them.
+const campuri = process.env.OLVI_WINE
+  ? execFileSync(process.env.OLVI_WINE, [serverBinary(), '--campuri'])
+  : execFileSync(serverBinary(), ['--campuri']);
+const CAMPURI = campuri.toString('utf8').split('\n').filter(Boolean);
 const linii = (fise) => fise.map(([k, f]) => [k, ...CAMPURI.map((c) => f[c] || '')].join('\t') + '\n').join('');
 const COPIE = 'date (Ana\'s conflicted copy 2024-01-31).txt';
 

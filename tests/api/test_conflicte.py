@@ -5,10 +5,9 @@ import os
 import unittest
 
 from harness import ApiTest, snapshot
+import program
 
-CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
-           "per", "rate", "cu", "obs", "titular", "principal", "procent",
-           "impozit", "constituit", "luni", "scadenta"]
+CAMPURI = program.fields()
 
 # Each tool's copy of date.txt.
 COPII_DATE = [

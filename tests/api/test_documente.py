@@ -7,12 +7,11 @@ import time
 import unittest
 
 from harness import ApiTest, free_port
+import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
 
-CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
-           "per", "rate", "cu", "obs", "titular", "principal", "procent",
-           "impozit", "constituit", "luni", "scadenta"]
+CAMPURI = program.fields()
 GOL = {c: "" for c in CAMPURI}
 TRASH = re.compile(r"^\d{8}-\d{6} (.*)$")
 
@@ -701,6 +700,18 @@ class Cards(DocTest):
         self.assertRefused(self.o.j("/api/fisa/salveaza", cale="masa/a.pdf", den="x"),
                            "nu pot scrie tehnic\\date.txt")
         self.assertEqual(self.cards(), {})
+
+
+class FieldList(unittest.TestCase):
+    def test_the_page_names_the_programs_fields_in_their_order(self):
+        """The page keeps the card's fields as the program does (it sends
+        and reads them by name): page/src/fields.ts against olvi --campuri."""
+        ts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "page", "src",
+                          "fields.ts")
+        with open(ts, encoding="utf-8") as f:
+            m = re.search(r"export const CAMPURI = \[(.*?)\] as const", f.read(), re.S)
+        self.assertIsNotNone(m, "CAMPURI not found in page/src/fields.ts")
+        self.assertEqual(re.findall(r"'([^']*)'", m.group(1)), CAMPURI)
 
 
 class CodePieces(DocTest):

@@ -11,9 +11,10 @@ import re
 import unittest
 
 from harness import Olvi, Refusals
+import program
 from test_transfer import wine_backup_disk
 
-CAMPURI = 19
+CAMPURI = len(program.fields())
 NOR_ACTE = "ACTE/01 Casa/01 - nor.pdf"
 NOR_MASA = "masa/Nor scan.pdf"
 LOCAL_ACTE = "ACTE/01 Casa/02 - local.pdf"

@@ -255,6 +255,59 @@ class CaiLungi(ApiTest):
         self.assertEqual(o.read(other + "/01 - scan.pdf"), b"S")
 
 
+class Servire(unittest.TestCase):
+    """A served document is read through the platform's read, so a planned
+    read failure reaches it: before anything is sent the answer is a failed
+    open's; once the head is out the connection is cut, and the download
+    fails rather than pass for a shorter file."""
+
+    SMALL = "ACTE/01 Casa/01 - Contract.pdf"
+    BIG = "masa/Scan mare.pdf"
+    BIG_DATA = bytes(range(256)) * (10 * 1024)  # 2.5 MiB: three blocks
+
+    def server(self, plan):
+        o = Olvi(start=False, env={"OLVI_DEFECTE": plan}, log=True)
+        self.addCleanup(o.close)
+        o.write(self.SMALL, "%PDF-1.4 contract")
+        o.write(self.BIG, self.BIG_DATA)
+        o.start()
+        return o
+
+    def reads_of(self, rel):
+        """The numbers of the first and the last read that serving `rel`
+        makes on a fresh start, counted through a plan that fails nothing."""
+        o = self.server("citeste:1+:bine")
+        before = o.log().count("OLVI_DEFECTE: citeste")
+        self.assertEqual(o.get("/api/fisier", cale=rel).status, 200)
+        after = o.log().count("OLVI_DEFECTE: citeste")
+        o.close()
+        self.assertGreater(after, before)
+        return before + 1, after
+
+    def test_a_failed_first_read_answers_as_a_failed_open(self):
+        first, _ = self.reads_of(self.SMALL)
+        for kind, want in [("alta", (404, "?")),
+                           ("retea", (503, "fisetul nu mai e accesibil")),
+                           ("nor", (503, "actul e doar in cloud si nu s-a putut descarca"))]:
+            with self.subTest(kind=kind):
+                o = self.server("citeste:%d+:%s" % (first, kind))
+                a = o.get("/api/fisier", cale=self.SMALL)
+                self.assertEqual((a.status, a.text), want)
+                o.close()
+
+    def test_a_read_failing_after_the_head_cuts_the_download(self):
+        first, last = self.reads_of(self.BIG)
+        self.assertEqual(last - first, 2)  # one read a block
+        o = self.server("citeste:%d:alta" % last)
+        a = o.get("/api/fisier", cale=self.BIG)
+        # The head announced the whole file; two blocks came, then the end.
+        self.assertEqual((a.status, a.headers["content-length"]),
+                         (200, str(len(self.BIG_DATA))))
+        self.assertEqual(a.body, self.BIG_DATA[:2 << 20])
+        # The server goes on serving it whole.
+        self.assertEqual(o.get("/api/fisier", cale=self.BIG).body, self.BIG_DATA)
+
+
 def pe_resources(path):
     """{(type, id): bytes} of a PE file's resources, first language each."""
     with open(path, "rb") as f:

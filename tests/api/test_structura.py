@@ -5,12 +5,11 @@ import sys
 import unittest
 
 from harness import ApiTest
+import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
 
-CAMPURI = ("den", "tip", "emit", "data", "exp", "suma", "moneda", "prima",
-           "per", "rate", "cu", "obs", "titular", "principal", "procent",
-           "impozit", "constituit", "luni", "scadenta")
+CAMPURI = tuple(program.fields())
 
 MOTIV_GEN = ("nume de folder nepermis (fara \\ / : * ? \" < > |, "
              "fara punct la sfarsit)")

@@ -16,6 +16,7 @@ import time
 import unittest
 
 from harness import SEP, ApiTest, Olvi, with_cookie
+import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
 
@@ -32,7 +33,7 @@ CITESTE = (
     "  3. porneste OLVI.\r\n")
 
 PDF = b"%PDF-1.7\n% unit test body\n"
-CAMPURI = 19
+CAMPURI = len(program.fields())
 
 
 def card_line(key, values):

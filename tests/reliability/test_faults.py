@@ -45,12 +45,13 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
 from harness import BIN, WINE, eroare_pentru, free_port, new_key, query, with_cookie  # noqa: E402
 import cabinet_check as cc  # noqa: E402
+import program  # noqa: E402
 
-CALLS = ["fa_folder", "deschide", "scrie", "sync", "muta", "copiaza", "inlocuieste",
-         "sterge", "sterge_folder", "info", "listeaza", "citeste"]
 # What each call meets on files that exist: locks, rights, a full disk, a
 # target that appeared meanwhile, an I/O error. "lipsa" is left out: told
-# that an existing file is missing, the program cannot know better.
+# that an existing file is missing, the program cannot know better. The
+# calls themselves are the program's (`olvi --apeluri`); a call it names
+# that is neither here nor in NOT_SWEPT fails test_the_sweep_covers_every_call.
 KINDS = {
     "fa_folder": ["interzis", "plin"],
     "deschide": ["ocupat", "interzis", "plin"],
@@ -65,6 +66,8 @@ KINDS = {
     "listeaza": ["interzis", "alta"],
     "citeste": ["alta"],
 }
+# Calls no route makes, and where their failures are tested instead.
+NOT_SWEPT = {"asculta": "the listener's bind, once at start-up: tests/api/test_platforma.py"}
 # Under wine: a lock that goes away where the program retries, and one
 # failure that stays.
 RETRIED = {"deschide", "muta", "copiaza", "inlocuieste", "sterge", "sterge_folder"}
@@ -75,6 +78,8 @@ WINE_KINDS = {
     "sterge_folder": ["ocupat", "alta"], "info": ["alta"], "listeaza": ["alta"],
     "citeste": ["alta"],
 }
+PROGRAM_CALLS = program.calls()
+CALLS = [c for c in PROGRAM_CALLS if c in KINDS]
 TRACE = ",".join(c + ":1+:bine" for c in CALLS)
 
 JOBS = int(os.environ.get("OLVI_SWEEP_JOBS", "4" if WINE else "6"))
@@ -787,6 +792,15 @@ class Sweep(unittest.TestCase):
             return ["%r: %s" % (answer, f) for f in faults]
         finally:
             r.close()
+
+    def test_the_sweep_covers_every_call(self):
+        """Every call the program can fail is swept or said why not, and
+        every kind the sweep plans is one the program takes."""
+        self.assertEqual(sorted(PROGRAM_CALLS), sorted(set(KINDS) | set(NOT_SWEPT)))
+        self.assertEqual(set(WINE_KINDS), set(KINDS))
+        self.assertEqual(RETRIED - set(KINDS), set())
+        planned = {k for t in (KINDS, WINE_KINDS) for ks in t.values() for k in ks}
+        self.assertEqual(planned - set(program.kinds()), set())
 
     def test_every_call_of_every_changing_route_fails_in_turn(self):
         routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)]
