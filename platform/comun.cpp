@@ -1,6 +1,5 @@
-// Platform helpers that need no system call, shared by both systems: the
-// program types the opener refuses and the time budget for calls that can
-// hang.
+// Platform helpers shared by both systems: the document types the opener
+// takes and the time budget for calls that can hang.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,33 +11,44 @@
 
 namespace {
 
-// Types that run code when the shell or the desktop opens them: Windows's
-// programs, scripts, installers, shortcuts and the like, and the Linux
-// desktop's launchers and scripts.
-constexpr std::string_view TIPURI_PROGRAM[] = {
-    "exe", "com", "bat", "cmd", "ps1", "psm1", "vbs", "vbe", "vb",  "js",
-    "jse", "wsf", "wsh", "ws",  "wsc", "scr",  "lnk", "url", "msi", "msp",
-    "hta", "pif", "reg", "cpl", "jar", "msc",  "chm", "scf", "application",
-    "appref-ms", "settingcontent-ms", "desktop", "sh", "appimage"};
+// The types OLVI opens: the documents and images a family keeps. Anything
+// else may run code when the shell opens it (a program, a script, a
+// shortcut, an installer package, a disk image that mounts, a library or
+// search description, a macro workbook, a web page) and is refused. The
+// same list on both systems; README lists it.
+constexpr std::string_view TIPURI_DOCUMENT[] = {
+    // PDF and page formats
+    "pdf", "xps", "oxps",
+    // images and scans
+    "jpg", "jpeg", "jpe", "jfif", "png", "gif", "bmp", "tif", "tiff", "heic", "heif", "webp",
+    // office documents without macros
+    "doc", "docx", "odt", "rtf", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp",
+    // text
+    "txt"};
 
 char mica(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
-int p_tip_program(const std::string& cale) {
+int p_tip_document(const std::string& cale) {
   std::string_view n = cale;
   size_t sep = n.find_last_of("/\\");
   if (sep != std::string_view::npos) n.remove_prefix(sep + 1);
-  // Windows drops trailing dots and spaces: "x.exe. " is x.exe.
+  // Windows drops trailing dots and spaces: "x.exe. " is x.exe, and
+  // "x.pdf." is x.pdf.
   while (!n.empty() && (n.back() == '.' || n.back() == ' ')) n.remove_suffix(1);
   size_t punct = n.rfind('.');
   if (punct == std::string_view::npos) return 0;
   std::string ext;
   for (char c : n.substr(punct + 1)) ext += mica(c);
-  for (std::string_view t : TIPURI_PROGRAM) {
+  for (std::string_view t : TIPURI_DOCUMENT) {
     if (ext == t) return 1;
   }
   return 0;
+}
+
+int p_tip_program(const std::string& cale) {
+  return !p_tip_document(cale) && !p_este_folder(cale);
 }
 
 int p_cu_termen(int ms, std::function<void()> f) {

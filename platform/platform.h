@@ -385,13 +385,23 @@ std::string p_radacina_disc(char lit);
 
 // The system's temporary folder, ending with SEP; empty when there is none.
 std::string p_temp();
-// 1 when the name's type runs code when opened (".exe", ".bat", ".lnk",
-// ".js", ".desktop" and the like, in any letter case, trailing dots and
-// spaces ignored as Windows ignores them). The same list on both systems.
-int p_tip_program(const std::string& nume);
-// Opens a file, a folder or an address with its default program. Never
-// runs a program: a path of a program type (p_tip_program) is refused with
-// INTERZIS. Error and "Open with" dialogs come to the front.
+// 1 when the name's type is one OLVI opens: the documents and images a
+// family keeps (PDF and XPS; JPEG, PNG, GIF, BMP, TIFF, HEIC, WebP; Word,
+// Excel and PowerPoint without macros, OpenDocument, RTF, CSV; text), in
+// any letter case, trailing dots and spaces ignored as Windows ignores
+// them. Names only; the same list on both systems.
+int p_tip_document(const std::string& nume);
+// 1 when opening the path would be refused as a program: its type is not a
+// document type (p_tip_document) and it is not a folder. A folder opens
+// whatever its name ("Facturi orange.com").
+int p_tip_program(const std::string& cale);
+// Opens a document, a folder or an http(s) address with its default
+// program. Never runs a program: a file whose type is no document type,
+// by the name asked for or by the name on disk (a short name such as
+// "X~1.PDF" stands for its long one), is refused with INTERZIS and code 0.
+// The shell gets the long name with its own extension; a path too deep for
+// the shell goes through a shorter form (see windows.cpp). Error and "Open
+// with" dialogs come to the front.
 Stare p_deschide(const std::string& cale);
 enum class Alegere { ALES, ANULAT, FARA_CALE };
 // Modal folder picker starting at `start` (empty: the computer's drives),

@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -787,8 +788,22 @@ std::string p_temp() {
 constexpr int MAX_ASTEPTARE_DESCHIDERE_MS = 5000;
 constexpr int PAS_ASTEPTARE_MS = 20;
 
+namespace {
+// An http or https address, which the browser opens.
+bool adresa_web(const std::string& s) {
+  auto incepe = [&](const char* p) { return strncasecmp(s.c_str(), p, std::strlen(p)) == 0; };
+  return incepe("http://") || incepe("https://");
+}
+}  // namespace
+
 Stare p_deschide(const std::string& cale) {
-  if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
+  // Only a folder or a document type opens: the desktop runs launchers,
+  // scripts and AppImages, and mounts disk images.
+  if (!adresa_web(cale) && !p_este_folder(cale)) {
+    if (!p_tip_document(cale)) return Stare{Fel::INTERZIS, 0};
+    struct stat st;
+    if (!cale_buna(cale) || stat(cale.c_str(), &st) != 0) return Stare{Fel::LIPSA, ENOENT};
+  }
   std::vector<std::string> cmd = cuvinte(p_env("OLVI_DESCHIDE"));
   if (cmd.empty()) cmd = {"xdg-open"};
   cmd.push_back(cale);

@@ -1054,21 +1054,53 @@ Stare shell_open(const wchar_t* fisier, const wchar_t* param, int arata, bool cu
   return ultima();
 }
 
-// The shell knows nothing of \\?\: a path past MAX_PATH goes by its short
-// (8.3) form when the disk keeps one.
-std::wstring pentru_shell(const std::string& cale) {
-  std::wstring w = wide(cale);
+// The \\?\ form's prefix taken off again, for the shell, which knows
+// nothing of it.
+std::wstring fara_prefix(const std::wstring& w) {
+  if (w.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + w.substr(8);
+  if (w.rfind(L"\\\\?\\", 0) == 0) return w.substr(4);
+  return w;
+}
+
+// The short (8.3) form of a path, without the \\?\ prefix; empty when the
+// system gives none. Where short names are off (a volume's setting, and
+// always on exFAT) it is the long path itself.
+std::wstring forma_scurta(const std::string& cale) {
   std::wstring lung;
-  if (w.size() < MAX_PATH || !cale_w(cale, lung)) return w;
+  if (!cale_w(cale, lung)) return L"";
   DWORD n = GetShortPathNameW(lung.c_str(), nullptr, 0);
-  if (n == 0) return w;
+  if (n == 0) return L"";
   std::wstring scurt(n, L'\0');
   DWORD k = GetShortPathNameW(lung.c_str(), scurt.data(), n);
-  if (k == 0 || k >= n) return w;
+  if (k == 0 || k >= n) return L"";
   scurt.resize(k);
-  if (scurt.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + scurt.substr(8);
-  if (scurt.rfind(L"\\\\?\\", 0) == 0) return scurt.substr(4);
-  return scurt;
+  return fara_prefix(scurt);
+}
+
+// The exact string the shell gets for an entry of `folder` (ending with
+// SEP, as asked) whose name on disk is `nume`, or empty when there is none
+// the shell can take. The name always goes as it is stored: a short name
+// keeps only the first three letters of the extension ("x.msix" is
+// X~1.MSI, "a.exe_" is A~1.EXE), and the shell and the program it starts
+// must see the type that was checked. Past MAX_PATH the folder goes by its
+// short form; a folder opened itself may go wholly by its short form,
+// since a folder's type is not in its name.
+std::wstring pentru_shell(const std::string& folder, const std::wstring& nume, bool e_folder) {
+  std::wstring intreg = wide(folder) + nume;
+  if (intreg.size() < MAX_PATH) return intreg;
+  std::wstring scurt;
+  if (e_folder) {
+    scurt = forma_scurta(folder + utf8(nume.c_str()));
+  } else if (folder.size() > 1) {
+    scurt = forma_scurta(folder.substr(0, folder.size() - 1));
+    if (!scurt.empty()) scurt += L"\\" + nume;
+  }
+  return !scurt.empty() && scurt.size() < MAX_PATH ? scurt : L"";
+}
+
+// An http or https address, which the browser opens.
+bool adresa_web(const std::string& s) {
+  return _strnicmp(s.c_str(), "http://", 7) == 0 || _strnicmp(s.c_str(), "https://", 8) == 0;
 }
 }  // namespace
 
@@ -1081,19 +1113,39 @@ std::string p_temp() {
 
 Stare p_deschide(const std::string& cale_data) {
   std::string cale = cale_data.substr(0, cale_data.find('\0'));
-  if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
-  // "x.pdf:y.exe" names a stream of x.pdf, which the shell would run.
+  if (adresa_web(cale)) return shell_open(wide(cale).c_str(), nullptr, SW_SHOWNORMAL, true);
+  // A folder asked for with a final separator is that folder.
+  while (cale.size() > 3 && (cale.back() == '\\' || cale.back() == '/')) cale.pop_back();
   size_t nume = cale.find_last_of("\\/");
   nume = nume == std::string::npos ? 0 : nume + 1;
-  bool adresa = cale.find("://") != std::string::npos;
-  if (!adresa && cale.find(':', nume) != std::string::npos)
+  // "x.pdf:y.exe" names a stream of x.pdf, which the shell would run; "*"
+  // and "?" would make the look-up below a pattern.
+  if (cale.find_first_of(":*?", nume) != std::string::npos)
     return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
   // A device name ("COM1.pdf") would be opened as the device.
   std::wstring w;
-  if (!adresa) {
-    if (Stare s = cale_w(cale, w); !s) return s;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  // The entry as the folder stores it: "X~1.PDF" asked for may be
+  // "x.pdfx" or "a.docm" on disk, and the shell opens the long one.
+  WIN32_FIND_DATAW d;
+  {
+    Cautare c(FindFirstFileW(w.c_str(), &d));
+    if (c.get() == INVALID_HANDLE_VALUE) {
+      DWORD a = GetFileAttributesW(w.c_str());  // a drive's root lists no entry for itself
+      if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        Stare e = ultima();
+        return p_tip_document(cale) ? e : Stare{Fel::INTERZIS, 0};
+      }
+      std::wstring rad = wide(cale);
+      return shell_open(rad.c_str(), nullptr, SW_SHOWNORMAL, true);
+    }
   }
-  return shell_open(pentru_shell(cale).c_str(), nullptr, SW_SHOWNORMAL, true);
+  bool e_folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!e_folder && (!p_tip_document(cale) || !p_tip_document(utf8(d.cFileName))))
+    return Stare{Fel::INTERZIS, 0};
+  std::wstring sir = pentru_shell(cale.substr(0, nume), d.cFileName, e_folder);
+  if (sir.empty()) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
+  return shell_open(sir.c_str(), nullptr, SW_SHOWNORMAL, true);
 }
 
 Alegere p_alege_folder(const std::string& titlu, const std::string& start,

@@ -75,8 +75,10 @@ Raspuns api_deschide(const Cerere& c) {
   if (!cale_relativa_buna(rel)) {
     return refuza("cale nepermisa");
   }
-  // Opening a document never runs a program (the platform refuses too).
-  if (p_tip_program(rel)) return refuza("fisierul e un program: OLVI nu deschide programe");
+  // Opening a document never runs a program (the platform refuses too);
+  // a folder opens whatever its name.
+  if (p_tip_program(cale_completa(rel)))
+    return refuza("fisierul e un program: OLVI nu deschide programe");
   if (!p_deschide(cale_completa(rel))) {
     return refuza("nu s-a putut deschide");
   }

@@ -200,7 +200,11 @@ class Fisiere(ApiTest):
 
     def test_the_opener_refuses_programs(self):
         o = self.o
-        for n in ("setup.exe", "script.BAT", "scurtatura.lnk", "x.pdf.js", "y.exe. "):
+        # Programs, and what a refusal list let through: Python, packages,
+        # disk images that mount, library descriptions, a name whose short
+        # form would end in .EXE; and a file of no type at all.
+        for n in ("setup.exe", "script.BAT", "scurtatura.lnk", "x.pdf.js", "y.exe. ",
+                  "x.py", "x.iso", "x.vhdx", "x.msix", "x.library-ms", "a.exe_", "fara_tip"):
             o.write("masa/" + n, "MZ")
             with self.subTest(nume=n):
                 self.assertRefused(o.j("/api/deschide", cale="masa/" + n),
