@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
   }
   // Files a test marks as only in the cloud (OLVI_NOR).
   p_nor_din_mediu();
+  // Copies of deep documents that an earlier run opened.
+  p_sterge_copiile_vechi();
 
   fixeaza_cai();
   for (const std::string* f : {&ROOT, &ACTE, &MASA, &STERS, &TEHNIC, &ADUSE}) fa_folder(*f);

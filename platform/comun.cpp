@@ -1,13 +1,16 @@
 // Platform helpers shared by both systems: the document types the opener
-// takes and the time budget for calls that can hang.
+// takes, the short copies of documents too deep for the shell, and the time
+// budget for calls that can hang.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-#include "platform/platform.h"
+#include "platform/intern.h"
 
 namespace {
 
@@ -49,6 +52,101 @@ int p_tip_document(const std::string& cale) {
 
 int p_tip_program(const std::string& cale) {
   return !p_tip_document(cale) && !p_este_folder(cale);
+}
+
+// ---- short copies of deep documents ------------------------------------------
+
+namespace {
+// Under the temporary folder, one folder per process and one per copy, so
+// that two documents of one name never meet and the next start knows
+// which copies are its predecessors'.
+constexpr const char* FOLDER_COPII = "OLVI deschise";
+std::atomic<int> NUMAR_COPIE{0};
+
+bool continuare(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// UTF-16 units of a UTF-8 text: a four-byte character takes two.
+size_t unitati(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) {
+    if (continuare(c)) continue;
+    n += static_cast<unsigned char>(c) >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+
+// `nume` in at most `max` UTF-16 units: the end of its stem goes, at a
+// character's boundary, and its extension stays (it decides what opens
+// it). A stem cut to trailing dots or spaces loses them, as Windows would.
+std::string nume_taiat(const std::string& nume, size_t max) {
+  size_t punct = nume.rfind('.');
+  if (punct == std::string::npos || punct == 0) punct = nume.size();
+  std::string tulpina = nume.substr(0, punct), ext = nume.substr(punct);
+  if (unitati(ext) >= max) return "";
+  bool taiat = false;
+  while (!tulpina.empty() && unitati(tulpina) + unitati(ext) > max) {
+    while (!tulpina.empty() && continuare(tulpina.back())) tulpina.pop_back();
+    if (!tulpina.empty()) tulpina.pop_back();
+    taiat = true;
+  }
+  while (taiat && !tulpina.empty() && (tulpina.back() == '.' || tulpina.back() == ' '))
+    tulpina.pop_back();
+  return tulpina.empty() ? "" : tulpina + ext;
+}
+
+// Deletes a folder and what it holds, read-only files included, straight
+// through the system's table: the start's clean-up must not shift a fault
+// plan's call numbers.
+void sterge_tot(const std::string& d) {
+  const TabelOS& s = p_tabel_sistem();
+  std::vector<IntrareOS> v;
+  s.listeaza(d, [&](const IntrareOS& o) { v.push_back(o); return true; });
+  for (const IntrareOS& o : v) {
+    if (o.nume.empty()) continue;  // joined, it would name this folder
+    if (o.folder) sterge_tot(d + SEP + o.nume);
+    else s.sterge_fisier(d + SEP + o.nume);
+  }
+  s.sterge_folder(d);
+}
+}  // namespace
+
+std::string p_copie_de_deschis(const std::string& cale, size_t max_unitati) {
+  std::string temp = p_temp();
+  if (temp.empty()) return "";
+  std::string baza = temp + FOLDER_COPII, proces = baza + SEP + std::to_string(p_pid());
+  std::string dir = proces + SEP + std::to_string(++NUMAR_COPIE);
+  size_t folosit = unitati(dir) + 1;
+  if (folosit >= max_unitati) return "";
+  std::string nume = nume_taiat(cale.substr(cale.rfind(SEP) + 1), max_unitati - folosit);
+  if (nume.empty()) return "";
+  if (!p_fa_folder(baza) || !p_fa_folder(proces) || !p_fa_folder(dir)) return "";
+  std::string tinta = dir + SEP + nume;
+  // The system's copy keeps the document's streams, its zone mark among them.
+  if (!p_copiaza(cale, tinta)) {
+    p_sterge_folder(dir);
+    return "";
+  }
+  os_doar_citire(tinta);
+  return tinta;
+}
+
+void p_sterge_copiile_vechi() {
+  std::string temp = p_temp();
+  if (temp.empty()) return;
+  std::string baza = temp + FOLDER_COPII;
+  std::vector<std::string> vechi;
+  p_tabel_sistem().listeaza(baza, [&](const IntrareOS& o) {
+    if (!o.folder || o.nume.empty() || o.nume.size() > 9) return true;
+    int pid = 0;
+    for (char c : o.nume) {
+      if (c < '0' || c > '9') return true;
+      pid = pid * 10 + (c - '0');
+    }
+    // A viewer of a running program may still show its copies.
+    if (pid != p_pid() && p_pornirea_procesului(pid) == -1) vechi.push_back(o.nume);
+    return true;
+  });
+  for (const std::string& n : vechi) sterge_tot(baza + SEP + n);
 }
 
 int p_cu_termen(int ms, std::function<void()> f) {

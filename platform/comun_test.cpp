@@ -3,12 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/intern.h"
 #include "platform/platform.h"
+#include "tests/support/test_cabinet.h"
 
 namespace {
 
@@ -74,6 +77,8 @@ class Deschis : public ::testing::Test {
   }
   void curata() {
     sterge_tot(dir_);
+    sterge_tot(p_temp() + "OLVI deschise" + SEP + std::to_string(p_pid()));
+    sterge_tot(p_temp() + "OLVI deschise" + SEP + "999999999");
   }
   static void sterge_tot(const std::string& d) {
     std::vector<IntrareOS> v;
@@ -117,6 +122,79 @@ TEST_F(Deschis, TheOpenerRefusesEveryOtherTypeBeforeAnythingRuns) {
     EXPECT_EQ(s.cod, 0) << n;
   }
   EXPECT_EQ(p_deschide(cale("nu-exista.exe")).fel, Fel::INTERZIS);
+}
+
+// A document too deep for the shell, where the disk keeps no short names,
+// opens through a copy under the temporary folder: short enough, its
+// extension kept, its content whole, read-only.
+TEST_F(Deschis, ADeepDocumentsCopyIsShortKeepsItsTypeAndIsReadOnly) {
+  const std::string a(120, 'a');
+  std::string ai;  // two bytes and one UTF-16 unit each
+  for (int i = 0; i < 100; i++) ai += "\xc4\x83";
+  struct {
+    std::string nume;
+    size_t max;
+    std::string inceput, sfarsit;
+  } const cazuri[] = {
+      {a + ".pdf", 400, a, ".pdf"},  // fits whole
+      {a + ".pdf", 0, "", ".pdf"},   // cut to the limit
+      {ai + ".docx", 0, "\xc4\x83", ".docx"},
+      {"Act" + std::string(60, ' ') + a + ".jpeg", 0, "Act", ".jpeg"},
+  };
+  std::string baza = p_temp() + "OLVI deschise" + SEP;
+  for (const auto& c : cazuri) {
+    std::string sursa = cale(c.nume);
+    {
+      Fisier f(p_fopen(sursa, "wb"));
+      ASSERT_TRUE(f && p_scrie(f.get(), "%PDF", 4)) << c.nume;
+    }
+    // A limit that leaves the name a few units past the folders.
+    size_t max = c.max ? c.max : baza.size() + 30;
+    std::string copie = p_copie_de_deschis(sursa, max);
+    ASSERT_FALSE(copie.empty()) << c.nume;
+    EXPECT_EQ(copie.rfind(baza, 0), 0u) << copie;
+    std::u16string u = test_cabinet::P(copie).u16string();
+    EXPECT_LE(u.size(), max) << copie;
+    std::string nume = copie.substr(copie.rfind(SEP) + 1);
+    EXPECT_EQ(nume.rfind(c.inceput, 0), 0u) << nume;
+    EXPECT_EQ(nume.substr(nume.size() - c.sfarsit.size()), c.sfarsit) << nume;
+    // Cut only at a character's boundary, and never to a trailing dot or space.
+    std::string tulpina = nume.substr(0, nume.size() - c.sfarsit.size());
+    EXPECT_NE(tulpina.back(), ' ') << nume;
+    EXPECT_NE(tulpina.back(), '.') << nume;
+    if (c.inceput == "\xc4\x83") {
+      EXPECT_EQ(tulpina.size() % 2, 0u) << nume;
+    }
+    EXPECT_EQ(p_tip_document(copie), 1) << copie;
+    Fisier f(p_fopen(copie, "rb"));
+    char b[8] = {};
+    ASSERT_TRUE(f);
+    EXPECT_EQ(p_citeste(f.get(), b, sizeof b), 4u);
+    EXPECT_EQ(std::string(b), "%PDF");
+    auto drepturi = std::filesystem::status(test_cabinet::P(copie)).permissions();
+    EXPECT_EQ(drepturi & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+  }
+  // No name fits: no copy.
+  EXPECT_EQ(p_copie_de_deschis(cale(a + ".pdf"), baza.size() + 4), "");
+}
+
+// The next start deletes the copies of runs that ended, never those of a
+// program that still runs (its viewer may show them).
+TEST_F(Deschis, TheNextStartDeletesCopiesOfEndedRunsOnly) {
+  std::string baza = p_temp() + "OLVI deschise";
+  std::string mort = baza + SEP + "999999999", viu = baza + SEP + std::to_string(p_pid());
+  ASSERT_TRUE(p_fa_folder(baza));
+  for (const std::string& d : {mort, viu, mort + SEP + "1", viu + SEP + "1"})
+    ASSERT_TRUE(p_fa_folder(d)) << d;
+  std::string x = scrie("x.pdf");
+  ASSERT_TRUE(p_copiaza(x, mort + SEP + "1" + SEP + "x.pdf"));
+  ASSERT_TRUE(os_doar_citire(mort + SEP + "1" + SEP + "x.pdf"));
+  ASSERT_TRUE(p_copiaza(x, viu + SEP + "1" + SEP + "x.pdf"));
+  p_sterge_copiile_vechi();
+  EXPECT_FALSE(p_este_folder(mort));
+  EXPECT_TRUE(p_este_folder(viu + SEP + "1"));
+  int64_t m = 0;
+  EXPECT_TRUE(p_info(viu + SEP + "1" + SEP + "x.pdf", &m, nullptr));
 }
 
 TEST(Termen, ACallThatHangsIsLeftBehindInTime) {

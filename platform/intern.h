@@ -23,6 +23,8 @@ Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit);
 Stare noteaza(Stare s);
 // Whether OLVI_NOR marks the path (the test seam).
 bool marcat_nor(const std::string& cale);
+// Marks a file read-only (the attribute on Windows, mode 0444 elsewhere).
+Stare os_doar_citire(const std::string& path);
 // The system's own answer for p_doar_in_nor (attributes only).
 int os_doar_in_nor(const std::string& path);
 // Notes a stream just opened: `cale` when it reads a file OLVI_NOR marks,

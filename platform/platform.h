@@ -403,6 +403,17 @@ int p_tip_program(const std::string& cale);
 // the shell goes through a shorter form (see windows.cpp). Error and "Open
 // with" dialogs come to the front.
 Stare p_deschide(const std::string& cale);
+// A read-only copy of the document `cale` under the temporary folder
+// ("<temp>OLVI deschise<SEP><pid><SEP><n><SEP><name>"), its name cut in
+// the middle of its stem where the whole would need more than `max_unitati`
+// UTF-16 units, its extension kept; "" when none could be made. For a
+// document too deep for the shell where the disk keeps no short names
+// (exFAT, a volume with 8.3 names off). Read-only, so that an edit made in
+// it is not lost unnoticed: the program saving it asks for another name.
+std::string p_copie_de_deschis(const std::string& cale, size_t max_unitati);
+// Deletes the copies p_copie_de_deschis made for processes that no longer
+// run (the start of the next run; this process's own stay).
+void p_sterge_copiile_vechi();
 enum class Alegere { ALES, ANULAT, FARA_CALE };
 // Modal folder picker starting at `start` (empty: the computer's drives),
 // owned by a window of the program's own. `titlu` is shown to the user.

@@ -738,6 +738,12 @@ std::vector<DiscLinux> discuri_linux() {
 // (OLVI_NOR marks some for the tests, platform/tabel.cpp).
 int os_doar_in_nor(const std::string&) { return 0; }
 
+Stare os_doar_citire(const std::string& path) {
+  if (!cale_buna(path)) return Stare{Fel::PREA_LUNG, ENAMETOOLONG};
+  if (chmod(path.c_str(), 0444) != 0) return Stare{fel_errno(errno), errno};
+  return {};
+}
+
 // The file system of the longest mount point that holds the folder.
 std::string p_loc_folder(const std::string& folder) {
   char real[4096];

@@ -595,6 +595,15 @@ std::string p_loc_folder(const std::string& folder) {
   return "";
 }
 
+Stare os_doar_citire(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  DWORD a = GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return ultima();
+  return SetFileAttributesW(w.c_str(), a | FILE_ATTRIBUTE_READONLY) ? Stare{} : ultima();
+}
+
 Stare p_atribute_normale(const std::string& path) {
   std::wstring w;
   Stare s = cale_w(path, w);
@@ -1144,6 +1153,13 @@ Stare p_deschide(const std::string& cale_data) {
   if (!e_folder && (!p_tip_document(cale) || !p_tip_document(utf8(d.cFileName))))
     return Stare{Fel::INTERZIS, 0};
   std::wstring sir = pentru_shell(cale.substr(0, nume), d.cFileName, e_folder);
+  if (sir.empty() && !e_folder) {
+    // Too deep, and the disk keeps no short names (exFAT, or 8.3 names
+    // off): the shell would get the long path and fail. A copy under the
+    // temporary folder opens instead; the next start deletes it.
+    std::string copie = p_copie_de_deschis(cale.substr(0, nume) + utf8(d.cFileName), MAX_PATH - 1);
+    if (!copie.empty()) sir = wide(copie);
+  }
   if (sir.empty()) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
   return shell_open(sir.c_str(), nullptr, SW_SHOWNORMAL, true);
 }
