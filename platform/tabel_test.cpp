@@ -346,4 +346,24 @@ TEST_F(Tabel, SystemKindsOfCommonFailures) {
   EXPECT_EQ(p_listeaza(lung, [](const IntrareOS&) { return true; }).fel, Fel::PREA_LUNG);
 }
 
+// A move is a rename: across volumes it fails and leaves the file where it
+// was, never copied and deleted behind the caller's back (MoveFileW would).
+// The second volume is the machine's /dev/shm (a tmpfs), under wine as Z:.
+TEST_F(Tabel, AMoveAcrossVolumesFailsAndLeavesTheFile) {
+  std::string alt = pe_windows() ? "Z:\\dev\\shm" : "/dev/shm";
+  if (!p_este_folder(alt)) GTEST_SKIP() << "no " << alt << " here";
+  std::string sursa = alt + SEP + "olvi-muta-" + std::to_string(p_pid()) + ".pdf";
+  {
+    Fisier f(p_fopen(sursa, "wb"));
+    ASSERT_TRUE(f && p_scrie(f.get(), "A", 1));
+  }
+  Stare s = p_muta(sursa, cale("mutat.pdf"));
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.fel, Fel::LIPSA);
+  EXPECT_EQ(citeste(sursa), "A");
+  int64_t m = 0;
+  EXPECT_EQ(p_info(cale("mutat.pdf"), &m, nullptr).fel, Fel::LIPSA);
+  p_sterge_fisier(sursa);
+}
+
 }  // namespace

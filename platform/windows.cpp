@@ -287,9 +287,10 @@ Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
   }
   if (plus) acces = GENERIC_READ | GENERIC_WRITE;
   steaguri |= std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+  DWORD atribute = FILE_ATTRIBUTE_NORMAL;
   auto creeaza = [&] {
     return CreateFileW(w.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, creare, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       nullptr, creare, atribute, nullptr);
   };
   HANDLE h = creeaza();
   if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -297,9 +298,18 @@ Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
     // A folder is no file; that is not worth retrying.
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
       return Stare{Fel::ALTA, ERROR_DIRECTORY};
+    // CREATE_ALWAYS over a hidden or system file is denied unless it asks
+    // for those attributes again; the file written anew keeps them.
+    const DWORD ascuns_sistem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (mode[0] == 'w' && a != INVALID_FILE_ATTRIBUTES && (a & ascuns_sistem)) {
+      atribute = a & ascuns_sistem;
+      h = creeaza();
+    }
     // Writing anew over a read-only file replaces it: clear the bit.
-    if (mode[0] == 'w' && scoate_read_only(w.c_str())) h = creeaza();
-    else SetLastError(ERROR_ACCESS_DENIED);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+      if (mode[0] == 'w' && scoate_read_only(w.c_str())) h = creeaza();
+      else SetLastError(ERROR_ACCESS_DENIED);
+    }
   }
   if (h == INVALID_HANDLE_VALUE) return ultima();
   if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -342,13 +352,19 @@ Stare o_sync(FILE* f) {
   return Stare{};
 }
 
+// A rename, never a copy: MoveFileW may copy a file to another volume and
+// delete the original (MOVEFILE_COPY_ALLOWED), which is neither atomic
+// nor safe under a crash. Across volumes this fails with
+// ERROR_NOT_SAME_DEVICE; the callers that need such a move copy first.
+BOOL redenumeste_w(const wchar_t* din, const wchar_t* in) { return MoveFileExW(din, in, 0); }
+
 Stare o_muta(const std::string& from, const std::string& to) {
   std::wstring din, in;
   Stare s = cale_w(from, din);
   if (s) s = cale_w(to, in);
   if (!s) return s;
   bool doar_litere = doar_majuscule(din.c_str(), in.c_str());
-  if (MoveFileW(din.c_str(), in.c_str())) {
+  if (redenumeste_w(din.c_str(), in.c_str())) {
     // Wine on a case-sensitive disk reports success yet keeps the old case.
     if (!doar_litere || nume_pe_disc(in.c_str()) == ultimul_nume(in.c_str())) return Stare{};
   } else {
@@ -361,10 +377,10 @@ Stare o_muta(const std::string& from, const std::string& to) {
   std::wstring t;
   s = cale_w(from + ".olvi-redenumire", t);
   if (!s) return s;
-  if (!MoveFileW(din.c_str(), t.c_str())) return ultima();
-  if (MoveFileW(t.c_str(), in.c_str())) return Stare{};
+  if (!redenumeste_w(din.c_str(), t.c_str())) return ultima();
+  if (redenumeste_w(t.c_str(), in.c_str())) return Stare{};
   Stare e = ultima();
-  MoveFileW(t.c_str(), din.c_str());
+  redenumeste_w(t.c_str(), din.c_str());
   return e;
 }
 
@@ -395,9 +411,12 @@ Stare o_inlocuieste(const std::string& tmp, const std::string& target) {
   const DWORD steaguri = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (MoveFileExW(din.c_str(), in.c_str(), steaguri)) return Stare{};
   DWORD e = GetLastError();
-  if (e == ERROR_ACCESS_DENIED && scoate_read_only(in.c_str())) {
+  DWORD vechi = e == ERROR_ACCESS_DENIED ? scoate_read_only(in.c_str()) : 0;
+  if (vechi) {
     if (MoveFileExW(din.c_str(), in.c_str(), steaguri)) return Stare{};
     e = GetLastError();
+    // The old file stays: with the attribute it had.
+    SetFileAttributesW(in.c_str(), vechi);
   }
   return eroare(e);
 }
