@@ -54,10 +54,13 @@ Raspuns json_bucati(std::vector<std::string> bucati);
 Raspuns refuza(const char* motiv);
 // The reasons for what the disk did not cause: the network under the
 // cabinet failed, or a cloud provider did not give a document (one, or
-// several of a batch such as a backup).
+// several of a batch such as a backup), or another program held a file.
 constexpr const char* MOTIV_RETEA = "fisetul nu mai e accesibil";
 constexpr const char* MOTIV_NOR = "actul e doar in cloud si nu s-a putut descarca";
 constexpr const char* MOTIV_NOR_UNELE = "unele acte sunt doar in cloud si nu s-au putut descarca";
+// A file another program held (a sharing violation, a lock) past every
+// retry: the user can end that, and then the same request works.
+constexpr const char* MOTIV_OCUPAT = "actul e deschis în alt program; închide-l și încearcă din nou";
 // The 404 "?" answer.
 Raspuns nu_exista();
 // Any status with a fixed body.

@@ -24,6 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/cale_lunga.h"
@@ -384,11 +387,24 @@ Stare o_muta(const std::string& from, const std::string& to) {
   return e;
 }
 
+// Targets a failed copy made and then could not delete (a scanner already
+// held the new file): ours, so the retry that follows takes the name again
+// instead of failing on it as an existing file, and never leaves it.
+std::mutex RAMASE_M;
+std::set<std::wstring> RAMASE;
+
 Stare o_copiaza(const std::string& from, const std::string& to) {
   std::wstring din, in;
   Stare s = cale_w(from, din);
   if (s) s = cale_w(to, in);
   if (!s) return s;
+  {
+    std::lock_guard<std::mutex> l(RAMASE_M);
+    if (RAMASE.count(in)) {
+      if (!DeleteFileW(in.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return ultima();
+      RAMASE.erase(in);
+    }
+  }
   bool era = GetFileAttributesW(in.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (CopyFileW(din.c_str(), in.c_str(), TRUE)) {
     // The copy takes the original's attributes; a read-only copy could not
@@ -399,7 +415,11 @@ Stare o_copiaza(const std::string& from, const std::string& to) {
   DWORD e = GetLastError();
   // Whatever a failed copy left at a name that was free before (a full
   // disk) is a partial file of ours; an entry that was there stays.
-  if (!era && e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) DeleteFileW(in.c_str());
+  if (!era && e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS && !DeleteFileW(in.c_str()) &&
+      GetLastError() != ERROR_FILE_NOT_FOUND) {
+    std::lock_guard<std::mutex> l(RAMASE_M);
+    RAMASE.insert(in);
+  }
   return eroare(e);
 }
 
@@ -608,8 +628,13 @@ std::string p_loc_folder(const std::string& folder) {
   // "\\?\C:\..." for a drive, whose type the system knows.
   if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0) return "retea";
   if (w.size() >= 7 && w[5] == L':') {
-    wchar_t rad[4] = {w[4], L':', L'\\', 0};
-    if (GetDriveTypeW(rad) == DRIVE_REMOTE) return "retea";
+    std::wstring rad = {w[4], L':', L'\\'};
+    // A disconnected mapped drive may keep even its type waiting: a drive
+    // that does not say it in time is such a one.
+    auto tip = std::make_shared<std::atomic<UINT>>(DRIVE_UNKNOWN);
+    if (!p_cu_termen(TERMEN_RETEA_MS, [tip, rad] { *tip = GetDriveTypeW(rad.c_str()); }))
+      return "retea";
+    if (*tip == DRIVE_REMOTE) return "retea";
   }
   return "";
 }
@@ -955,6 +980,7 @@ class FaraCasete {
 };
 
 struct Volum {
+  UINT tip = DRIVE_UNKNOWN;
   wchar_t eticheta[UNITATI_ETICHETA] = {0};
   ULARGE_INTEGER liber{};
   bool ok = false;
@@ -976,22 +1002,25 @@ std::vector<Disc> p_discuri() {
     if (!(masca & (1u << (lit - 'A')))) continue;
     wchar_t rad[4] = {static_cast<wchar_t>(lit), L':', L'\\', L'\0'};
     Disc d;
-    bool retea = false;
-    switch (GetDriveTypeW(rad)) {
+    // A disconnected mapped drive can take half a minute to fail, its type
+    // included; the type, and a network drive's volume, are asked on a
+    // thread of its own, which keeps what it writes. A drive that does not
+    // say even its type in time is left out.
+    auto vol = std::make_shared<Volum>();
+    std::wstring r(rad);
+    if (!p_cu_termen(TERMEN_RETEA_MS, [vol, r] {
+          FaraCasete fara_aici;
+          vol->tip = GetDriveTypeW(r.c_str());
+          if (vol->tip == DRIVE_REMOTE) citeste_volum(r.c_str(), *vol);
+        }))
+      continue;
+    switch (vol->tip) {
       case DRIVE_REMOVABLE: d.tip = "USB"; break;
       case DRIVE_FIXED: d.tip = "disc"; break;
-      case DRIVE_REMOTE: d.tip = "retea"; retea = true; break;
+      case DRIVE_REMOTE: d.tip = "retea"; break;
       default: continue;  // CD/DVD, RAM disks and the rest
     }
-    // A disconnected mapped drive can take half a minute to fail; it is
-    // asked on a thread of its own, which keeps what it writes.
-    auto vol = std::make_shared<Volum>();
-    if (retea) {
-      std::wstring r(rad);
-      if (!p_cu_termen(TERMEN_RETEA_MS, [vol, r] { citeste_volum(r.c_str(), *vol); })) continue;
-    } else {
-      citeste_volum(rad, *vol);
-    }
+    if (vol->tip != DRIVE_REMOTE) citeste_volum(rad, *vol);
     if (!vol->ok) continue;
     d.lit = lit;
     d.eticheta = utf8_in(vol->eticheta, OCTETI_ETICHETA);

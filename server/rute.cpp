@@ -90,18 +90,22 @@ const Ruta TABEL_POST[] = {
 };
 
 // The failures of a request that no handler's own reason tells: a share
-// gone or a cloud provider that did not give a file. Handlers choose their
+// gone, a cloud provider that did not give a file, a file another program
+// held past the retries. Handlers choose their
 // reasons for the disk they expect ("actul nu mai exista", "disc plin?");
 // when the network or the cloud failed meanwhile, that reason would send
 // the user looking for a document that is there.
 struct Martor {
   uint64_t retea = p_esecuri(Fel::RETEA);
   uint64_t nor = p_esecuri(Fel::NOR);
+  uint64_t ocupat = p_esecuri(Fel::OCUPAT);
 
-  // The reason that replaces the handler's, or nullptr.
+  // The reason that replaces the handler's, or nullptr. A busy file counts
+  // only once the retries gave up on it (p_esecuri counts final results).
   const char* motiv() const {
     if (p_esecuri(Fel::RETEA) != retea) return MOTIV_RETEA;
     if (p_esecuri(Fel::NOR) != nor) return MOTIV_NOR;
+    if (p_esecuri(Fel::OCUPAT) != ocupat) return MOTIV_OCUPAT;
     return nullptr;
   }
 
@@ -131,7 +135,7 @@ std::string cu_motiv(const std::string& corp, const char* motiv) {
   while (j < corp.size() && corp[j] != '"') j += corp[j] == '\\' ? 2 : 1;
   if (j >= corp.size()) return corp;
   std::string_view vechi = std::string_view(corp).substr(inceput + 1, j - inceput - 1);
-  for (const char* spus : {MOTIV_RETEA, MOTIV_NOR, MOTIV_NOR_UNELE})
+  for (const char* spus : {MOTIV_RETEA, MOTIV_NOR, MOTIV_NOR_UNELE, MOTIV_OCUPAT})
     if (vechi == spus) return corp;
   Buf b = corp.substr(0, inceput);
   b_json(b, motiv);

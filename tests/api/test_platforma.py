@@ -93,7 +93,8 @@ class Defecte(unittest.TestCase):
         self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
                          {"ok": True})
         self.assertEqual(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
-                         {"ok": False, "motiv": "nu am putut sterge actul (e deschis in alt program?)"})
+                         {"ok": False, "motiv": "actul e deschis în alt program; închide-l și "
+                                                "încearcă din nou"})
         self.assertEqual(o.read("masa/scan.pdf"), b"S")
         self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
 
