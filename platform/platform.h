@@ -245,6 +245,10 @@ void p_net_init();
 // port is taken; INTERZIS: the system refuses it, as Windows does for the
 // port ranges Hyper-V and WSL reserve). Call it after p_singura_copie.
 sock_t p_asculta(int port, int backlog, Stare* stare = nullptr);
+// The command that lists the port ranges the system reserves (Windows:
+// netsh's excluded port ranges, which Hyper-V, WSL and Docker take in
+// blocks); nullptr where no such ranges refuse a bind.
+const char* p_comanda_porturi_rezervate();
 sock_t p_accepta(sock_t l);
 // Waits up to `secunde` for readability; `gata[i]` tells which of `s[i]`.
 // Returns how many are readable (0 on time-out or failure).

@@ -346,6 +346,9 @@ Stare p_atribute_normale(const std::string&) { return {}; }
 
 void p_net_init() {}
 
+// Linux refuses a bind with EACCES only below 1024 (no reserved ranges).
+const char* p_comanda_porturi_rezervate() { return nullptr; }
+
 sock_t p_accepta(sock_t l) {
   int s = accept4(static_cast<int>(l), nullptr, nullptr, SOCK_CLOEXEC);
   return s < 0 ? SOCK_NUL : s;

@@ -661,6 +661,10 @@ namespace {
 SOCKET sk(sock_t s) { return static_cast<SOCKET>(s); }
 }  // namespace
 
+const char* p_comanda_porturi_rezervate() {
+  return "netsh int ipv4 show excludedportrange protocol=tcp";
+}
+
 void p_net_init() {
   WSADATA w;
   WSAStartup(MAKEWORD(2, 2), &w);

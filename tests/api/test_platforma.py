@@ -6,6 +6,7 @@ Under wine these show what Windows does where wine shows it (read-only
 files, device names); the fault plan stands in for what it cannot show
 (sharing violations, refused binds)."""
 import os
+import re
 import socket
 import stat
 import struct
@@ -21,8 +22,22 @@ from amprenta import amprenta as fnv  # noqa: E402
 
 WINE = bool(os.environ.get("OLVI_WINE"))
 
-PORT_REFUZAT = ("Portul {p} nu poate fi folosit: il tine alt program sau sistemul l-a "
-                "rezervat. Porneste OLVI cu alt port (al doilea argument, de exemplu {q}).\n")
+PORT_TINUT = ("Portul {p} nu poate fi folosit: il tine alt program. Porneste OLVI cu alt port"
+              "{sfat}")
+PORT_REZERVAT = ("Portul {p} e intr-un bloc de porturi rezervat de Windows (Hyper-V, WSL). "
+                 "Blocurile rezervate se vad cu: netsh int ipv4 show excludedportrange "
+                 "protocol=tcp\nPorneste OLVI cu un port din afara blocului{sfat}"
+                 if WINE else
+                 "Portul {p} nu poate fi folosit: sistemul nu il da acestui program. "
+                 "Porneste OLVI cu alt port{sfat}")
+
+
+def suggested(out):
+    """The port a refusal suggests, and its line with it as {sfat}."""
+    m = re.search(r" \(al doilea argument, de exemplu (\d+)\)\.\n$", out)
+    if not m:
+        return None, out
+    return int(m.group(1)), out[:m.start()] + "{sfat}"
 
 
 def run_once(o, timeout=60):
@@ -44,14 +59,28 @@ class Port(unittest.TestCase):
         holder.listen(1)
         start = time.time()
         rc, out = run_once(o)
-        self.assertEqual((rc, out), (3, PORT_REFUZAT.format(p=o.port, q=o.port + 1)))
+        q, line = suggested(out)
+        self.assertEqual((rc, line), (3, PORT_TINUT.format(p=o.port, sfat="{sfat}")))
+        self.assertGreater(q, o.port)
         # The refused bind was tried again for a few seconds first.
         self.assertGreater(time.time() - start, 2)
 
-    def test_a_reserved_port_is_said_clearly(self):
-        # Windows answers WSAEACCES for the ranges Hyper-V and WSL reserve.
+    def test_a_reserved_port_is_said_clearly_with_a_port_past_the_block(self):
+        # Windows answers WSAEACCES for the ranges Hyper-V and WSL reserve,
+        # in blocks: the twelve tries of the port, then the ports after it
+        # up to the block's end, are refused; the port suggested is the
+        # first one past it, never port + 1 inside it.
+        for bloc in (1, 4):
+            with self.subTest(bloc=bloc):
+                o = self.server("asculta:1-%d:interzis" % (12 + bloc))
+                rc, out = run_once(o)
+                q, line = suggested(out)
+                self.assertEqual((rc, line), (3, PORT_REZERVAT.format(p=o.port, sfat="{sfat}")))
+                self.assertGreaterEqual(q, o.port + bloc + 1)
+        # No port can be had at all: none is suggested.
         o = self.server("asculta:1+:interzis")
-        self.assertEqual(run_once(o), (3, PORT_REFUZAT.format(p=o.port, q=o.port + 1)))
+        self.assertEqual(run_once(o), (3, PORT_REZERVAT.format(p=o.port,
+                                                                sfat=" (al doilea argument).\n")))
 
     def test_refused_binds_are_tried_again_until_the_port_is_free(self):
         o = self.server("asculta:1-3:ocupat")
