@@ -3,6 +3,7 @@
 // budget for calls that can hang.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
@@ -52,6 +53,30 @@ int p_tip_document(const std::string& cale) {
 
 int p_tip_program(const std::string& cale) {
   return !p_tip_document(cale) && !p_este_folder(cale);
+}
+
+bool utf8_valid(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n;
+    uint32_t cp;
+    if (c < 0x80) { i++; continue; }
+    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+    else return false;  // a continuation byte, C0/C1 (overlong) or F5-FF
+    if (i + n >= s.size()) return false;  // cut short
+    for (size_t k = 1; k <= n; k++) {
+      unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF))) return false;
+    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+    i += n + 1;
+  }
+  return true;
 }
 
 // ---- short copies of deep documents ------------------------------------------

@@ -197,6 +197,32 @@ TEST_F(Deschis, TheNextStartDeletesCopiesOfEndedRunsOnly) {
   EXPECT_TRUE(p_info(viu + SEP + "1" + SEP + "x.pdf", &m, nullptr));
 }
 
+TEST(Utf8, WellFormedIsToldFromEverythingElse) {
+  struct {
+    std::string text;
+    bool bun;
+  } const cazuri[] = {
+      {"", true},
+      {"Contract.pdf", true},
+      {"\xc8\x99i \xc3\xae \xc4\x83", true},     // ș, î, ă
+      {"\xe2\x82\xac", true},                      // €
+      {"\xf0\x9f\x93\x84", true},                  // a four-byte character
+      {"\xed\x9f\xbf", true},                      // U+D7FF, just below the surrogates
+      {"\xed\xa0\x80", false},                     // a lone high surrogate, encoded
+      {"\xed\xbf\xbf", false},                     // a lone low surrogate
+      {"\xed\xa0\xbd\xed\xb3\x84", false},          // a pair, encoded one by one
+      {"\xff", false},
+      {"\x80", false},                               // a stray continuation byte
+      {"\xc3", false},                               // cut short
+      {"a\xe2\x82", false},
+      {"\xc0\xaf", false},                          // overlong "/"
+      {"\xe0\x80\xaf", false},
+      {"\xf4\x90\x80\x80", false},                  // past U+10FFFF
+      {"\xc3\x28", false},                          // a continuation that is none
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(utf8_valid(c.text), c.bun) << testing::PrintToString(c.text);
+}
+
 TEST(Termen, ACallThatHangsIsLeftBehindInTime) {
   std::atomic<int> gata{0};
   EXPECT_EQ(p_cu_termen(5000, [&gata] { gata = 1; }), 1);

@@ -2,6 +2,8 @@
 // system's file, and back.
 #pragma once
 
+#include <string_view>
+
 #include "platform/platform.h"
 
 // The system's retry policy around one attempt of a call: Windows tries
@@ -12,6 +14,11 @@ template <class F>
 Stare cu_reincercari(F f) {
   return reincearca([](void* c) { return (*static_cast<F*>(c))(); }, &f);
 }
+
+// 1 when `s` is well-formed UTF-8: no stray continuation bytes, no cut or
+// overlong sequences, no encoded surrogates (a lone one's "CESU" form), no
+// code point past U+10FFFF.
+bool utf8_valid(std::string_view s);
 
 // The kind for a C library error number (errno).
 Fel fel_errno(int e);

@@ -107,7 +107,11 @@ Stare p_atribute_normale(const std::string& path);
 Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat);
 
 struct IntrareOS {
-  std::string nume;     // UTF-8; empty when the name cannot be converted
+  // UTF-8; empty when the name cannot be converted (a lone surrogate on
+  // Windows, bytes that are no UTF-8 on Linux): such an entry is listed
+  // as unreadable, with `necitibil` set, never left out.
+  std::string nume;
+  bool necitibil = false;
   bool folder = false;
   bool ascuns = false;  // hidden attribute; on Linux a name starting with "."
   bool sistem = false;  // system attribute; never set on Linux

@@ -281,7 +281,13 @@ Stare o_listeaza(const std::string& folder,
   while (struct dirent* e = readdir(d.get())) {
     if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
     IntrareOS o;
+    // A name that is no UTF-8 is listed as unreadable, as on Windows one
+    // that cannot be converted is: the program's paths are UTF-8.
     o.nume = e->d_name;
+    if (!utf8_valid(o.nume)) {
+      o.nume.clear();
+      o.necitibil = true;
+    }
     o.ascuns = e->d_name[0] == '.';
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) == 0) {

@@ -39,8 +39,6 @@ namespace {
 // A path whose UTF-16 form needs more than this many units fails every
 // file operation (the cabinet's own limit, the same on Linux).
 constexpr size_t MAX_UNITATI_CALE = 1023;
-// Listed names in UTF-8, terminator included; longer names come out empty.
-constexpr int OCTETI_NUME = 256;
 // Volume labels in UTF-16 as asked of the system, and their UTF-8 form.
 constexpr int UNITATI_ETICHETA = 64;
 constexpr int OCTETI_ETICHETA = 200;
@@ -85,46 +83,54 @@ constexpr DWORD ATRIBUTE_NOR = 0x00400000 | 0x00040000 | 0x00001000;
 constexpr int INCERCARI_RETEA = 5;
 constexpr DWORD PAS_PAUZA_RETEA_MS = 250;
 
-// A UTF-8 text as UTF-16 in a fixed buffer; a failed conversion (too long)
-// leaves the empty text.
+// Every conversion is strict (MB_ERR_INVALID_CHARS, WC_ERR_INVALID_CHARS):
+// a lone surrogate in a name, or bytes that are no UTF-8, fail, instead of
+// becoming U+FFFD and so naming another file (or none) on the way back.
+
+// A UTF-8 text as UTF-16 in a fixed buffer; a failed conversion (too long,
+// not UTF-8) leaves the empty text.
 template <int N>
 struct Wide {
   wchar_t w[N];
   explicit Wide(const std::string& s) {
-    if (MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w, N) == 0) w[0] = L'\0';
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.c_str(), -1, w, N) == 0)
+      w[0] = L'\0';
   }
   const wchar_t* c_str() const { return w; }
 };
 
-// A whole UTF-8 text as UTF-16 (invalid bytes become U+FFFD).
+// A whole UTF-8 text as UTF-16; empty when it is no UTF-8.
 std::wstring wide(const std::string& s) {
   if (s.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(),
+                              static_cast<int>(s.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()),
+                          w.data(), n) != n)
+    return std::wstring();
   return w;
 }
 
-// Whole UTF-16 text to UTF-8, for texts without a fixed bound (the
-// executable's path, arguments, environment values).
+// A whole UTF-16 text as UTF-8, in a buffer sized by the system for it (a
+// name of 255 units takes up to 765 bytes); empty when it holds a lone
+// surrogate.
 std::string utf8(const wchar_t* w) {
   if (!w || !*w) return "";
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+  int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, -1, nullptr, 0, nullptr, nullptr);
   if (n <= 1) return "";
   std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, -1, s.data(), n, nullptr, nullptr) != n)
+    return "";
   s.resize(static_cast<size_t>(n - 1));
   return s;
 }
 
-// UTF-16 text to UTF-8 in a buffer of `cap` bytes, terminator included;
-// empty when it does not fit.
+// UTF-16 text to UTF-8 in at most `cap` bytes, terminator included; empty
+// when it does not fit or holds a lone surrogate.
 std::string utf8_in(const wchar_t* w, int cap) {
-  std::string s(static_cast<size_t>(cap), '\0');
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), cap, nullptr, nullptr);
-  if (n <= 0) return "";
-  s.resize(static_cast<size_t>(n - 1));
-  return s;
+  std::string s = utf8(w);
+  return s.size() < static_cast<size_t>(cap) ? s : std::string();
 }
 
 int64_t joaca(DWORD sus, DWORD jos) {
@@ -196,6 +202,8 @@ Stare cale_w(const std::string& cale_data, std::wstring& out) {
   // The system reads a path up to its first zero byte, as POSIX does.
   std::string cale = cale_data.substr(0, cale_data.find('\0'));
   if (cale.empty()) return Stare{Fel::LIPSA, ERROR_PATH_NOT_FOUND};
+  // No UTF-8: no name the system could be asked for.
+  if (!utf8_valid(cale)) return Stare{Fel::INTERZIS, ERROR_NO_UNICODE_TRANSLATION};
   if (wide(cale).size() > MAX_UNITATI_CALE) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
   std::string e = cale_extinsa(cale, cale_nevoie_de_curent(cale) ? folder_curent() : "");
   if (e.empty()) return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
@@ -505,7 +513,9 @@ Stare o_listeaza(const std::string& folder,
     if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
     if (legatura_de_folder(d.dwFileAttributes, d.dwReserved0)) continue;
     IntrareOS o;
-    o.nume = utf8_in(d.cFileName, OCTETI_NUME);
+    // A name that cannot be converted is listed as unreadable, not left out.
+    o.nume = utf8(d.cFileName);
+    o.necitibil = o.nume.empty();
     o.folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     o.ascuns = (d.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     o.sistem = (d.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
