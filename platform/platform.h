@@ -436,7 +436,9 @@ using fereastra_t = uintptr_t;  // 0: none
 // A visible top-level window of class "Chrome_WidgetWin_1" titled exactly
 // `titlu`, not this process's console; 0 when none.
 fereastra_t p_cauta_fereastra_exact(const std::string& titlu);
-// A visible window whose title contains `fragment`; 0 when none.
+// A visible window of a process that p_deschide or p_deschide_aplicatie
+// started (through the shell) whose title contains `fragment`; 0 when
+// none. Never another program's window, whatever its title.
 fereastra_t p_cauta_fereastra_cu(const std::string& fragment);
 void p_maximizeaza(fereastra_t w);
 // Restores and brings a window to the front as far as the desktop allows.

@@ -1107,22 +1107,44 @@ int CALLBACK export_init(HWND dlg, UINT msg, LPARAM, LPARAM data) {
   return 0;
 }
 
-// The shell's "open", owned by a window of ours; `cu_dialog` lets the shell
-// show its error and "Open with" dialogs. The started program may take the
+// The processes the shell started for this program (a viewer, the page's
+// browser), by id: only their windows are ever brought forward. A viewer
+// that hands the document to an instance already running ends at once,
+// and that instance's window is left to come forward by itself.
+std::mutex PORNITE_M;
+std::set<DWORD> PORNITE;
+
+// The shell's default verb (NULL, not "open": a type whose default is
+// another verb, as some viewers register, would fail or do something
+// else), owned by a window of ours; `cu_dialog` lets the shell show its
+// error and "Open with" dialogs. The started program may take the
 // foreground.
 Stare shell_open(const wchar_t* fisier, const wchar_t* param, int arata, bool cu_dialog) {
   Proprietar prop;
   AllowSetForegroundWindow(ASFW_ANY);
   SHELLEXECUTEINFOW i{};
   i.cbSize = sizeof i;
-  i.fMask = SEE_MASK_NOASYNC | (cu_dialog ? 0 : SEE_MASK_FLAG_NO_UI);
+  i.fMask = SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS | (cu_dialog ? 0 : SEE_MASK_FLAG_NO_UI);
   i.hwnd = prop.get();
-  i.lpVerb = L"open";
+  i.lpVerb = nullptr;
   i.lpFile = fisier;
   i.lpParameters = param;
   i.nShow = arata;
-  if (ShellExecuteExW(&i)) return Stare{};
-  return ultima();
+  if (!ShellExecuteExW(&i)) return ultima();
+  if (i.hProcess) {
+    DWORD pid = GetProcessId(i.hProcess);
+    CloseHandle(i.hProcess);
+    std::lock_guard<std::mutex> l(PORNITE_M);
+    if (pid) PORNITE.insert(pid);
+  }
+  return Stare{};
+}
+
+bool pornit_de_noi(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  std::lock_guard<std::mutex> l(PORNITE_M);
+  return pid != 0 && PORNITE.count(pid) > 0;
 }
 
 // The \\?\ form's prefix taken off again, for the shell, which knows
@@ -1287,10 +1309,12 @@ struct CautaFereastra {
   HWND gasit;
 };
 
-// A document's window: visible, with a title that holds the fragment.
+// A document's window: visible, of a process the shell started for this
+// program, with a title that holds the fragment. A title alone proves
+// nothing: "a" is in most windows' titles, the user's own among them.
 BOOL CALLBACK cauta_fereastra_cb(HWND w, LPARAM p) {
   auto* c = reinterpret_cast<CautaFereastra*>(p);
-  if (!IsWindowVisible(w)) return TRUE;
+  if (!IsWindowVisible(w) || !pornit_de_noi(w)) return TRUE;
   wchar_t titlu[UNITATI_TITLU];
   if (GetWindowTextW(w, titlu, UNITATI_TITLU) <= 0) return TRUE;
   if (!std::wcsstr(titlu, c->fragment)) return TRUE;
@@ -1298,17 +1322,12 @@ BOOL CALLBACK cauta_fereastra_cb(HWND w, LPARAM p) {
   return FALSE;
 }
 
-void tasta_alt(bool sus) {
-  INPUT i{};
-  i.type = INPUT_KEYBOARD;
-  i.ki.wVk = VK_MENU;
-  i.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | (sus ? KEYEVENTF_KEYUP : 0);
-  SendInput(1, &i, sizeof i);
-}
-
 // Windows lets only the foreground thread hand the foreground on; sharing
-// its input state and a synthetic Alt press get round that. The window
-// belongs to another process, which may hang: asynchronous calls only.
+// its input state gets round that where it can. No synthetic key is sent:
+// one would land in whatever program the user is typing into. Where the
+// system still refuses, the window flashes in the taskbar instead. The
+// window belongs to another process, which may hang: asynchronous calls
+// only.
 void fereastra_in_fata(HWND w) {
   MSG m;
   PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
@@ -1317,9 +1336,7 @@ void fereastra_in_fata(HWND w) {
   HWND fata = GetForegroundWindow();
   DWORD el = fata ? GetWindowThreadProcessId(fata, nullptr) : 0;
   bool legat = el != 0 && el != eu && AttachThreadInput(eu, el, TRUE);
-  tasta_alt(false);
   SetForegroundWindow(w);
-  tasta_alt(true);
   BringWindowToTop(w);
   SetActiveWindow(w);
   if (legat) AttachThreadInput(eu, el, FALSE);
