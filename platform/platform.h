@@ -101,6 +101,12 @@ Stare p_inlocuieste(const std::string& tmp, const std::string& target);
 Stare p_sterge_fisier(const std::string& path);
 // Removes an empty folder.
 Stare p_sterge_folder(const std::string& path);
+// Marks a file as one from the internet, as a browser marks a download
+// (Windows: the Zone.Identifier stream with ZoneId=3), so that SmartScreen
+// and Office's Protected View treat it so when it is opened; the system's
+// copy and every move keep the mark. Nothing elsewhere; a disk without
+// streams (FAT, exFAT) takes no mark, which is no failure of the caller's.
+Stare p_marcheaza_din_internet(const std::string& path);
 // Clears read-only and similar attributes (Windows); nothing elsewhere.
 Stare p_atribute_normale(const std::string& path);
 // Size and last-write time of a file or folder.

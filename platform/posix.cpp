@@ -348,6 +348,8 @@ int p_este_folder(const std::string& path) {
 
 Stare p_atribute_normale(const std::string&) { return {}; }
 
+Stare p_marcheaza_din_internet(const std::string&) { return {}; }
+
 // ---- sockets -------------------------------------------------------------
 
 void p_net_init() {}

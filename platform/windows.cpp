@@ -649,6 +649,34 @@ std::string p_loc_folder(const std::string& folder) {
   return "";
 }
 
+// The text a browser writes for a download; "ZoneId=3" is the internet.
+constexpr char ZONA_INTERNET[] = "[ZoneTransfer]\r\nZoneId=3\r\n";
+
+Stare p_marcheaza_din_internet(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  // Only where the volume keeps named streams (NTFS, ReFS): elsewhere
+  // "x.pdf:Zone.Identifier" is refused as a name, or, under wine, made as
+  // a second file beside the document.
+  HANDLE f = CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return ultima();
+  DWORD steaguri = 0;
+  BOOL are = GetVolumeInformationByHandleW(f, nullptr, 0, nullptr, nullptr, &steaguri, nullptr, 0);
+  CloseHandle(f);
+  if (!are || !(steaguri & FILE_NAMED_STREAMS)) return Stare{};
+  w += L":Zone.Identifier";
+  HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ultima();
+  DWORD scris = 0;
+  BOOL ok = WriteFile(h, ZONA_INTERNET, sizeof ZONA_INTERNET - 1, &scris, nullptr);
+  Stare r = ok && scris == sizeof ZONA_INTERNET - 1 ? Stare{} : ultima();
+  CloseHandle(h);
+  return r;
+}
+
 Stare os_doar_citire(const std::string& path) {
   std::wstring w;
   Stare s = cale_w(path, w);

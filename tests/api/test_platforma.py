@@ -228,6 +228,18 @@ class Fisiere(ApiTest):
                     # Only Windows reserves the names; Linux serves the files.
                     self.assertEqual((a.status, a.body), (200, b"disc " + n.encode()))
 
+    def test_an_import_gets_its_zone_mark_and_no_second_file(self):
+        # The mark is a stream of the file where the volume keeps streams
+        # (NTFS); wine's disks keep none and Linux has no mark, so here it
+        # shows only that no "x.pdf:Zone.Identifier" is made beside it.
+        o = self.o
+        self.assertEqual(o.j("/api/masa")["completare"], [])
+        a = o.post("/api/importa", b"din afara", nume="Din afara.pdf")
+        self.assertEqual(a.status, 200)
+        self.assertEqual([d["nume"] for d in o.j("/api/masa")["completare"]], ["Din afara.pdf"])
+        self.assertEqual(sorted(n for n in os.listdir(o.path("masa")) if n != "aduse"),
+                         ["Din afara.pdf"])
+
     def test_the_opener_refuses_programs(self):
         o = self.o
         # Programs, and what a refusal list let through: Python, packages,
