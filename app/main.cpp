@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
     pregateste_fiset();
   }
   if (!fara_fereastra()) deschide_masa(port, 0);
+  // The console closed, Ctrl+C, a logoff or a shutdown: the request in
+  // progress finishes and the program ends as after "Iesire".
+  p_la_oprire([] { OPRESTE = 1; });
   bucla(asculta.release(), port);
   blocare_elibereaza();
   return 0;

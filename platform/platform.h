@@ -310,6 +310,16 @@ std::vector<std::string> p_argumente(int argc, char** argv);
 // (a card reader without a card), and the code page and input mode given
 // back when the program ends, however it ends.
 void p_consola_init();
+// What to do when the system asks the program to end: on Windows the
+// console window closed, Ctrl+C or Ctrl+Break, and the session's logoff or
+// shutdown (WM_QUERYENDSESSION and WM_ENDSESSION, taken by a hidden window
+// of the program's own, since a process that loads user32 gets no console
+// event for them). `f` runs on another thread and should only ask the
+// loop to stop; the loop is woken at once, the request in progress
+// finishes, and the process ends as it ends after "Iesire", within about
+// 4.5 s (Windows gives about 5), or is ended then. Elsewhere the signals
+// end it as before (p_consola_init), and `f` is kept unused.
+void p_la_oprire(std::function<void()> f);
 // COM and OLE on this thread, as a single-threaded apartment (Windows).
 void p_com_init();
 // Writes UTF-8 text to the console and flushes it.

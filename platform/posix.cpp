@@ -414,6 +414,7 @@ std::vector<std::string> p_argumente(int argc, char** argv) {
 }
 
 void p_consola_init() {}
+void p_la_oprire(std::function<void()>) {}
 void p_com_init() {}
 
 void p_scrie_consola(const std::string& text) {

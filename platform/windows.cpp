@@ -28,6 +28,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/cale_lunga.h"
 #include "platform/intern.h"
@@ -527,6 +529,9 @@ Stare o_listeaza(const std::string& folder,
   return Stare{};
 }
 
+// The port of the loop's listener, for the stop to wake it (0: none yet).
+std::atomic<int> PORT_ASCULTAT{0};
+
 // Programs the shell starts (the browser) must not inherit a socket, or
 // the port would stay taken after OLVI ends.
 void nemostenit(SOCKET s) {
@@ -562,6 +567,10 @@ Stare o_asculta(int port, int backlog, sock_t* rez) {
       setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&da), sizeof da);
     if (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && listen(s, backlog) == 0) {
       *rez = static_cast<sock_t>(s);
+      // The loop's listener is the first one kept; a port probed and let
+      // go again is closed before anything could wake it.
+      int nimic = 0;
+      PORT_ASCULTAT.compare_exchange_strong(nimic, port);
       return Stare{};
     }
     int e = WSAGetLastError();
@@ -795,15 +804,115 @@ void reda_consola() {
 // so that closing the window is an ordinary end, not one to take over from.
 std::atomic<HANDLE> BLOCARE_TINUTA{nullptr};
 
-BOOL WINAPI la_oprire(DWORD) {
-  reda_consola();
+// What the program does when asked to end (p_la_oprire), and the port its
+// loop listens on, which a connection wakes.
+std::function<void()> LA_OPRIRE;
+std::mutex LA_OPRIRE_M;
+std::atomic<bool> OPRIRE_CERUTA{false};
+// Windows ends a process about 5 s after the console closes or the session
+// ends; the request in progress is given this long to finish.
+constexpr DWORD ASTEPTARE_OPRIRE_MS = 4500;
+constexpr DWORD PAS_OPRIRE_MS = 50;
+
+void goleste_blocarea() {
   if (HANDLE f = BLOCARE_TINUTA.exchange(nullptr)) {
     LARGE_INTEGER zero{};
     if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);
   }
+}
+
+// A connection to our own listener, so that a loop waiting for requests
+// sees the stop now rather than at the end of its wait.
+void trezeste_bucla() {
+  int port = PORT_ASCULTAT.load();
+  if (!port) return;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+  closesocket(s);
+}
+
+// Asks the program to end and waits for it: the process ends from its
+// main thread (as after "Iesire", the cabinet lock let go and its line
+// emptied) while this thread waits, or, when the request in progress does
+// not finish in time, the console is given back and the lock's line
+// emptied here, and the system ends the process.
+void opreste_si_asteapta() {
+  if (!OPRIRE_CERUTA.exchange(true)) {
+    std::function<void()> f;
+    {
+      std::lock_guard<std::mutex> l(LA_OPRIRE_M);
+      f = LA_OPRIRE;
+    }
+    if (f) {
+      f();
+      trezeste_bucla();
+      for (DWORD t = 0; t < ASTEPTARE_OPRIRE_MS; t += PAS_OPRIRE_MS) Sleep(PAS_OPRIRE_MS);
+    }
+  }
+  reda_consola();
+  goleste_blocarea();
+}
+
+// Closing the console window, Ctrl+C, Ctrl+Break: the program ends as
+// after "Iesire" (above); then the system's own handling ends the process,
+// should it still run. A cmd.exe window that started us gets its console
+// back as it was.
+BOOL WINAPI la_oprire(DWORD) {
+  opreste_si_asteapta();
   return FALSE;
 }
+
+// The logoff and the shutdown reach a process that loads user32 only as
+// window messages, sent to its top-level windows: a hidden one of our own,
+// on a thread of its own that pumps them.
+LRESULT CALLBACK sesiune_wnd(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_QUERYENDSESSION) return TRUE;  // the session may end
+  if (m == WM_ENDSESSION) {
+    if (wp) opreste_si_asteapta();
+    return 0;
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+void fir_sesiune() {
+  static const wchar_t* const CLASA = L"OLVI_sesiune";
+  WNDCLASSW c{};
+  c.lpfnWndProc = sesiune_wnd;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = CLASA;
+  if (!RegisterClassW(&c)) return;
+  // Top-level and never shown: a message-only window gets no broadcast.
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW, CLASA, L"OLVI", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!w) return;
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+}
 }  // namespace
+
+void p_la_oprire(std::function<void()> f) {
+  {
+    std::lock_guard<std::mutex> l(LA_OPRIRE_M);
+    LA_OPRIRE = std::move(f);
+  }
+  static const bool pornit = [] {
+    try {
+      std::thread(fir_sesiune).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }();
+  (void)pornit;
+}
 
 void p_consola_init() {
   // A card reader without a card, or a drive that went away, must fail

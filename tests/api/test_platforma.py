@@ -7,6 +7,7 @@ files, device names); the fault plan stands in for what it cannot show
 (sharing violations, refused binds)."""
 import os
 import re
+import signal
 import socket
 import stat
 import struct
@@ -99,6 +100,24 @@ class Port(unittest.TestCase):
         self.addCleanup(second.close)
         self.assertTrue(second.j("/api/versiune")["ok"])
         self.assertEqual(first.proc.wait(30), 0)
+
+    def test_ctrl_c_ends_the_program_as_its_exit_does(self):
+        # Under wine SIGINT is the console's Ctrl+C event, which Windows
+        # sends as it sends the close of the console window: the loop is
+        # woken, ends as after "Iesire" (its own last line, exit code 0)
+        # and lets the cabinet go with its lock's line emptied. On Linux
+        # the signal empties the line and ends the process.
+        o = self.server()
+        o.start()
+        self.assertTrue(o.j("/api/versiune")["ok"])
+        start = time.time()
+        o.proc.send_signal(signal.SIGINT)
+        rc = o.proc.wait(20)
+        self.assertLess(time.time() - start, 4.5)
+        self.assertEqual(o.read("tehnic/blocare.txt"), b"")
+        if WINE:
+            self.assertEqual(rc, 0)
+            self.assertTrue(o.proc.stdout.read().decode().endswith("OLVI oprita din EXIT.\n"))
 
     def test_a_malformed_fault_plan_stops_the_start(self):
         o = self.server("muta:x:ocupat")
