@@ -842,17 +842,20 @@ void trezeste_bucla() {
 // not finish in time, the console is given back and the lock's line
 // emptied here, and the system ends the process.
 void opreste_si_asteapta() {
-  if (!OPRIRE_CERUTA.exchange(true)) {
-    std::function<void()> f;
-    {
-      std::lock_guard<std::mutex> l(LA_OPRIRE_M);
-      f = LA_OPRIRE;
-    }
-    if (f) {
+  bool primul = !OPRIRE_CERUTA.exchange(true);
+  std::function<void()> f;
+  {
+    std::lock_guard<std::mutex> l(LA_OPRIRE_M);
+    f = LA_OPRIRE;
+  }
+  if (f) {
+    // A second event (Ctrl+C, then the window closed) waits as well
+    // rather than end the request the first one let finish.
+    if (primul) {
       f();
       trezeste_bucla();
-      for (DWORD t = 0; t < ASTEPTARE_OPRIRE_MS; t += PAS_OPRIRE_MS) Sleep(PAS_OPRIRE_MS);
     }
+    for (DWORD t = 0; t < ASTEPTARE_OPRIRE_MS; t += PAS_OPRIRE_MS) Sleep(PAS_OPRIRE_MS);
   }
   reda_consola();
   goleste_blocarea();
