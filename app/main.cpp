@@ -31,11 +31,13 @@ constexpr const char* ARG_MOTIVE = "--motive";
 // winding down). 12 tries 250 ms apart.
 constexpr int INCERCARI_PORT = 12;
 constexpr int PAUZA_PORT_MS = 250;
+// How far past a refused port a free one is looked for: Windows reserves
+// ports in blocks of 100 and more, often several in a row.
+constexpr int CAUTARE_PORT_LIBER = 2000;
 
 bool fara_fereastra() { return !p_env("OLVI_FARA_FEREASTRA").empty(); }
 
-sock_t asculta_sau_asteapta(int port) {
-  Stare refuz;
+sock_t asculta_sau_asteapta(int port, Stare& refuz) {
   for (int i = 1;; i++) {
     sock_t s = p_asculta(port, BACKLOG, &refuz);
     if (s != SOCK_NUL) return s;
@@ -65,6 +67,38 @@ int spune_nume(const std::string& optiune) {
   }
   p_scrie_consola(text);
   return 1;
+}
+
+// The first port after `port` that can be taken now, so that the one
+// suggested lies past a reserved block rather than inside it (port + 1
+// usually is); 0 when none is found.
+int port_liber_dupa(int port) {
+  for (int p = port + 1; p <= 65535 && p <= port + CAUTARE_PORT_LIBER; p++) {
+    sock_t s = p_asculta(p, 1);
+    if (s != SOCK_NUL) {
+      p_inchide(s);
+      return p;
+    }
+  }
+  return 0;
+}
+
+// Why the port cannot be used, and which one to use instead.
+std::string port_refuzat(int port, const Stare& refuz) {
+  int alt = port_liber_dupa(port);
+  std::string p = std::to_string(port);
+  std::string sfat = alt ? " (al doilea argument, de exemplu " + std::to_string(alt) + ").\n"
+                         : " (al doilea argument).\n";
+  const char* comanda = p_comanda_porturi_rezervate();
+  if (refuz.fel == Fel::INTERZIS && comanda)
+    return "Portul " + p + " e intr-un bloc de porturi rezervat de Windows (Hyper-V, WSL). " +
+           "Blocurile rezervate se vad cu: " + comanda + "\nPorneste OLVI cu un port din afara " +
+           "blocului" + sfat;
+  if (refuz.fel == Fel::INTERZIS)
+    return "Portul " + p + " nu poate fi folosit: sistemul nu il da acestui program. " +
+           "Porneste OLVI cu alt port" + sfat;
+  return "Portul " + p + " nu poate fi folosit: il tine alt program. Porneste OLVI cu alt port" +
+         sfat;
 }
 
 // Another copy serves this port: open its window at the address with the
@@ -132,6 +166,8 @@ int main(int argc, char** argv) {
   }
   // Files a test marks as only in the cloud (OLVI_NOR).
   p_nor_din_mediu();
+  // Copies of deep documents that an earlier run opened.
+  p_sterge_copiile_vechi();
 
   std::string eroare;
   const std::string cheie = cheie_de_pornire(eroare);
@@ -151,7 +187,8 @@ int main(int argc, char** argv) {
   if (unic.fel == Fel::EXISTA) return deja_pornita(port);
   // Before anything under the cabinet changes: one writer per cabinet.
   blocare_ia();
-  Socket asculta = Socket(asculta_sau_asteapta(port));
+  Stare refuz;
+  Socket asculta = Socket(asculta_sau_asteapta(port, refuz));
   if (asculta.get() == SOCK_NUL) {
     blocare_elibereaza();
     // Without a lock to ask, a taken port is taken to be another copy.
@@ -168,12 +205,7 @@ int main(int argc, char** argv) {
       p_lasa_de_citit();
       return 3;
     }
-    char t[256];
-    std::snprintf(t, sizeof t,
-                  "Portul %d nu poate fi folosit: il tine alt program sau sistemul l-a "
-                  "rezervat. Porneste OLVI cu alt port (al doilea argument, de exemplu %d).\n",
-                  port, port < 65535 ? port + 1 : port - 1);
-    p_scrie_consola(t);
+    p_scrie_consola(port_refuzat(port, refuz));
     p_lasa_de_citit();
     return 3;
   }
@@ -198,6 +230,9 @@ int main(int argc, char** argv) {
     pregateste_fiset(s);
   }
   if (!fara_fereastra()) deschide_masa(adresa, 0);
+  // The console closed, Ctrl+C, a logoff or a shutdown: the request in
+  // progress finishes and the program ends as after "Iesire".
+  p_la_oprire([] { OPRESTE = 1; });
   bucla(asculta.release(), port, cheie);
   sterge_nota(port, adresa);
   blocare_elibereaza();

@@ -10,9 +10,22 @@
 
 namespace {
 
-// A listed name holds at most this many bytes; a longer one is listed
-// with an empty name.
+// A name holds at most 255 UTF-16 units on NTFS (up to 765 bytes of
+// UTF-8, as long Romanian names with diacritics take) and 255 bytes on
+// Linux file systems, which is fewer units still; the limit is counted in
+// units, so that a cabinet lists alike on both systems.
 constexpr size_t MAX_NUME_LISTAT = 255;
+
+// UTF-16 units of a UTF-8 name: a four-byte character takes two.
+size_t unitati_utf16(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) == 0x80) continue;
+    n += b >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
 // The enumeration pattern "<folder><SEP>*" holds at most this many bytes.
 constexpr size_t MAX_MODEL = 1023;
 
@@ -20,7 +33,10 @@ constexpr size_t MAX_MODEL = 1023;
 
 // Fills `out` with at most `cap` entries of `folder` in the system's order,
 // leaving out hidden and system entries, "."/"~" names, desktop.ini and
-// Thumbs.db. A name longer than 255 bytes is listed empty. Reads only.
+// Thumbs.db. A name longer than 255 UTF-16 units, or one the system could
+// not convert (IntrareOS::necitibil), is listed empty: unreadable, but
+// there (a folder holding it is not empty, a copy of the folder counts it
+// as not copied). Reads only.
 size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
                      size_t cap, bool* citit) {
   out.clear();
@@ -30,7 +46,7 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
   Stare ok = p_listeaza(folder, [&](const IntrareOS& o) {
     if (o.ascuns || o.sistem) return true;
     if (out.size() >= cap) return false;
-    std::string nume = o.nume.size() > MAX_NUME_LISTAT ? std::string() : o.nume;
+    std::string nume = unitati_utf16(o.nume) > MAX_NUME_LISTAT ? std::string() : o.nume;
     if (!nume.empty() && (nume[0] == '.' || nume[0] == '~')) return true;
     if (egal_fara_caz(nume, "desktop.ini") || egal_fara_caz(nume, "Thumbs.db"))
       return true;

@@ -14,7 +14,9 @@ constexpr size_t MAX_NUME_FOLDER = 120;
 constexpr int MAX_VARIANTA = 999;
 
 struct Intrare {
-  std::string nume;  // at most 255 bytes; empty when the name did not fit
+  // At most 255 UTF-16 units; empty when the name is unreadable (it could
+  // not be converted, or it did not fit).
+  std::string nume;
   int e_folder = 0;
   // Only in the cloud (IntrareOS::nor): never read unasked.
   bool nor = false;

@@ -30,6 +30,7 @@ enum class Motiv {
   RETEA,
   NOR,
   NOR_UNELE,
+  OCUPAT,
   FISE_NECITITE,
   FISE_NESCRISE,
   ADUSE_NECITITE,
@@ -121,6 +122,8 @@ inline constexpr RandMotiv MOTIVE[] = {
     {Motiv::RETEA, "retea", "fisetul nu mai e accesibil"},
     {Motiv::NOR, "nor", "actul e doar in cloud si nu s-a putut descarca"},
     {Motiv::NOR_UNELE, "nor_unele", "unele acte sunt doar in cloud si nu s-au putut descarca"},
+    // A file another program held past every retry: the user can end that.
+    {Motiv::OCUPAT, "ocupat", "actul e deschis în alt program; închide-l și încearcă din nou"},
     {Motiv::FISE_NECITITE, "fise_necitite", "nu pot citi tehnic\\date.txt"},
     {Motiv::FISE_NESCRISE, "fise_nescrise", "nu pot scrie tehnic\\date.txt"},
     {Motiv::ADUSE_NECITITE, "aduse_necitite", "nu pot citi tehnic\\aduse.txt"},

@@ -135,13 +135,23 @@ Stare p_inlocuieste(const std::string& tmp, const std::string& target);
 Stare p_sterge_fisier(const std::string& path);
 // Removes an empty folder.
 Stare p_sterge_folder(const std::string& path);
+// Marks a file as one from the internet, as a browser marks a download
+// (Windows: the Zone.Identifier stream with ZoneId=3), so that SmartScreen
+// and Office's Protected View treat it so when it is opened; the system's
+// copy and every move keep the mark. Nothing elsewhere; a disk without
+// streams (FAT, exFAT) takes no mark, which is no failure of the caller's.
+Stare p_marcheaza_din_internet(const std::string& path);
 // Clears read-only and similar attributes (Windows); nothing elsewhere.
 Stare p_atribute_normale(const std::string& path);
 // Size and last-write time of a file or folder.
 Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat);
 
 struct IntrareOS {
-  std::string nume;     // UTF-8; empty when the name cannot be converted
+  // UTF-8; empty when the name cannot be converted (a lone surrogate on
+  // Windows, bytes that are no UTF-8 on Linux): such an entry is listed
+  // as unreadable, with `necitibil` set, never left out.
+  std::string nume;
+  bool necitibil = false;
   bool folder = false;
   bool ascuns = false;  // hidden attribute; on Linux a name starting with "."
   bool sistem = false;  // system attribute; never set on Linux
@@ -301,6 +311,10 @@ void p_net_init();
 // port is taken; INTERZIS: the system refuses it, as Windows does for the
 // port ranges Hyper-V and WSL reserve). Call it after p_singura_copie.
 sock_t p_asculta(int port, int backlog, Stare* stare = nullptr);
+// The command that lists the port ranges the system reserves (Windows:
+// netsh's excluded port ranges, which Hyper-V, WSL and Docker take in
+// blocks); nullptr where no such ranges refuse a bind.
+const char* p_comanda_porturi_rezervate();
 sock_t p_accepta(sock_t l);
 // Waits up to `secunde` for readability; `gata[i]` tells which of `s[i]`.
 // Returns how many are readable (0 on time-out or failure).
@@ -352,6 +366,16 @@ std::vector<std::string> p_argumente(int argc, char** argv);
 // (a card reader without a card), and the code page and input mode given
 // back when the program ends, however it ends.
 void p_consola_init();
+// What to do when the system asks the program to end: on Windows the
+// console window closed, Ctrl+C or Ctrl+Break, and the session's logoff or
+// shutdown (WM_QUERYENDSESSION and WM_ENDSESSION, taken by a hidden window
+// of the program's own, since a process that loads user32 gets no console
+// event for them). `f` runs on another thread and should only ask the
+// loop to stop; the loop is woken at once, the request in progress
+// finishes, and the process ends as it ends after "Iesire", within about
+// 4.5 s (Windows gives about 5), or is ended then. Elsewhere the signals
+// end it as before (p_consola_init), and `f` is kept unused.
+void p_la_oprire(std::function<void()> f);
 // COM and OLE on this thread, as a single-threaded apartment (Windows).
 void p_com_init();
 // Writes UTF-8 text to the console and flushes it.
@@ -458,14 +482,35 @@ std::string p_radacina_disc(char lit);
 
 // The system's temporary folder, ending with SEP; empty when there is none.
 std::string p_temp();
-// 1 when the name's type runs code when opened (".exe", ".bat", ".lnk",
-// ".js", ".desktop" and the like, in any letter case, trailing dots and
-// spaces ignored as Windows ignores them). The same list on both systems.
-int p_tip_program(const std::string& nume);
-// Opens a file, a folder or an address with its default program. Never
-// runs a program: a path of a program type (p_tip_program) is refused with
-// INTERZIS. Error and "Open with" dialogs come to the front.
+// 1 when the name's type is one OLVI opens: the documents and images a
+// family keeps (PDF and XPS; JPEG, PNG, GIF, BMP, TIFF, HEIC, WebP; Word,
+// Excel and PowerPoint without macros, OpenDocument, RTF, CSV; text), in
+// any letter case, trailing dots and spaces ignored as Windows ignores
+// them. Names only; the same list on both systems.
+int p_tip_document(const std::string& nume);
+// 1 when opening the path would be refused as a program: its type is not a
+// document type (p_tip_document) and it is not a folder. A folder opens
+// whatever its name ("Facturi orange.com").
+int p_tip_program(const std::string& cale);
+// Opens a document, a folder or an http(s) address with its default
+// program. Never runs a program: a file whose type is no document type,
+// by the name asked for or by the name on disk (a short name such as
+// "X~1.PDF" stands for its long one), is refused with INTERZIS and code 0.
+// The shell gets the long name with its own extension; a path too deep for
+// the shell goes through a shorter form (see windows.cpp). Error and "Open
+// with" dialogs come to the front.
 Stare p_deschide(const std::string& cale);
+// A read-only copy of the document `cale` under the temporary folder
+// ("<temp>OLVI deschise<SEP><pid><SEP><n><SEP><name>"), its name cut in
+// the middle of its stem where the whole would need more than `max_unitati`
+// UTF-16 units, its extension kept; "" when none could be made. For a
+// document too deep for the shell where the disk keeps no short names
+// (exFAT, a volume with 8.3 names off). Read-only, so that an edit made in
+// it is not lost unnoticed: the program saving it asks for another name.
+std::string p_copie_de_deschis(const std::string& cale, size_t max_unitati);
+// Deletes the copies p_copie_de_deschis made for processes that no longer
+// run (the start of the next run; this process's own stay).
+void p_sterge_copiile_vechi();
 enum class Alegere { ALES, ANULAT, FARA_CALE };
 // Modal folder picker starting at `start` (empty: the computer's drives),
 // owned by a window of the program's own. `titlu` is shown to the user.
@@ -480,7 +525,9 @@ using fereastra_t = uintptr_t;  // 0: none
 // A visible top-level window of class "Chrome_WidgetWin_1" titled exactly
 // `titlu`, not this process's console; 0 when none.
 fereastra_t p_cauta_fereastra_exact(const std::string& titlu);
-// A visible window whose title contains `fragment`; 0 when none.
+// A visible window of a process that p_deschide or p_deschide_aplicatie
+// started (through the shell) whose title contains `fragment`; 0 when
+// none. Never another program's window, whatever its title.
 fereastra_t p_cauta_fereastra_cu(const std::string& fragment);
 void p_maximizeaza(fereastra_t w);
 // Restores and brings a window to the front as far as the desktop allows.

@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -281,7 +282,13 @@ Stare o_listeaza(const std::string& folder,
   while (struct dirent* e = readdir(d.get())) {
     if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
     IntrareOS o;
+    // A name that is no UTF-8 is listed as unreadable, as on Windows one
+    // that cannot be converted is: the program's paths are UTF-8.
     o.nume = e->d_name;
+    if (!utf8_valid(o.nume)) {
+      o.nume.clear();
+      o.necitibil = true;
+    }
     o.ascuns = e->d_name[0] == '.';
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) == 0) {
@@ -353,9 +360,14 @@ int p_este_folder(const std::string& path) {
 
 Stare p_atribute_normale(const std::string&) { return {}; }
 
+Stare p_marcheaza_din_internet(const std::string&) { return {}; }
+
 // ---- sockets -------------------------------------------------------------
 
 void p_net_init() {}
+
+// Linux refuses a bind with EACCES only below 1024 (no reserved ranges).
+const char* p_comanda_porturi_rezervate() { return nullptr; }
 
 sock_t p_accepta(sock_t l) {
   int s = accept4(static_cast<int>(l), nullptr, nullptr, SOCK_CLOEXEC);
@@ -414,6 +426,7 @@ std::vector<std::string> p_argumente(int argc, char** argv) {
 }
 
 void p_consola_init() {}
+void p_la_oprire(std::function<void()>) {}
 void p_com_init() {}
 
 void p_scrie_consola(const std::string& text) {
@@ -842,6 +855,12 @@ std::vector<DiscLinux> discuri_linux() {
 // (OLVI_NOR marks some for the tests, platform/tabel.cpp).
 int os_doar_in_nor(const std::string&) { return 0; }
 
+Stare os_doar_citire(const std::string& path) {
+  if (!cale_buna(path)) return Stare{Fel::PREA_LUNG, ENAMETOOLONG};
+  if (chmod(path.c_str(), 0444) != 0) return Stare{fel_errno(errno), errno};
+  return {};
+}
+
 // The file system of the longest mount point that holds the folder.
 std::string p_loc_folder(const std::string& folder) {
   char real[4096];
@@ -892,8 +911,22 @@ std::string p_temp() {
 constexpr int MAX_ASTEPTARE_DESCHIDERE_MS = 5000;
 constexpr int PAS_ASTEPTARE_MS = 20;
 
+namespace {
+// An http or https address, which the browser opens.
+bool adresa_web(const std::string& s) {
+  auto incepe = [&](const char* p) { return strncasecmp(s.c_str(), p, std::strlen(p)) == 0; };
+  return incepe("http://") || incepe("https://");
+}
+}  // namespace
+
 Stare p_deschide(const std::string& cale) {
-  if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
+  // Only a folder or a document type opens: the desktop runs launchers,
+  // scripts and AppImages, and mounts disk images.
+  if (!adresa_web(cale) && !p_este_folder(cale)) {
+    if (!p_tip_document(cale)) return Stare{Fel::INTERZIS, 0};
+    struct stat st;
+    if (!cale_buna(cale) || stat(cale.c_str(), &st) != 0) return Stare{Fel::LIPSA, ENOENT};
+  }
   std::vector<std::string> cmd = cuvinte(p_env("OLVI_DESCHIDE"));
   if (cmd.empty()) cmd = {"xdg-open"};
   cmd.push_back(cale);

@@ -424,4 +424,69 @@ TEST_F(Tabel, SystemKindsOfCommonFailures) {
   EXPECT_EQ(p_listeaza(lung, [](const IntrareOS&) { return true; }).fel, Fel::PREA_LUNG);
 }
 
+// Names as the file systems allow them: a long Romanian name with
+// diacritics comes back whole; a name that is no UTF-8 (here the encoded
+// lone surrogate that a lenient conversion would turn into U+FFFD, and so
+// into another name) is refused on Windows, where no such path can be
+// asked for, and listed as unreadable on Linux, where the bytes exist:
+// there but nameless, never dropped and never renamed.
+TEST_F(Tabel, NamesConvertStrictlyAndAnUnconvertibleOneIsListedUnreadable) {
+  std::string lung;
+  for (int i = 0; i < 120; i++) lung += "\xc8\x99";  // "ș": 240 bytes, 120 units
+  lung += ".pdf";
+  scrie(lung, "L");
+  const std::string rele[] = {"\xed\xa0\x80.pdf", "\xff.pdf", "a\xc3.pdf"};
+  for (const std::string& n : rele) {
+    Stare s;
+    Fisier f(p_fopen(cale(n), "wb", &s));
+    if (pe_windows()) {
+      EXPECT_FALSE(f) << "a path that is no UTF-8 was opened";
+      EXPECT_EQ(s.fel, Fel::INTERZIS);
+    } else {
+      EXPECT_TRUE(f);  // Linux names are bytes
+    }
+  }
+  std::vector<IntrareOS> v;
+  ASSERT_TRUE(p_listeaza(dir_, [&](const IntrareOS& o) { v.push_back(o); return true; }));
+  size_t citibile = 0, necitibile = 0;
+  for (const IntrareOS& o : v) {
+    EXPECT_EQ(o.necitibil, o.nume.empty());
+    EXPECT_EQ(o.nume.find("\xef\xbf\xbd"), std::string::npos) << "U+FFFD in " << o.nume;
+    if (o.necitibil) necitibile++;
+    else citibile++;
+    if (!o.necitibil) {
+      EXPECT_EQ(o.nume, lung);
+    }
+  }
+  EXPECT_EQ(citibile, 1u);
+  EXPECT_EQ(necitibile, pe_windows() ? 0u : 3u);
+  int64_t m = 0;
+  EXPECT_TRUE(p_info(cale(lung), &m, nullptr));
+  EXPECT_EQ(m, 1);
+  // Nameless in a listing, they are still deleted by the names they have.
+  if (!pe_windows()) {
+    for (const std::string& n : rele) EXPECT_TRUE(p_sterge_fisier(cale(n)));
+  }
+}
+
+// A move is a rename: across volumes it fails and leaves the file where it
+// was, never copied and deleted behind the caller's back (MoveFileW would).
+// The second volume is the machine's /dev/shm (a tmpfs), under wine as Z:.
+TEST_F(Tabel, AMoveAcrossVolumesFailsAndLeavesTheFile) {
+  std::string alt = pe_windows() ? "Z:\\dev\\shm" : "/dev/shm";
+  if (!p_este_folder(alt)) GTEST_SKIP() << "no " << alt << " here";
+  std::string sursa = alt + SEP + "olvi-muta-" + std::to_string(p_pid()) + ".pdf";
+  {
+    Fisier f(p_fopen(sursa, "wb"));
+    ASSERT_TRUE(f && p_scrie(f.get(), "A", 1));
+  }
+  Stare s = p_muta(sursa, cale("mutat.pdf"));
+  EXPECT_FALSE(s);
+  EXPECT_NE(s.fel, Fel::LIPSA);
+  EXPECT_EQ(citeste(sursa), "A");
+  int64_t m = 0;
+  EXPECT_EQ(p_info(cale("mutat.pdf"), &m, nullptr).fel, Fel::LIPSA);
+  p_sterge_fisier(sursa);
+}
+
 }  // namespace

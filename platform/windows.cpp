@@ -26,7 +26,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/cale_lunga.h"
 #include "platform/intern.h"
@@ -38,8 +43,6 @@ namespace {
 // A path whose UTF-16 form needs more than this many units fails every
 // file operation (the cabinet's own limit, the same on Linux).
 constexpr size_t MAX_UNITATI_CALE = 1023;
-// Listed names in UTF-8, terminator included; longer names come out empty.
-constexpr int OCTETI_NUME = 256;
 // Volume labels in UTF-16 as asked of the system, and their UTF-8 form.
 constexpr int UNITATI_ETICHETA = 64;
 constexpr int OCTETI_ETICHETA = 200;
@@ -84,46 +87,54 @@ constexpr DWORD ATRIBUTE_NOR = 0x00400000 | 0x00040000 | 0x00001000;
 constexpr int INCERCARI_RETEA = 5;
 constexpr DWORD PAS_PAUZA_RETEA_MS = 250;
 
-// A UTF-8 text as UTF-16 in a fixed buffer; a failed conversion (too long)
-// leaves the empty text.
+// Every conversion is strict (MB_ERR_INVALID_CHARS, WC_ERR_INVALID_CHARS):
+// a lone surrogate in a name, or bytes that are no UTF-8, fail, instead of
+// becoming U+FFFD and so naming another file (or none) on the way back.
+
+// A UTF-8 text as UTF-16 in a fixed buffer; a failed conversion (too long,
+// not UTF-8) leaves the empty text.
 template <int N>
 struct Wide {
   wchar_t w[N];
   explicit Wide(const std::string& s) {
-    if (MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w, N) == 0) w[0] = L'\0';
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.c_str(), -1, w, N) == 0)
+      w[0] = L'\0';
   }
   const wchar_t* c_str() const { return w; }
 };
 
-// A whole UTF-8 text as UTF-16 (invalid bytes become U+FFFD).
+// A whole UTF-8 text as UTF-16; empty when it is no UTF-8.
 std::wstring wide(const std::string& s) {
   if (s.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(),
+                              static_cast<int>(s.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring w(static_cast<size_t>(n), L'\0');
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()),
+                          w.data(), n) != n)
+    return std::wstring();
   return w;
 }
 
-// Whole UTF-16 text to UTF-8, for texts without a fixed bound (the
-// executable's path, arguments, environment values).
+// A whole UTF-16 text as UTF-8, in a buffer sized by the system for it (a
+// name of 255 units takes up to 765 bytes); empty when it holds a lone
+// surrogate.
 std::string utf8(const wchar_t* w) {
   if (!w || !*w) return "";
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+  int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, -1, nullptr, 0, nullptr, nullptr);
   if (n <= 1) return "";
   std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, w, -1, s.data(), n, nullptr, nullptr) != n)
+    return "";
   s.resize(static_cast<size_t>(n - 1));
   return s;
 }
 
-// UTF-16 text to UTF-8 in a buffer of `cap` bytes, terminator included;
-// empty when it does not fit.
+// UTF-16 text to UTF-8 in at most `cap` bytes, terminator included; empty
+// when it does not fit or holds a lone surrogate.
 std::string utf8_in(const wchar_t* w, int cap) {
-  std::string s(static_cast<size_t>(cap), '\0');
-  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), cap, nullptr, nullptr);
-  if (n <= 0) return "";
-  s.resize(static_cast<size_t>(n - 1));
-  return s;
+  std::string s = utf8(w);
+  return s.size() < static_cast<size_t>(cap) ? s : std::string();
 }
 
 int64_t joaca(DWORD sus, DWORD jos) {
@@ -195,6 +206,8 @@ Stare cale_w(const std::string& cale_data, std::wstring& out) {
   // The system reads a path up to its first zero byte, as POSIX does.
   std::string cale = cale_data.substr(0, cale_data.find('\0'));
   if (cale.empty()) return Stare{Fel::LIPSA, ERROR_PATH_NOT_FOUND};
+  // No UTF-8: no name the system could be asked for.
+  if (!utf8_valid(cale)) return Stare{Fel::INTERZIS, ERROR_NO_UNICODE_TRANSLATION};
   if (wide(cale).size() > MAX_UNITATI_CALE) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
   std::string e = cale_extinsa(cale, cale_nevoie_de_curent(cale) ? folder_curent() : "");
   if (e.empty()) return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
@@ -289,9 +302,10 @@ Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
   }
   if (plus) acces = GENERIC_READ | GENERIC_WRITE;
   steaguri |= std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+  DWORD atribute = FILE_ATTRIBUTE_NORMAL;
   auto creeaza = [&] {
     return CreateFileW(w.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, creare, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       nullptr, creare, atribute, nullptr);
   };
   HANDLE h = creeaza();
   if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
@@ -299,9 +313,18 @@ Stare o_deschide(const std::string& path, const char* mode, FILE** f) {
     // A folder is no file; that is not worth retrying.
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
       return Stare{Fel::ALTA, ERROR_DIRECTORY};
+    // CREATE_ALWAYS over a hidden or system file is denied unless it asks
+    // for those attributes again; the file written anew keeps them.
+    const DWORD ascuns_sistem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (mode[0] == 'w' && a != INVALID_FILE_ATTRIBUTES && (a & ascuns_sistem)) {
+      atribute = a & ascuns_sistem;
+      h = creeaza();
+    }
     // Writing anew over a read-only file replaces it: clear the bit.
-    if (mode[0] == 'w' && scoate_read_only(w.c_str())) h = creeaza();
-    else SetLastError(ERROR_ACCESS_DENIED);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+      if (mode[0] == 'w' && scoate_read_only(w.c_str())) h = creeaza();
+      else SetLastError(ERROR_ACCESS_DENIED);
+    }
   }
   if (h == INVALID_HANDLE_VALUE) return ultima();
   if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -344,13 +367,19 @@ Stare o_sync(FILE* f) {
   return Stare{};
 }
 
+// A rename, never a copy: MoveFileW may copy a file to another volume and
+// delete the original (MOVEFILE_COPY_ALLOWED), which is neither atomic
+// nor safe under a crash. Across volumes this fails with
+// ERROR_NOT_SAME_DEVICE; the callers that need such a move copy first.
+BOOL redenumeste_w(const wchar_t* din, const wchar_t* in) { return MoveFileExW(din, in, 0); }
+
 Stare o_muta(const std::string& from, const std::string& to) {
   std::wstring din, in;
   Stare s = cale_w(from, din);
   if (s) s = cale_w(to, in);
   if (!s) return s;
   bool doar_litere = doar_majuscule(din.c_str(), in.c_str());
-  if (MoveFileW(din.c_str(), in.c_str())) {
+  if (redenumeste_w(din.c_str(), in.c_str())) {
     // Wine on a case-sensitive disk reports success yet keeps the old case.
     if (!doar_litere || nume_pe_disc(in.c_str()) == ultimul_nume(in.c_str())) return Stare{};
   } else {
@@ -363,18 +392,31 @@ Stare o_muta(const std::string& from, const std::string& to) {
   std::wstring t;
   s = cale_w(from + ".olvi-redenumire", t);
   if (!s) return s;
-  if (!MoveFileW(din.c_str(), t.c_str())) return ultima();
-  if (MoveFileW(t.c_str(), in.c_str())) return Stare{};
+  if (!redenumeste_w(din.c_str(), t.c_str())) return ultima();
+  if (redenumeste_w(t.c_str(), in.c_str())) return Stare{};
   Stare e = ultima();
-  MoveFileW(t.c_str(), din.c_str());
+  redenumeste_w(t.c_str(), din.c_str());
   return e;
 }
+
+// Targets a failed copy made and then could not delete (a scanner already
+// held the new file): ours, so the retry that follows takes the name again
+// instead of failing on it as an existing file, and never leaves it.
+std::mutex RAMASE_M;
+std::set<std::wstring> RAMASE;
 
 Stare o_copiaza(const std::string& from, const std::string& to) {
   std::wstring din, in;
   Stare s = cale_w(from, din);
   if (s) s = cale_w(to, in);
   if (!s) return s;
+  {
+    std::lock_guard<std::mutex> l(RAMASE_M);
+    if (RAMASE.count(in)) {
+      if (!DeleteFileW(in.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return ultima();
+      RAMASE.erase(in);
+    }
+  }
   bool era = GetFileAttributesW(in.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (CopyFileW(din.c_str(), in.c_str(), TRUE)) {
     // The copy takes the original's attributes; a read-only copy could not
@@ -385,7 +427,11 @@ Stare o_copiaza(const std::string& from, const std::string& to) {
   DWORD e = GetLastError();
   // Whatever a failed copy left at a name that was free before (a full
   // disk) is a partial file of ours; an entry that was there stays.
-  if (!era && e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) DeleteFileW(in.c_str());
+  if (!era && e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS && !DeleteFileW(in.c_str()) &&
+      GetLastError() != ERROR_FILE_NOT_FOUND) {
+    std::lock_guard<std::mutex> l(RAMASE_M);
+    RAMASE.insert(in);
+  }
   return eroare(e);
 }
 
@@ -397,9 +443,12 @@ Stare o_inlocuieste(const std::string& tmp, const std::string& target) {
   const DWORD steaguri = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
   if (MoveFileExW(din.c_str(), in.c_str(), steaguri)) return Stare{};
   DWORD e = GetLastError();
-  if (e == ERROR_ACCESS_DENIED && scoate_read_only(in.c_str())) {
+  DWORD vechi = e == ERROR_ACCESS_DENIED ? scoate_read_only(in.c_str()) : 0;
+  if (vechi) {
     if (MoveFileExW(din.c_str(), in.c_str(), steaguri)) return Stare{};
     e = GetLastError();
+    // The old file stays: with the attribute it had.
+    SetFileAttributesW(in.c_str(), vechi);
   }
   return eroare(e);
 }
@@ -468,7 +517,9 @@ Stare o_listeaza(const std::string& folder,
     if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
     if (legatura_de_folder(d.dwFileAttributes, d.dwReserved0)) continue;
     IntrareOS o;
-    o.nume = utf8_in(d.cFileName, OCTETI_NUME);
+    // A name that cannot be converted is listed as unreadable, not left out.
+    o.nume = utf8(d.cFileName);
+    o.necitibil = o.nume.empty();
     o.folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     o.ascuns = (d.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
     o.sistem = (d.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
@@ -479,6 +530,9 @@ Stare o_listeaza(const std::string& folder,
   } while (FindNextFileW(c.get(), &d));
   return Stare{};
 }
+
+// The port of the loop's listener, for the stop to wake it (0: none yet).
+std::atomic<int> PORT_ASCULTAT{0};
 
 // Programs the shell starts (the browser) must not inherit a socket, or
 // the port would stay taken after OLVI ends.
@@ -515,6 +569,10 @@ Stare o_asculta(int port, int backlog, sock_t* rez) {
       setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&da), sizeof da);
     if (bind(s, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && listen(s, backlog) == 0) {
       *rez = static_cast<sock_t>(s);
+      // The loop's listener is the first one kept; a port probed and let
+      // go again is closed before anything could wake it.
+      int nimic = 0;
+      PORT_ASCULTAT.compare_exchange_strong(nimic, port);
       return Stare{};
     }
     int e = WSAGetLastError();
@@ -602,10 +660,52 @@ std::string p_loc_folder(const std::string& folder) {
   // "\\?\C:\..." for a drive, whose type the system knows.
   if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0) return "retea";
   if (w.size() >= 7 && w[5] == L':') {
-    wchar_t rad[4] = {w[4], L':', L'\\', 0};
-    if (GetDriveTypeW(rad) == DRIVE_REMOTE) return "retea";
+    std::wstring rad = {w[4], L':', L'\\'};
+    // A disconnected mapped drive may keep even its type waiting: a drive
+    // that does not say it in time is such a one.
+    auto tip = std::make_shared<std::atomic<UINT>>(DRIVE_UNKNOWN);
+    if (!p_cu_termen(TERMEN_RETEA_MS, [tip, rad] { *tip = GetDriveTypeW(rad.c_str()); }))
+      return "retea";
+    if (*tip == DRIVE_REMOTE) return "retea";
   }
   return "";
+}
+
+// The text a browser writes for a download; "ZoneId=3" is the internet.
+constexpr char ZONA_INTERNET[] = "[ZoneTransfer]\r\nZoneId=3\r\n";
+
+Stare p_marcheaza_din_internet(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  // Only where the volume keeps named streams (NTFS, ReFS): elsewhere
+  // "x.pdf:Zone.Identifier" is refused as a name, or, under wine, made as
+  // a second file beside the document.
+  HANDLE f = CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return ultima();
+  DWORD steaguri = 0;
+  BOOL are = GetVolumeInformationByHandleW(f, nullptr, 0, nullptr, nullptr, &steaguri, nullptr, 0);
+  CloseHandle(f);
+  if (!are || !(steaguri & FILE_NAMED_STREAMS)) return Stare{};
+  w += L":Zone.Identifier";
+  HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return ultima();
+  DWORD scris = 0;
+  BOOL ok = WriteFile(h, ZONA_INTERNET, sizeof ZONA_INTERNET - 1, &scris, nullptr);
+  Stare r = ok && scris == sizeof ZONA_INTERNET - 1 ? Stare{} : ultima();
+  CloseHandle(h);
+  return r;
+}
+
+Stare os_doar_citire(const std::string& path) {
+  std::wstring w;
+  Stare s = cale_w(path, w);
+  if (!s) return s;
+  DWORD a = GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return ultima();
+  return SetFileAttributesW(w.c_str(), a | FILE_ATTRIBUTE_READONLY) ? Stare{} : ultima();
 }
 
 Stare p_atribute_normale(const std::string& path) {
@@ -620,6 +720,10 @@ Stare p_atribute_normale(const std::string& path) {
 namespace {
 SOCKET sk(sock_t s) { return static_cast<SOCKET>(s); }
 }  // namespace
+
+const char* p_comanda_porturi_rezervate() {
+  return "netsh int ipv4 show excludedportrange protocol=tcp";
+}
 
 void p_net_init() {
   WSADATA w;
@@ -713,15 +817,118 @@ void reda_consola() {
 // so that closing the window is an ordinary end, not one to take over from.
 std::atomic<HANDLE> BLOCARE_TINUTA{nullptr};
 
-BOOL WINAPI la_oprire(DWORD) {
-  reda_consola();
+// What the program does when asked to end (p_la_oprire), and the port its
+// loop listens on, which a connection wakes.
+std::function<void()> LA_OPRIRE;
+std::mutex LA_OPRIRE_M;
+std::atomic<bool> OPRIRE_CERUTA{false};
+// Windows ends a process about 5 s after the console closes or the session
+// ends; the request in progress is given this long to finish.
+constexpr DWORD ASTEPTARE_OPRIRE_MS = 4500;
+constexpr DWORD PAS_OPRIRE_MS = 50;
+
+void goleste_blocarea() {
   if (HANDLE f = BLOCARE_TINUTA.exchange(nullptr)) {
     LARGE_INTEGER zero{};
     if (SetFilePointerEx(f, zero, nullptr, FILE_BEGIN) && SetEndOfFile(f)) FlushFileBuffers(f);
   }
+}
+
+// A connection to our own listener, so that a loop waiting for requests
+// sees the stop now rather than at the end of its wait.
+void trezeste_bucla() {
+  int port = PORT_ASCULTAT.load();
+  if (!port) return;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+  closesocket(s);
+}
+
+// Asks the program to end and waits for it: the process ends from its
+// main thread (as after "Iesire", the cabinet lock let go and its line
+// emptied) while this thread waits, or, when the request in progress does
+// not finish in time, the console is given back and the lock's line
+// emptied here, and the system ends the process.
+void opreste_si_asteapta() {
+  bool primul = !OPRIRE_CERUTA.exchange(true);
+  std::function<void()> f;
+  {
+    std::lock_guard<std::mutex> l(LA_OPRIRE_M);
+    f = LA_OPRIRE;
+  }
+  if (f) {
+    // A second event (Ctrl+C, then the window closed) waits as well
+    // rather than end the request the first one let finish.
+    if (primul) {
+      f();
+      trezeste_bucla();
+    }
+    for (DWORD t = 0; t < ASTEPTARE_OPRIRE_MS; t += PAS_OPRIRE_MS) Sleep(PAS_OPRIRE_MS);
+  }
+  reda_consola();
+  goleste_blocarea();
+}
+
+// Closing the console window, Ctrl+C, Ctrl+Break: the program ends as
+// after "Iesire" (above); then the system's own handling ends the process,
+// should it still run. A cmd.exe window that started us gets its console
+// back as it was.
+BOOL WINAPI la_oprire(DWORD) {
+  opreste_si_asteapta();
   return FALSE;
 }
+
+// The logoff and the shutdown reach a process that loads user32 only as
+// window messages, sent to its top-level windows: a hidden one of our own,
+// on a thread of its own that pumps them.
+LRESULT CALLBACK sesiune_wnd(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_QUERYENDSESSION) return TRUE;  // the session may end
+  if (m == WM_ENDSESSION) {
+    if (wp) opreste_si_asteapta();
+    return 0;
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+void fir_sesiune() {
+  static const wchar_t* const CLASA = L"OLVI_sesiune";
+  WNDCLASSW c{};
+  c.lpfnWndProc = sesiune_wnd;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = CLASA;
+  if (!RegisterClassW(&c)) return;
+  // Top-level and never shown: a message-only window gets no broadcast.
+  HWND w = CreateWindowExW(WS_EX_TOOLWINDOW, CLASA, L"OLVI", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!w) return;
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+}
 }  // namespace
+
+void p_la_oprire(std::function<void()> f) {
+  {
+    std::lock_guard<std::mutex> l(LA_OPRIRE_M);
+    LA_OPRIRE = std::move(f);
+  }
+  static const bool pornit = [] {
+    try {
+      std::thread(fir_sesiune).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }();
+  (void)pornit;
+}
 
 void p_consola_init() {
   // A card reader without a card, or a drive that went away, must fail
@@ -1040,6 +1247,7 @@ class FaraCasete {
 };
 
 struct Volum {
+  UINT tip = DRIVE_UNKNOWN;
   wchar_t eticheta[UNITATI_ETICHETA] = {0};
   ULARGE_INTEGER liber{};
   bool ok = false;
@@ -1061,22 +1269,25 @@ std::vector<Disc> p_discuri() {
     if (!(masca & (1u << (lit - 'A')))) continue;
     wchar_t rad[4] = {static_cast<wchar_t>(lit), L':', L'\\', L'\0'};
     Disc d;
-    bool retea = false;
-    switch (GetDriveTypeW(rad)) {
+    // A disconnected mapped drive can take half a minute to fail, its type
+    // included; the type, and a network drive's volume, are asked on a
+    // thread of its own, which keeps what it writes. A drive that does not
+    // say even its type in time is left out.
+    auto vol = std::make_shared<Volum>();
+    std::wstring r(rad);
+    if (!p_cu_termen(TERMEN_RETEA_MS, [vol, r] {
+          FaraCasete fara_aici;
+          vol->tip = GetDriveTypeW(r.c_str());
+          if (vol->tip == DRIVE_REMOTE) citeste_volum(r.c_str(), *vol);
+        }))
+      continue;
+    switch (vol->tip) {
       case DRIVE_REMOVABLE: d.tip = "USB"; break;
       case DRIVE_FIXED: d.tip = "disc"; break;
-      case DRIVE_REMOTE: d.tip = "retea"; retea = true; break;
+      case DRIVE_REMOTE: d.tip = "retea"; break;
       default: continue;  // CD/DVD, RAM disks and the rest
     }
-    // A disconnected mapped drive can take half a minute to fail; it is
-    // asked on a thread of its own, which keeps what it writes.
-    auto vol = std::make_shared<Volum>();
-    if (retea) {
-      std::wstring r(rad);
-      if (!p_cu_termen(TERMEN_RETEA_MS, [vol, r] { citeste_volum(r.c_str(), *vol); })) continue;
-    } else {
-      citeste_volum(rad, *vol);
-    }
+    if (vol->tip != DRIVE_REMOTE) citeste_volum(rad, *vol);
     if (!vol->ok) continue;
     d.lit = lit;
     d.eticheta = utf8_in(vol->eticheta, OCTETI_ETICHETA);
@@ -1149,39 +1360,93 @@ int CALLBACK export_init(HWND dlg, UINT msg, LPARAM, LPARAM data) {
   return 0;
 }
 
-// The shell's "open", owned by a window of ours; `cu_dialog` lets the shell
-// show its error and "Open with" dialogs. The started program may take the
+// The processes the shell started for this program (a viewer, the page's
+// browser), by id: only their windows are ever brought forward. A viewer
+// that hands the document to an instance already running ends at once,
+// and that instance's window is left to come forward by itself.
+std::mutex PORNITE_M;
+std::set<DWORD> PORNITE;
+
+// The shell's default verb (NULL, not "open": a type whose default is
+// another verb, as some viewers register, would fail or do something
+// else), owned by a window of ours; `cu_dialog` lets the shell show its
+// error and "Open with" dialogs. The started program may take the
 // foreground.
 Stare shell_open(const wchar_t* fisier, const wchar_t* param, int arata, bool cu_dialog) {
   Proprietar prop;
   AllowSetForegroundWindow(ASFW_ANY);
   SHELLEXECUTEINFOW i{};
   i.cbSize = sizeof i;
-  i.fMask = SEE_MASK_NOASYNC | (cu_dialog ? 0 : SEE_MASK_FLAG_NO_UI);
+  i.fMask = SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS | (cu_dialog ? 0 : SEE_MASK_FLAG_NO_UI);
   i.hwnd = prop.get();
-  i.lpVerb = L"open";
+  i.lpVerb = nullptr;
   i.lpFile = fisier;
   i.lpParameters = param;
   i.nShow = arata;
-  if (ShellExecuteExW(&i)) return Stare{};
-  return ultima();
+  if (!ShellExecuteExW(&i)) return ultima();
+  if (i.hProcess) {
+    DWORD pid = GetProcessId(i.hProcess);
+    CloseHandle(i.hProcess);
+    std::lock_guard<std::mutex> l(PORNITE_M);
+    if (pid) PORNITE.insert(pid);
+  }
+  return Stare{};
 }
 
-// The shell knows nothing of \\?\: a path past MAX_PATH goes by its short
-// (8.3) form when the disk keeps one.
-std::wstring pentru_shell(const std::string& cale) {
-  std::wstring w = wide(cale);
+bool pornit_de_noi(HWND w) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  std::lock_guard<std::mutex> l(PORNITE_M);
+  return pid != 0 && PORNITE.count(pid) > 0;
+}
+
+// The \\?\ form's prefix taken off again, for the shell, which knows
+// nothing of it.
+std::wstring fara_prefix(const std::wstring& w) {
+  if (w.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + w.substr(8);
+  if (w.rfind(L"\\\\?\\", 0) == 0) return w.substr(4);
+  return w;
+}
+
+// The short (8.3) form of a path, without the \\?\ prefix; empty when the
+// system gives none. Where short names are off (a volume's setting, and
+// always on exFAT) it is the long path itself.
+std::wstring forma_scurta(const std::string& cale) {
   std::wstring lung;
-  if (w.size() < MAX_PATH || !cale_w(cale, lung)) return w;
+  if (!cale_w(cale, lung)) return L"";
   DWORD n = GetShortPathNameW(lung.c_str(), nullptr, 0);
-  if (n == 0) return w;
+  if (n == 0) return L"";
   std::wstring scurt(n, L'\0');
   DWORD k = GetShortPathNameW(lung.c_str(), scurt.data(), n);
-  if (k == 0 || k >= n) return w;
+  if (k == 0 || k >= n) return L"";
   scurt.resize(k);
-  if (scurt.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + scurt.substr(8);
-  if (scurt.rfind(L"\\\\?\\", 0) == 0) return scurt.substr(4);
-  return scurt;
+  return fara_prefix(scurt);
+}
+
+// The exact string the shell gets for an entry of `folder` (ending with
+// SEP, as asked) whose name on disk is `nume`, or empty when there is none
+// the shell can take. The name always goes as it is stored: a short name
+// keeps only the first three letters of the extension ("x.msix" is
+// X~1.MSI, "a.exe_" is A~1.EXE), and the shell and the program it starts
+// must see the type that was checked. Past MAX_PATH the folder goes by its
+// short form; a folder opened itself may go wholly by its short form,
+// since a folder's type is not in its name.
+std::wstring pentru_shell(const std::string& folder, const std::wstring& nume, bool e_folder) {
+  std::wstring intreg = wide(folder) + nume;
+  if (intreg.size() < MAX_PATH) return intreg;
+  std::wstring scurt;
+  if (e_folder) {
+    scurt = forma_scurta(folder + utf8(nume.c_str()));
+  } else if (folder.size() > 1) {
+    scurt = forma_scurta(folder.substr(0, folder.size() - 1));
+    if (!scurt.empty()) scurt += L"\\" + nume;
+  }
+  return !scurt.empty() && scurt.size() < MAX_PATH ? scurt : L"";
+}
+
+// An http or https address, which the browser opens.
+bool adresa_web(const std::string& s) {
+  return _strnicmp(s.c_str(), "http://", 7) == 0 || _strnicmp(s.c_str(), "https://", 8) == 0;
 }
 }  // namespace
 
@@ -1194,19 +1459,46 @@ std::string p_temp() {
 
 Stare p_deschide(const std::string& cale_data) {
   std::string cale = cale_data.substr(0, cale_data.find('\0'));
-  if (p_tip_program(cale)) return Stare{Fel::INTERZIS, 0};
-  // "x.pdf:y.exe" names a stream of x.pdf, which the shell would run.
+  if (adresa_web(cale)) return shell_open(wide(cale).c_str(), nullptr, SW_SHOWNORMAL, true);
+  // A folder asked for with a final separator is that folder.
+  while (cale.size() > 3 && (cale.back() == '\\' || cale.back() == '/')) cale.pop_back();
   size_t nume = cale.find_last_of("\\/");
   nume = nume == std::string::npos ? 0 : nume + 1;
-  bool adresa = cale.find("://") != std::string::npos;
-  if (!adresa && cale.find(':', nume) != std::string::npos)
+  // "x.pdf:y.exe" names a stream of x.pdf, which the shell would run; "*"
+  // and "?" would make the look-up below a pattern.
+  if (cale.find_first_of(":*?", nume) != std::string::npos)
     return Stare{Fel::INTERZIS, ERROR_INVALID_NAME};
   // A device name ("COM1.pdf") would be opened as the device.
   std::wstring w;
-  if (!adresa) {
-    if (Stare s = cale_w(cale, w); !s) return s;
+  if (Stare s = cale_w(cale, w); !s) return s;
+  // The entry as the folder stores it: "X~1.PDF" asked for may be
+  // "x.pdfx" or "a.docm" on disk, and the shell opens the long one.
+  WIN32_FIND_DATAW d;
+  {
+    Cautare c(FindFirstFileW(w.c_str(), &d));
+    if (c.get() == INVALID_HANDLE_VALUE) {
+      DWORD a = GetFileAttributesW(w.c_str());  // a drive's root lists no entry for itself
+      if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) {
+        Stare e = ultima();
+        return p_tip_document(cale) ? e : Stare{Fel::INTERZIS, 0};
+      }
+      std::wstring rad = wide(cale);
+      return shell_open(rad.c_str(), nullptr, SW_SHOWNORMAL, true);
+    }
   }
-  return shell_open(pentru_shell(cale).c_str(), nullptr, SW_SHOWNORMAL, true);
+  bool e_folder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!e_folder && (!p_tip_document(cale) || !p_tip_document(utf8(d.cFileName))))
+    return Stare{Fel::INTERZIS, 0};
+  std::wstring sir = pentru_shell(cale.substr(0, nume), d.cFileName, e_folder);
+  if (sir.empty() && !e_folder) {
+    // Too deep, and the disk keeps no short names (exFAT, or 8.3 names
+    // off): the shell would get the long path and fail. A copy under the
+    // temporary folder opens instead; the next start deletes it.
+    std::string copie = p_copie_de_deschis(cale.substr(0, nume) + utf8(d.cFileName), MAX_PATH - 1);
+    if (!copie.empty()) sir = wide(copie);
+  }
+  if (sir.empty()) return Stare{Fel::PREA_LUNG, ERROR_FILENAME_EXCED_RANGE};
+  return shell_open(sir.c_str(), nullptr, SW_SHOWNORMAL, true);
 }
 
 Alegere p_alege_folder(const std::string& titlu, const std::string& start,
@@ -1270,10 +1562,12 @@ struct CautaFereastra {
   HWND gasit;
 };
 
-// A document's window: visible, with a title that holds the fragment.
+// A document's window: visible, of a process the shell started for this
+// program, with a title that holds the fragment. A title alone proves
+// nothing: "a" is in most windows' titles, the user's own among them.
 BOOL CALLBACK cauta_fereastra_cb(HWND w, LPARAM p) {
   auto* c = reinterpret_cast<CautaFereastra*>(p);
-  if (!IsWindowVisible(w)) return TRUE;
+  if (!IsWindowVisible(w) || !pornit_de_noi(w)) return TRUE;
   wchar_t titlu[UNITATI_TITLU];
   if (GetWindowTextW(w, titlu, UNITATI_TITLU) <= 0) return TRUE;
   if (!std::wcsstr(titlu, c->fragment)) return TRUE;
@@ -1281,17 +1575,12 @@ BOOL CALLBACK cauta_fereastra_cb(HWND w, LPARAM p) {
   return FALSE;
 }
 
-void tasta_alt(bool sus) {
-  INPUT i{};
-  i.type = INPUT_KEYBOARD;
-  i.ki.wVk = VK_MENU;
-  i.ki.dwFlags = KEYEVENTF_EXTENDEDKEY | (sus ? KEYEVENTF_KEYUP : 0);
-  SendInput(1, &i, sizeof i);
-}
-
 // Windows lets only the foreground thread hand the foreground on; sharing
-// its input state and a synthetic Alt press get round that. The window
-// belongs to another process, which may hang: asynchronous calls only.
+// its input state gets round that where it can. No synthetic key is sent:
+// one would land in whatever program the user is typing into. Where the
+// system still refuses, the window flashes in the taskbar instead. The
+// window belongs to another process, which may hang: asynchronous calls
+// only.
 void fereastra_in_fata(HWND w) {
   MSG m;
   PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
@@ -1300,9 +1589,7 @@ void fereastra_in_fata(HWND w) {
   HWND fata = GetForegroundWindow();
   DWORD el = fata ? GetWindowThreadProcessId(fata, nullptr) : 0;
   bool legat = el != 0 && el != eu && AttachThreadInput(eu, el, TRUE);
-  tasta_alt(false);
   SetForegroundWindow(w);
-  tasta_alt(true);
   BringWindowToTop(w);
   SetActiveWindow(w);
   if (legat) AttachThreadInput(eu, el, FALSE);

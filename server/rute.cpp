@@ -117,18 +117,22 @@ const Ruta TABEL_POST[] = {
 };
 
 // The failures of a request that no handler's own reason tells: a share
-// gone or a cloud provider that did not give a file. Handlers choose their
+// gone, a cloud provider that did not give a file, a file another program
+// held past the retries. Handlers choose their
 // reasons for the disk they expect ("actul nu mai exista", "disc plin?");
 // when the network or the cloud failed meanwhile, that reason would send
 // the user looking for a document that is there.
 struct Martor {
   uint64_t retea = p_esecuri(Fel::RETEA);
   uint64_t nor = p_esecuri(Fel::NOR);
+  uint64_t ocupat = p_esecuri(Fel::OCUPAT);
 
-  // The reason that replaces the handler's, or nullptr.
+  // The reason that replaces the handler's, or nullptr. A busy file counts
+  // only once the retries gave up on it (p_esecuri counts final results).
   const RandMotiv* motiv() const {
     if (p_esecuri(Fel::RETEA) != retea) return &rand_motiv(Motiv::RETEA);
     if (p_esecuri(Fel::NOR) != nor) return &rand_motiv(Motiv::NOR);
+    if (p_esecuri(Fel::OCUPAT) != ocupat) return &rand_motiv(Motiv::OCUPAT);
     return nullptr;
   }
 
@@ -162,7 +166,7 @@ std::string cu_motiv(const std::string& corp, Motiv motiv) {
   size_t e = j + 1 + EROARE.size(), k = corp.find('"', e);
   if (k == std::string::npos) return corp;
   std::string_view vechi = std::string_view(corp).substr(e, k - e);
-  for (Motiv spus : {Motiv::RETEA, Motiv::NOR, Motiv::NOR_UNELE})
+  for (Motiv spus : {Motiv::RETEA, Motiv::NOR, Motiv::NOR_UNELE, Motiv::OCUPAT})
     if (vechi == eroare(spus)) return corp;
   Buf b = corp.substr(0, i);
   b_motiv(b, motiv);

@@ -7,9 +7,10 @@
 #include "core/api.h"
 
 // A request during which a call failed for the network or a cloud
-// provider (p_esecuri) gets, in place of its handler's reason, Motiv::RETEA
-// or Motiv::NOR (core/api.h; a 404 becomes a 503 with it): a document it
-// could not reach is there. A reason that already says so stays.
+// provider, or met a file another program held (p_esecuri), gets, in place
+// of its handler's reason, Motiv::RETEA, Motiv::NOR or Motiv::OCUPAT
+// (core/motive.h; a 404 becomes a 503 with it): a document it could not
+// reach is there. A reason that already says so stays.
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c);
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c);
 // 1 when the route changes the cabinet (refused while another program

@@ -69,7 +69,10 @@ TEST_F(Rute, ARequestInWhichTheNetworkFailedSaysSo) {
       {"deschide:1+:retea,info:1+:retea",
        R"({"ok":false,"motiv":"fisetul nu mai e accesibil","eroare":"retea"})", 503},
       {"deschide:1+:nor,info:1+:nor",
-       R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca","eroare":"nor"})",
+       R"({"ok":false,"motiv":"actul e doar in cloud si nu s-a putut descarca","eroare":"nor"})", 503},
+      // A sharing violation that outlasts the retries.
+      {"deschide:1+:ocupat,info:1+:ocupat",
+       R"({"ok":false,"motiv":"actul e deschis în alt program; închide-l și încearcă din nou","eroare":"ocupat"})",
        503},
   };
   for (const auto& k : cazuri) {

@@ -65,6 +65,9 @@ int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere&
                           Motiv nu_se_creeaza, Motiv incompleta) {
   switch (pune_corp(c, cale)) {
     case Scriere::BUNA:
+      // The bytes came from outside, through the page: the file is marked
+      // as a download is, so that Windows and Office open it with care.
+      p_marcheaza_din_internet(cale);
       return 1;
     case Scriere::NU_SE_CREEAZA:
       refuz = refuza(nu_se_creeaza);

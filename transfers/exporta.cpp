@@ -74,8 +74,9 @@ Raspuns api_deschide(Sesiune&, const Cerere& c) {
   if (!cale_relativa_buna(rel)) {
     return refuza(Motiv::CALE_NEPERMISA);
   }
-  // Opening a document never runs a program (the platform refuses too).
-  if (p_tip_program(rel)) return refuza(Motiv::PROGRAM);
+  // Opening a document never runs a program (the platform refuses too);
+  // a folder opens whatever its name.
+  if (p_tip_program(cale_completa(rel))) return refuza(Motiv::PROGRAM);
   if (!p_deschide(cale_completa(rel))) {
     return refuza(Motiv::DESCHIDERE_ESUATA);
   }

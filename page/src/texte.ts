@@ -45,6 +45,7 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   retea: 'fișetul nu mai e accesibil',
   nor: 'actul e doar în cloud și nu s-a putut descărca',
   nor_unele: 'unele acte sunt doar în cloud și nu s-au putut descărca',
+  ocupat: 'actul e deschis în alt program; închide-l și încearcă din nou',
   fise_necitite: 'fișele nu se pot citi (tehnic\\date.txt)',
   fise_nescrise: 'fișele nu se pot scrie (tehnic\\date.txt)',
   aduse_necitite: 'lista copiilor scoase nu se poate citi (tehnic\\aduse.txt)',

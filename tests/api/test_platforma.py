@@ -6,6 +6,8 @@ Under wine these show what Windows does where wine shows it (read-only
 files, device names); the fault plan stands in for what it cannot show
 (sharing violations, refused binds)."""
 import os
+import re
+import signal
 import socket
 import stat
 import struct
@@ -21,8 +23,22 @@ from amprenta import amprenta as fnv  # noqa: E402
 
 WINE = bool(os.environ.get("OLVI_WINE"))
 
-PORT_REFUZAT = ("Portul {p} nu poate fi folosit: il tine alt program sau sistemul l-a "
-                "rezervat. Porneste OLVI cu alt port (al doilea argument, de exemplu {q}).\n")
+PORT_TINUT = ("Portul {p} nu poate fi folosit: il tine alt program. Porneste OLVI cu alt port"
+              "{sfat}")
+PORT_REZERVAT = ("Portul {p} e intr-un bloc de porturi rezervat de Windows (Hyper-V, WSL). "
+                 "Blocurile rezervate se vad cu: netsh int ipv4 show excludedportrange "
+                 "protocol=tcp\nPorneste OLVI cu un port din afara blocului{sfat}"
+                 if WINE else
+                 "Portul {p} nu poate fi folosit: sistemul nu il da acestui program. "
+                 "Porneste OLVI cu alt port{sfat}")
+
+
+def suggested(out):
+    """The port a refusal suggests, and its line with it as {sfat}."""
+    m = re.search(r" \(al doilea argument, de exemplu (\d+)\)\.\n$", out)
+    if not m:
+        return None, out
+    return int(m.group(1)), out[:m.start()] + "{sfat}"
 
 
 def run_once(o, timeout=60):
@@ -44,14 +60,28 @@ class Port(unittest.TestCase):
         holder.listen(1)
         start = time.time()
         rc, out = run_once(o)
-        self.assertEqual((rc, out), (3, PORT_REFUZAT.format(p=o.port, q=o.port + 1)))
+        q, line = suggested(out)
+        self.assertEqual((rc, line), (3, PORT_TINUT.format(p=o.port, sfat="{sfat}")))
+        self.assertGreater(q, o.port)
         # The refused bind was tried again for a few seconds first.
         self.assertGreater(time.time() - start, 2)
 
-    def test_a_reserved_port_is_said_clearly(self):
-        # Windows answers WSAEACCES for the ranges Hyper-V and WSL reserve.
+    def test_a_reserved_port_is_said_clearly_with_a_port_past_the_block(self):
+        # Windows answers WSAEACCES for the ranges Hyper-V and WSL reserve,
+        # in blocks: the twelve tries of the port, then the ports after it
+        # up to the block's end, are refused; the port suggested is the
+        # first one past it, never port + 1 inside it.
+        for bloc in (1, 4):
+            with self.subTest(bloc=bloc):
+                o = self.server("asculta:1-%d:interzis" % (12 + bloc))
+                rc, out = run_once(o)
+                q, line = suggested(out)
+                self.assertEqual((rc, line), (3, PORT_REZERVAT.format(p=o.port, sfat="{sfat}")))
+                self.assertGreaterEqual(q, o.port + bloc + 1)
+        # No port can be had at all: none is suggested.
         o = self.server("asculta:1+:interzis")
-        self.assertEqual(run_once(o), (3, PORT_REFUZAT.format(p=o.port, q=o.port + 1)))
+        self.assertEqual(run_once(o), (3, PORT_REZERVAT.format(p=o.port,
+                                                                sfat=" (al doilea argument).\n")))
 
     def test_refused_binds_are_tried_again_until_the_port_is_free(self):
         o = self.server("asculta:1-3:ocupat")
@@ -70,6 +100,24 @@ class Port(unittest.TestCase):
         self.addCleanup(second.close)
         self.assertTrue(second.j("/api/versiune")["ok"])
         self.assertEqual(first.proc.wait(30), 0)
+
+    def test_ctrl_c_ends_the_program_as_its_exit_does(self):
+        # Under wine SIGINT is the console's Ctrl+C event, which Windows
+        # sends as it sends the close of the console window: the loop is
+        # woken, ends as after "Iesire" (its own last line, exit code 0)
+        # and lets the cabinet go with its lock's line emptied. On Linux
+        # the signal empties the line and ends the process.
+        o = self.server()
+        o.start()
+        self.assertTrue(o.j("/api/versiune")["ok"])
+        start = time.time()
+        o.proc.send_signal(signal.SIGINT)
+        rc = o.proc.wait(20)
+        self.assertLess(time.time() - start, 4.5)
+        self.assertEqual(o.read("tehnic/blocare.txt"), b"")
+        if WINE:
+            self.assertEqual(rc, 0)
+            self.assertTrue(o.proc.stdout.read().decode().endswith("OLVI oprita din EXIT.\n"))
 
     def test_a_malformed_fault_plan_stops_the_start(self):
         o = self.server("muta:x:ocupat")
@@ -93,7 +141,7 @@ class Defecte(Refusals, unittest.TestCase):
         self.assertEqual(o.j("/api/fisa/salveaza", cale="masa/scan.pdf", den="scan"),
                          {"ok": True})
         self.assertRefused(o.j("/api/sterge", cale="masa/scan.pdf", pastrez=""),
-                           "nu am putut sterge actul (e deschis in alt program?)")
+                           "actul e deschis în alt program; închide-l și încearcă din nou")
         self.assertEqual(o.read("masa/scan.pdf"), b"S")
         self.assertIn("A:" + fnv(b"S"), o.read("tehnic/date.txt").decode())
 
@@ -198,9 +246,25 @@ class Fisiere(ApiTest):
                     # Only Windows reserves the names; Linux serves the files.
                     self.assertEqual((a.status, a.body), (200, b"disc " + n.encode()))
 
+    def test_an_import_gets_its_zone_mark_and_no_second_file(self):
+        # The mark is a stream of the file where the volume keeps streams
+        # (NTFS); wine's disks keep none and Linux has no mark, so here it
+        # shows only that no "x.pdf:Zone.Identifier" is made beside it.
+        o = self.o
+        self.assertEqual(o.j("/api/masa")["completare"], [])
+        a = o.post("/api/importa", b"din afara", nume="Din afara.pdf")
+        self.assertEqual(a.status, 200)
+        self.assertEqual([d["nume"] for d in o.j("/api/masa")["completare"]], ["Din afara.pdf"])
+        self.assertEqual(sorted(n for n in os.listdir(o.path("masa")) if n != "aduse"),
+                         ["Din afara.pdf"])
+
     def test_the_opener_refuses_programs(self):
         o = self.o
-        for n in ("setup.exe", "script.BAT", "scurtatura.lnk", "x.pdf.js", "y.exe. "):
+        # Programs, and what a refusal list let through: Python, packages,
+        # disk images that mount, library descriptions, a name whose short
+        # form would end in .EXE; and a file of no type at all.
+        for n in ("setup.exe", "script.BAT", "scurtatura.lnk", "x.pdf.js", "y.exe. ",
+                  "x.py", "x.iso", "x.vhdx", "x.msix", "x.library-ms", "a.exe_", "fara_tip"):
             o.write("masa/" + n, "MZ")
             with self.subTest(nume=n):
                 self.assertRefused(o.j("/api/deschide", cale="masa/" + n),

@@ -821,10 +821,17 @@ class Deschide(unittest.TestCase):
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_file_and_archive_folder_open(self):
         o = self.server(0)
-        for cale in ("ACTE/01 Casa/03 - Contract.pdf", "ACTE", "masa/lipsa"):
+        o.mkdir("ACTE/01 Casa/Facturi orange.com")
+        # A folder opens whatever its name.
+        for cale in ("ACTE/01 Casa/03 - Contract.pdf", "ACTE", "ACTE/01 Casa/Facturi orange.com"):
             with self.subTest(cale=cale):
                 self.assertEqual(o.j("/api/deschide", cale=cale), {"ok": True})
                 self.assertEqual(lines(self.log)[-1], o.full(cale))
+        # Neither a missing document nor a name of no document type is
+        # handed to the opener.
+        self.assertRefused(o.j("/api/deschide", cale="masa/lipsa.pdf"), "nu s-a putut deschide")
+        self.assertRefused(o.j("/api/deschide", cale="masa/lipsa"),
+                           "fisierul e un program: OLVI nu deschide programe")
         self.assertEqual(len(lines(self.log)), 3)
 
     def test_path_outside_the_cabinet(self):
