@@ -226,7 +226,7 @@ test('a document deleted or changed while its text is read is skipped, and readi
     if (r.url().includes('/api/texte/salveaza')) raspunsuri.push((await r.json()).eroare ?? 'ok');
   });
   try {
-    await p.goto(s.base);
+    await p.goto(s.url);
     await until(() => rows(s.root).length === 1, 'the third text');
     await p.locator('[data-t=citire]').waitFor({ state: 'hidden', timeout: 30000 });
     assert.equal(salvate.length, 3, `saved: ${salvate}`);
