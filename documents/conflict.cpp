@@ -7,6 +7,7 @@
 #include "cabinet/conflicte.h"
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -69,24 +70,32 @@ Raspuns api_conflict(Sesiune& s, const Cerere& c) {
   Raspuns refuz;
   RegistruFise copie;  // s.fise holds the cards of "date.txt"
   if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
+  // The two lists are filled in one pass over the copy: each has its own
+  // text and writer, joined into the answer at the end.
   Buf lipsa, diferite;
+  JsonScriitor jl(lipsa), jd(diferite);
+  jl.lista();
+  jd.lista();
   for (const Fisa* f : fise_vii(copie)) {
     const Fisa* aici = fisa_dupa_cheie(s, f->cheie());
     if (aici && aici->valori == f->valori) continue;
-    Buf& b = aici ? diferite : lipsa;
-    b_add(b, b.empty() ? "{\"cheie\":" : ",{\"cheie\":");
-    b_json(b, f->cheie());
+    JsonScriitor& j = aici ? jd : jl;
+    j.obiect().cheie("cheie").valoare(f->cheie());
     if (aici) {
-      b_add(b, ",\"aici\":");
-      fisa_json(b, aici);
-      b_add(b, ",\"acolo\":");
+      fisa_json(j.cheie("aici"), aici);
+      j.cheie("acolo");
     } else {
-      b_add(b, ",\"f\":");
+      j.cheie("f");
     }
-    fisa_json(b, f);
-    b_add(b, "}");
+    fisa_json(j, f);
+    j.gata();
   }
-  return json("{\"ok\":true,\"lipsa\":[" + lipsa + "],\"diferite\":[" + diferite + "]}");
+  jl.gata();
+  jd.gata();
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true).cheie("lipsa").brut(lipsa).cheie("diferite").brut(diferite).gata();
+  return json(std::move(r));
 }
 
 // /api/conflict/preia?cale=...&chei=K1<TAB>K2...: each chosen key that the

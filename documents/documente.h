@@ -11,16 +11,18 @@
 #include "cabinet/fise.h"
 #include "cabinet/sesiune.h"
 #include "core/api.h"
+#include "core/json.h"
 
 // ---- desk listing --------------------------------------------------------
 
 // Deepest folder level below ACTE that the archive walk still enters.
 constexpr int MAX_ADANCIME = 12;
 
-// Appends one document object {cale,nume,cod,den}, with "nor":true when
-// `nor` (the document is only in the cloud); `prim` is the list's
-// first-item flag (a comma goes before every item but the first).
-void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
+// Opens one document object as the writer's next value and writes its
+// members {cale,nume,cod,den}, with "nor":true when `nor` (the document is
+// only in the cloud). The object is left open: the caller may add members
+// of its own, then closes it (gata()).
+void act_json(JsonScriitor& j, const std::string& cale, const std::string& nume,
               const std::string& cod, const Fisa* f, bool nor = false);
 
 // ---- request helpers -----------------------------------------------------

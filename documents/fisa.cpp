@@ -4,6 +4,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -42,9 +43,11 @@ Raspuns api_fisa(Sesiune& s, const Cerere& c) {
   std::string cheie;
   Raspuns refuz;
   if (!cheie_sau_refuza(s, refuz, c.q, cheie)) return refuz;
-  Buf r = "{\"ok\":true,\"folder\":false,\"date\":";
-  fisa_json(r, fisa_dupa_cheie(s, cheie));
-  b_add(r, ",\"mostenit\":null,\"de_la\":\"\"}");
+  Buf r;
+  JsonScriitor j(r);
+  fisa_json(j.obiect().cheie("ok").valoare(true).cheie("folder").valoare(false).cheie("date"),
+            fisa_dupa_cheie(s, cheie));
+  j.cheie("mostenit").nul().cheie("de_la").valoare("").gata();
   return json(std::move(r));
 }
 
