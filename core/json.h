@@ -1,7 +1,8 @@
 // The JSON writer: objects, lists, keys and values appended to a Buf, with
 // the commas between members placed by the writer instead of by a
 // first-item flag at each call site. Strings are escaped by b_json, so the
-// text is byte for byte what the hand-joined fragments made.
+// text is byte for byte what the hand-joined fragments made. All inline:
+// the big tree calls it about twenty times per document.
 #pragma once
 
 #include <cassert>
@@ -23,9 +24,27 @@ class JsonScriitor {
   // "{" and "[" as the next value; gata() closes the innermost one.
   JsonScriitor& obiect() { return deschide('{', true); }
   JsonScriitor& lista() { return deschide('[', false); }
-  JsonScriitor& gata();
-  // A member's key inside an object; the next value is its value.
-  JsonScriitor& cheie(std::string_view k);
+  JsonScriitor& gata() {
+    assert(!niveluri_.empty() && !dupa_cheie_);
+    b_ += niveluri_.back().inchide;
+    niveluri_.pop_back();
+    return *this;
+  }
+  // A member's key inside an object; the next value is its value. Keys are
+  // the program's own ASCII names, written as given: nothing in them needs
+  // escaping, and the big tree writes about ten per document.
+  JsonScriitor& cheie(std::string_view k) {
+    assert(!niveluri_.empty() && niveluri_.back().obiect && !dupa_cheie_);
+    assert(k.find_first_of("\"\\") == std::string_view::npos);
+    Nivel& n = niveluri_.back();
+    if (n.cu_virgula) b_ += ',';
+    n.cu_virgula = true;
+    b_ += '"';
+    b_.append(k);
+    b_ += "\":";
+    dupa_cheie_ = true;
+    return *this;
+  }
   // A string value (b_json's escaping; a NUL ends it).
   JsonScriitor& valoare(std::string_view s) {
     virgula();
@@ -65,10 +84,25 @@ class JsonScriitor {
     bool obiect;      // members need keys
     bool cu_virgula;  // a member was written, so the next one needs a comma
   };
-  JsonScriitor& deschide(char c, bool obiect);
+  JsonScriitor& deschide(char c, bool obiect) {
+    virgula();
+    b_ += c;
+    niveluri_.push_back({obiect ? '}' : ']', obiect, false});
+    return *this;
+  }
   // Before a value: the comma a list member needs, or nothing right after
   // a key (whose comma was placed with the key).
-  void virgula();
+  void virgula() {
+    if (dupa_cheie_) {
+      dupa_cheie_ = false;
+      return;
+    }
+    if (niveluri_.empty()) return;
+    // Inside an object every value comes after its key.
+    assert(!niveluri_.back().obiect);
+    if (niveluri_.back().cu_virgula) b_ += ',';
+    niveluri_.back().cu_virgula = true;
+  }
 
   Buf& b_;
   std::vector<Nivel> niveluri_;
