@@ -17,6 +17,7 @@
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
 #include "cabinet/texte.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -86,20 +87,14 @@ std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
 // time it was sent there ("" when its name has no stamp) and `marime` its
 // size in bytes. Never refuses; reads only.
 Raspuns api_sters(Sesiune&, const Cerere&) {
-  Buf b = "{\"ok\":true,\"acte\":[";
-  bool prim = true;
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("acte").lista();
   for (const Intrare& e : acte_din_cos()) {
-    if (!prim) b += ',';
-    prim = false;
-    b += "{\"nume\":";
-    b_json(b, e.nume);
-    b += ",\"original\":";
-    b_json(b, nume_original(e.nume));
-    b += ",\"cand\":";
-    b_json(b, cand(e.nume));
-    b += ",\"marime\":" + std::to_string(e.marime) + "}";
+    j.obiect().cheie("nume").valoare(e.nume).cheie("original").valoare(nume_original(e.nume));
+    j.cheie("cand").valoare(cand(e.nume)).cheie("marime").valoare(e.marime).gata();
   }
-  b += "]}";
+  j.gata().gata();
   return json(std::move(b));
 }
 

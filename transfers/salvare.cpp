@@ -9,6 +9,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/sters.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -104,26 +105,24 @@ Raspuns api_discuri(Sesiune&, const Cerere&) {
   size_t nor = 0;
   for (const char* nume : FOLDERE_CU_ACTE) nor += numara_doar_in_nor(uneste(ROOT, nume));
   char al_cabinetului = discul_cabinetului(discuri);
-  Buf b = "{\"ok\":true,\"discuri\":[";
-  bool primul = true;
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("discuri").lista();
   for (const Disc& d : discuri) {
-    if (!primul) b_add(b, ",");
-    primul = false;
-    char t[64];
-    b_add(b, "{\"lit\":\"");
-    b_add(b, std::string(1, d.lit));
-    b_add(b, "\",\"tip\":\"");
-    b_add(b, d.tip);
-    b_add(b, "\",\"eticheta\":");
-    b_json(b, taie(d.eticheta, MAX_ETICHETA));
-    std::snprintf(t, sizeof t, ",\"liber_mb\":%lld,\"olvi\":%s}",
-                  static_cast<long long>(d.liber >> MIB_SHIFT),
-                  d.lit == al_cabinetului ? "true" : "false");
-    b_add(b, t);
+    // The letter and the kind go in unescaped, as they always have: a
+    // letter is A to Z, and the kind one of three words (OLVI_DISCURI's
+    // kind is taken as given).
+    j.obiect().cheie("lit").brut("\"" + std::string(1, d.lit) + "\"");
+    j.cheie("tip").brut("\"" + d.tip + "\"");
+    j.cheie("eticheta").valoare(taie(d.eticheta, MAX_ETICHETA));
+    j.cheie("liber_mb").valoare(static_cast<long long>(d.liber >> MIB_SHIFT));
+    j.cheie("olvi").valoare(d.lit == al_cabinetului).gata();
   }
+  j.gata();
   // Only when there are, so that the answer for a cabinet on the disk
   // stays as it was.
-  b_add(b, nor ? "],\"nor\":" + std::to_string(nor) + "}" : "]}");
+  if (nor) j.cheie("nor").valoare(nor);
+  j.gata();
   return json(std::move(b));
 }
 
