@@ -69,11 +69,12 @@ char discul_cabinetului(const std::vector<Disc>& discuri) {
   return gasit;
 }
 
-std::string numaratoare_json(int fisiere, int64_t octeti) {
-  char t[96];
-  std::snprintf(t, sizeof t, ",\"fisiere\":%d,\"mb\":%.1f}", fisiere,
-                static_cast<double>(octeti) / OCTETI_PE_MB);
-  return t;
+// The counts' two members, the megabytes with one decimal as printf gives
+// them.
+void numaratoare_json(JsonScriitor& j, int fisiere, int64_t octeti) {
+  char t[64];
+  std::snprintf(t, sizeof t, "%.1f", static_cast<double>(octeti) / OCTETI_PE_MB);
+  j.cheie("fisiere").valoare(fisiere).cheie("mb").brut(t);
 }
 
 // Seven lines, each ended by CR LF, written byte for byte; a write that
@@ -175,26 +176,25 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
                 : prima.fel == Fel::RETEA ? Motiv::RETEA
                                           : Motiv::SALVARE_PARTIALA;
   Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(!partial);
   if (partial) {
-    b = "{\"ok\":false,\"partial\":true,";
-    b_motiv(b, motiv);
-    b_add(b, ",\"unde\":");
-  } else {
-    b = "{\"ok\":true,\"unde\":";
+    j.cheie("partial").valoare(true);
+    b_motiv(j, motiv);
   }
-  b_json(b, folder);
+  j.cheie("unde").valoare(folder);
   if (!necitite.empty()) {
     // Named as the cabinet names its documents ("ACTE/05 Casa/03 - x.pdf").
-    b_add(b, ",\"necitite\":[");
+    j.cheie("necitite").lista();
     for (size_t i = 0; i < necitite.size() && i < MAX_NECITITE; i++) {
-      if (i) b_add(b, ",");
       std::string rel = necitite[i].substr(std::min(necitite[i].size(), ROOT.size() + 1));
       for (char& c : rel)
         if (c == SEP) c = '/';
-      b_json(b, rel);
+      j.valoare(rel);
     }
-    b_add(b, "]");
+    j.gata();
   }
-  b_add(b, numaratoare_json(fisiere, octeti));
+  numaratoare_json(j, fisiere, octeti);
+  j.gata();
   return json(std::move(b));
 }
