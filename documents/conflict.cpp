@@ -132,7 +132,9 @@ Raspuns api_conflict_preia(Sesiune& s, const Cerere& c) {
     }
   }
   if ((adaugate || schimbate) && !date_scrie(s)) return refuza(Motiv::FISE_NESCRISE);
-  return json("{\"ok\":true,\"adaugate\":" + std::to_string(adaugate) +
-              ",\"schimbate\":" + std::to_string(schimbate) +
-              ",\"negasite\":" + std::to_string(negasite) + "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("adaugate").valoare(adaugate);
+  j.cheie("schimbate").valoare(schimbate).cheie("negasite").valoare(negasite).gata();
+  return json(std::move(b));
 }

@@ -112,9 +112,10 @@ Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string tinta;
   if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
   if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);
-  Buf b = "{\"ok\":true,\"cale\":";
-  b_json(b, "masa/" + tinta.substr(MASA.size() + 1));
-  b += '}';
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + tinta.substr(MASA.size() + 1));
+  j.gata();
   return json(std::move(b));
 }
 
@@ -199,11 +200,12 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   for (const std::string& amp : fara_text)
     if (!amprenta_folosita(s, amp, afara) && text_uita(s, amp)) texte_schimbate = true;
   if (texte_schimbate) texte_scrie(s);
-  if (ramase) {
-    Buf b = "{\"ok\":false,";
-    b_motiv(b, Motiv::COS_RAMASE);
-    b += ",\"sterse\":" + std::to_string(sterse) + ",\"ramase\":" + std::to_string(ramase) + "}";
-    return json(std::move(b));
-  }
-  return json("{\"ok\":true,\"sterse\":" + std::to_string(sterse) + "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(!ramase);
+  if (ramase) b_motiv(j, Motiv::COS_RAMASE);
+  j.cheie("sterse").valoare(sterse);
+  if (ramase) j.cheie("ramase").valoare(ramase);
+  j.gata();
+  return json(std::move(b));
 }

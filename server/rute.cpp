@@ -8,6 +8,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/sesiune.h"
+#include "core/json.h"
 #include "core/cheie.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
@@ -51,9 +52,10 @@ constexpr const char PAGINA_FARA_CHEIE[] =
     "</body></html>\n";
 
 Raspuns versiune(Sesiune&, const Cerere&) {
-  Buf b = "{\"ok\":true,\"versiune\":" + std::to_string(VERSIUNE) + ",\"root\":";
-  b_json(b, ROOT);
-  b += '}';
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("versiune").valoare(VERSIUNE);
+  j.cheie("root").valoare(ROOT).gata();
   return json(std::move(b));
 }
 

@@ -10,6 +10,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
 #include "cabinet/sters.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -142,9 +143,10 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
   for (const std::string& rel : tava) {
     if (!muta_in_sters(s, cale_completa(rel), ultima_componenta(rel))) nemutate++;
   }
-  Buf b = "{\"ok\":true,\"cale\":";
-  b_json(b, "masa/" + nou);
-  b_add(b, ",\"nemutate\":" + std::to_string(nemutate) + "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + nou);
+  j.cheie("nemutate").valoare(nemutate).gata();
   return json(std::move(b));
 }
 
@@ -161,9 +163,10 @@ Raspuns api_importa(Sesiune&, const Cerere& c) {
   Raspuns refuz_scriere;
   if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::MASA_NESCRISA, Motiv::DISC_PLIN))
     return refuz_scriere;
-  Buf b = "{\"ok\":true,\"nume\":";
-  b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
-  b_add(b, "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("nume").valoare(tinta.substr(tinta.rfind(SEP) + 1));
+  j.gata();
   return json(std::move(b));
 }
 

@@ -4,6 +4,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -72,13 +73,10 @@ Raspuns api_parametri(Sesiune&, const Cerere& c, int salveaza) {
       return refuza(Motiv::PARAMETRI_NESCRISI);
     }
   }
-  Buf b = "{\"ok\":true";
-  for (int i = 0; i < NPARAMETRI; i++) {
-    b_add(b, ",\"");
-    b_add(b, PARAMETRI[i]);
-    b_add(b, "\":");
-    b_json(b, val[i]);
-  }
-  b_add(b, "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true);
+  for (int i = 0; i < NPARAMETRI; i++) j.cheie(PARAMETRI[i]).valoare(val[i]);
+  j.gata();
   return json(std::move(b));
 }
