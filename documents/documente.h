@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/fise.h"
@@ -63,6 +64,14 @@ Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::s
 Raspuns api_masa(Sesiune& s, const Cerere& c);
 Raspuns api_salveaza(Sesiune& s, const Cerere& c);
 Raspuns api_muta(Sesiune& s, const Cerere& c);
+// What a deletion keeps, from the first byte of `pastrez`.
+enum class Pastrez {
+  NIMIC,       // "0": the document (a copy's original too) goes for good
+  IN_COS,      // "1": to the trash (a copy's original goes there)
+  ORIGINALUL,  // "2": only for a copy: the copy goes, its original stays
+  NESPUS,      // anything else: for good, or for a copy as ORIGINALUL
+};
+Pastrez pastrez_din(std::string_view optiune);
 Raspuns api_sterge(Sesiune& s, const Cerere& c);
 Raspuns api_adu(Sesiune& s, const Cerere& c);
 Raspuns api_fisa(Sesiune& s, const Cerere& c);
