@@ -32,32 +32,21 @@ std::vector<const Fisa*> fise_vii(RegistruFise& r) {
 // Loads the cards and the copy named by the query's `cale`, which must be a
 // name in tehnic/ that the conflict rule takes for a copy of "date.txt" and
 // that the folder's listing holds as a file (so no other path is read).
-// Refuses and answers 0 otherwise.
-int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& copie) {
+// The refusal otherwise.
+Refuz copie_sau_refuza(Sesiune& s, const char* q, RegistruFise& copie) {
   std::string rel = param(q, "cale", CAP_CALE);
   std::string nume = rel.substr(std::min(rel.size(), std::string(PREFIX_TEHNIC).size()));
   if (!incepe_cu(rel, PREFIX_TEHNIC) || nume.find_first_of("/\\:") != std::string::npos ||
-      registru_copiat(nume) != "date.txt") {
-    refuz = refuza(Motiv::CALE_NEPERMISA);
-    return 0;
-  }
+      registru_copiat(nume) != "date.txt")
+    return Motiv::CALE_NEPERMISA;
   std::vector<Intrare> lista;
   lista_intrari(TEHNIC, lista, CAP_LISTA_COPIE);
   bool este = std::any_of(lista.begin(), lista.end(),
                           [&](const Intrare& e) { return !e.e_folder && e.nume == nume; });
-  if (!este) {
-    refuz = refuza(Motiv::COPIE_LIPSA);
-    return 0;
-  }
-  if (!date_citeste(s)) {
-    refuz = refuza(Motiv::FISE_NECITITE);
-    return 0;
-  }
-  if (!fise_citeste_copie(uneste(TEHNIC, nume), copie)) {
-    refuz = refuza(Motiv::COPIE_NECITITA);
-    return 0;
-  }
-  return 1;
+  if (!este) return Motiv::COPIE_LIPSA;
+  if (!date_citeste(s)) return Motiv::FISE_NECITITE;
+  if (!fise_citeste_copie(uneste(TEHNIC, nume), copie)) return Motiv::COPIE_NECITITA;
+  return {};
 }
 
 }  // namespace
@@ -67,9 +56,8 @@ int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& co
 //  "diferite":[{"cheie":K,"aici":{card in date.txt},"acolo":{card in the copy}}...]}
 // in the copy's order. Cards without data are left out. Reads only.
 Raspuns api_conflict(Sesiune& s, const Cerere& c) {
-  Raspuns refuz;
   RegistruFise copie;  // s.fise holds the cards of "date.txt"
-  if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
+  if (Refuz r = copie_sau_refuza(s, c.q, copie)) return r.raspuns();
   // The two lists are filled in one pass over the copy: each has its own
   // text and writer, joined into the answer at the end.
   Buf lipsa, diferite;
@@ -106,9 +94,8 @@ Raspuns api_conflict(Sesiune& s, const Cerere& c) {
 // rewritten once, through the safe write, when something changed; the
 // copy is never changed.
 Raspuns api_conflict_preia(Sesiune& s, const Cerere& c) {
-  Raspuns refuz;
   RegistruFise copie;  // s.fise holds the cards of "date.txt"
-  if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
+  if (Refuz r = copie_sau_refuza(s, c.q, copie)) return r.raspuns();
   std::string chei = param(c.q, "chei", CAP_CHEI);
   int adaugate = 0, schimbate = 0, negasite = 0;
   size_t inceput = 0;
