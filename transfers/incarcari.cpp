@@ -47,8 +47,8 @@ std::string nume_unic_curat(std::string n) {
   return n.empty() ? NUME_UNIC_IMPLICIT : n;
 }
 
-// The accepted tray paths, or an empty list after refusing.
-bool tava_sau_refuza(Raspuns& refuz, const std::string& bucati, std::vector<std::string>& tava) {
+// The accepted tray paths in `tava`, or the refusal.
+Refuz tava_sau_refuza(const std::string& bucati, std::vector<std::string>& tava) {
   size_t i = 0;
   while (i < bucati.size() && tava.size() < MAX_BUCATI) {
     size_t j = bucati.find('\n', i);
@@ -56,21 +56,13 @@ bool tava_sau_refuza(Raspuns& refuz, const std::string& bucati, std::vector<std:
     std::string rel = bucati.substr(i, j - i);
     i = j + 1;
     if (!cale_relativa_buna(rel) || rel.compare(0, 5, "masa/") != 0 ||
-        rel.find('/', 5) != std::string::npos) {
-      refuz = refuza(Motiv::UNIRE_DOAR_MASA);
-      return false;
-    }
-    if (!se_deschide(cale_completa(rel))) {
-      refuz = refuza(Motiv::TAVA_ACT_LIPSA);
-      return false;
-    }
+        rel.find('/', 5) != std::string::npos)
+      return Motiv::UNIRE_DOAR_MASA;
+    if (!se_deschide(cale_completa(rel))) return Motiv::TAVA_ACT_LIPSA;
     tava.push_back(rel);
   }
-  if (tava.empty()) {
-    refuz = refuza(Motiv::TAVA_GOALA);
-    return false;
-  }
-  return true;
+  if (tava.empty()) return Motiv::TAVA_GOALA;
+  return {};
 }
 
 // "%s.pdf", else "%s (%d).pdf" from 2 up: the first name no readable file
@@ -125,8 +117,7 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
   }
   std::string baza = nume_unic_curat(nume);
   std::vector<std::string> tava;
-  Raspuns refuz;
-  if (!tava_sau_refuza(refuz, bucati, tava)) return refuz;
+  if (Refuz r = tava_sau_refuza(bucati, tava)) return r.raspuns();
 
   std::string nou = nume_liber_unic(baza);
   if (nou.empty()) {
