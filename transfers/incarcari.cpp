@@ -124,10 +124,8 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
     return refuza(Motiv::PDF_NUME_EPUIZAT);
   }
   std::string cale_noua = uneste(MASA, nou);
-  Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c, Motiv::PDF_MASA_NESCRIS,
-                             Motiv::PDF_NESCRIS))
-    return refuz_scriere;
+  if (Refuz r = scrie_corp_sau_refuza(cale_noua, c, Motiv::PDF_MASA_NESCRIS, Motiv::PDF_NESCRIS))
+    return r.raspuns();
   da_fisa_mai_departe(s, cale_noua, tava);
 
   int nemutate = 0;
@@ -151,9 +149,8 @@ Raspuns api_importa(Sesiune&, const Cerere& c) {
   if (!loc_liber(MASA, nume, tinta)) {
     return refuza(Motiv::MASA_NESCRISA);
   }
-  Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::MASA_NESCRISA, Motiv::DISC_PLIN))
-    return refuz_scriere;
+  if (Refuz r = scrie_corp_sau_refuza(tinta, c, Motiv::MASA_NESCRISA, Motiv::DISC_PLIN))
+    return r.raspuns();
   Buf b;
   JsonScriitor j(b);
   j.obiect().cheie("ok").valoare(true).cheie("nume").valoare(tinta.substr(tinta.rfind(SEP) + 1));
@@ -181,9 +178,8 @@ Raspuns api_pdflista(Sesiune&, const Cerere& c) {
   if (se_deschide(tinta) && !p_sterge_fisier(tinta) && !loc_liber(folder, nume, tinta)) {
     return refuza(Motiv::TEMP_NESCRIS);
   }
-  Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::TEMP_NESCRIS, Motiv::DISC_PLIN))
-    return refuz_scriere;
+  if (Refuz r = scrie_corp_sau_refuza(tinta, c, Motiv::TEMP_NESCRIS, Motiv::DISC_PLIN))
+    return r.raspuns();
   if (!p_deschide(tinta)) {
     return refuza(Motiv::FARA_PROGRAM_PDF);
   }
