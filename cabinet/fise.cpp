@@ -202,13 +202,8 @@ Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale
   return fisa_dupa_cheie(s, "A:" + amp);
 }
 
-void fisa_json(Buf& b, const Fisa* f) {
-  b_add(b, "{");
-  for (int i = 0; i < NCAMPURI; i++) {
-    if (i) b_add(b, ",");
-    b_json(b, CAMPURI[i]);
-    b_add(b, ":");
-    b_json(b, f ? f->valori[i] : std::string());
-  }
-  b_add(b, "}");
+void fisa_json(JsonScriitor& j, const Fisa* f) {
+  j.obiect();
+  for (int i = 0; i < NCAMPURI; i++) j.cheie(CAMPURI[i]).valoare(f ? f->valori[i] : std::string());
+  j.gata();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cabinet/index.h"
+#include "core/json.h"
 #include "core/text.h"
 
 constexpr int NCAMPURI = 19;
@@ -213,5 +214,6 @@ bool are_date(const Fisa* f);
 // the record cards and the fingerprint register loaded.
 Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
                      int64_t marime, int64_t modificat);
-// The card object: the 19 CAMPURI members in order ("" each when `f` is null).
-void fisa_json(Buf& b, const Fisa* f);
+// The card object as the writer's next value: the 19 CAMPURI members in
+// order ("" each when `f` is null).
+void fisa_json(JsonScriitor& j, const Fisa* f);

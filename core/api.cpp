@@ -1,4 +1,5 @@
 // Building answers; sending them is the connection loop's work.
+#include "core/json.h"
 #include "core/api.h"
 
 Raspuns text(int status, const char* tip, std::string corp) {
@@ -18,9 +19,11 @@ Raspuns json_bucati(std::vector<std::string> bucati) {
 }
 
 Raspuns refuza(Motiv m, std::string_view parte) {
-  Buf b = "{\"ok\":false,";
-  b_motiv(b, m, parte);
-  b += '}';
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(false);
+  b_motiv(j, m, parte);
+  j.gata();
   return json(std::move(b));
 }
 

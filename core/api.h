@@ -60,6 +60,23 @@ Raspuns json_bucati(std::vector<std::string> bucati);
 // under the cabinet or a cloud provider failed says Motiv::RETEA or
 // Motiv::NOR instead (server/rute), whichever row the handler chose.
 Raspuns refuza(Motiv m, std::string_view parte = {});
+// What a helper that may refuse gives back: nothing when the handler may
+// go on, else the refusal's row (and the text for its "%s"), which the
+// handler returns as raspuns(). [[nodiscard]], so that no refusal is
+// dropped on the way.
+class [[nodiscard]] Refuz {
+ public:
+  Refuz() = default;  // no refusal: go on
+  Refuz(Motiv m, std::string parte = {}) : este_(true), m_(m), parte_(std::move(parte)) {}
+  explicit operator bool() const { return este_; }
+  Raspuns raspuns() const { return refuza(m_, parte_); }
+
+ private:
+  bool este_ = false;
+  Motiv m_{};
+  std::string parte_;
+};
+
 // The 404 "?" answer.
 Raspuns nu_exista();
 // Any status with a fixed body.

@@ -1,4 +1,5 @@
 // The reasons' texts with their variable parts filled in.
+#include "core/json.h"
 #include "core/motive.h"
 
 #include <cassert>
@@ -13,6 +14,11 @@ std::string motiv_text(Motiv m, std::string_view parte) {
   r += parte;
   r += t.substr(i + 2);
   return r;
+}
+
+void b_motiv(JsonScriitor& j, Motiv m, std::string_view parte) {
+  // The identifier is plain lower-case ASCII: escaping leaves it as it is.
+  j.cheie("motiv").valoare(motiv_text(m, parte)).cheie("eroare").valoare(eroare(m));
 }
 
 void b_motiv(Buf& b, Motiv m, std::string_view parte) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json.h"
 #include "core/text.h"
 
 enum class Motiv {
@@ -243,3 +244,5 @@ std::string motiv_text(Motiv m, std::string_view parte = {});
 // partial one with more members): the identifier always right after its
 // text.
 void b_motiv(Buf& b, Motiv m, std::string_view parte = {});
+// The same two members, in the writer's open object.
+void b_motiv(JsonScriitor& j, Motiv m, std::string_view parte = {});

@@ -38,6 +38,19 @@ TEST(Motive, ARefusalCarriesItsTextAndIdentifier) {
   }
 }
 
+TEST(Motive, AWrittenAnswerPutsTheIdentifierAfterTheText) {
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(false);
+  b_motiv(j, Motiv::DOAR_CITIRE, "PC-\"x\"");
+  j.cheie("unde").valoare("x").gata();
+  EXPECT_EQ(b, std::string("{\"ok\":false,\"motiv\":") + [] {
+    Buf t;
+    b_json(t, motiv_text(Motiv::DOAR_CITIRE, "PC-\"x\""));
+    return t;
+  }() + ",\"eroare\":\"" + eroare(Motiv::DOAR_CITIRE) + "\",\"unde\":\"x\"}");
+}
+
 TEST(Motive, AHandBuiltAnswerPutsTheIdentifierAfterTheText) {
   Buf b = "{\"ok\":false,\"partial\":true,";
   b_motiv(b, Motiv::SALVARE_PARTIALA);

@@ -6,6 +6,7 @@
 #include "cabinet/aduse.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -71,8 +72,9 @@ Raspuns api_adu(Sesiune& s, const Cerere& c) {
     gresite += aduse;
     aduse = 0;
   }
-  char r[96];
-  std::snprintf(r, sizeof r, "{\"ok\":true,\"aduse\":%d,\"deja\":%d,\"gresite\":%d}", aduse, deja,
-                gresite);
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true).cheie("aduse").valoare(aduse).cheie("deja").valoare(deja);
+  j.cheie("gresite").valoare(gresite).gata();
   return json(std::move(r));
 }

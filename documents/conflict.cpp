@@ -7,6 +7,7 @@
 #include "cabinet/conflicte.h"
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -31,32 +32,21 @@ std::vector<const Fisa*> fise_vii(RegistruFise& r) {
 // Loads the cards and the copy named by the query's `cale`, which must be a
 // name in tehnic/ that the conflict rule takes for a copy of "date.txt" and
 // that the folder's listing holds as a file (so no other path is read).
-// Refuses and answers 0 otherwise.
-int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& copie) {
+// The refusal otherwise.
+Refuz copie_sau_refuza(Sesiune& s, const char* q, RegistruFise& copie) {
   std::string rel = param(q, "cale", CAP_CALE);
   std::string nume = rel.substr(std::min(rel.size(), std::string(PREFIX_TEHNIC).size()));
   if (!incepe_cu(rel, PREFIX_TEHNIC) || nume.find_first_of("/\\:") != std::string::npos ||
-      registru_copiat(nume) != "date.txt") {
-    refuz = refuza(Motiv::CALE_NEPERMISA);
-    return 0;
-  }
+      registru_copiat(nume) != "date.txt")
+    return Motiv::CALE_NEPERMISA;
   std::vector<Intrare> lista;
   lista_intrari(TEHNIC, lista, CAP_LISTA_COPIE);
   bool este = std::any_of(lista.begin(), lista.end(),
                           [&](const Intrare& e) { return !e.e_folder && e.nume == nume; });
-  if (!este) {
-    refuz = refuza(Motiv::COPIE_LIPSA);
-    return 0;
-  }
-  if (!date_citeste(s)) {
-    refuz = refuza(Motiv::FISE_NECITITE);
-    return 0;
-  }
-  if (!fise_citeste_copie(uneste(TEHNIC, nume), copie)) {
-    refuz = refuza(Motiv::COPIE_NECITITA);
-    return 0;
-  }
-  return 1;
+  if (!este) return Motiv::COPIE_LIPSA;
+  if (!date_citeste(s)) return Motiv::FISE_NECITITE;
+  if (!fise_citeste_copie(uneste(TEHNIC, nume), copie)) return Motiv::COPIE_NECITITA;
+  return {};
 }
 
 }  // namespace
@@ -66,27 +56,34 @@ int copie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, RegistruFise& co
 //  "diferite":[{"cheie":K,"aici":{card in date.txt},"acolo":{card in the copy}}...]}
 // in the copy's order. Cards without data are left out. Reads only.
 Raspuns api_conflict(Sesiune& s, const Cerere& c) {
-  Raspuns refuz;
   RegistruFise copie;  // s.fise holds the cards of "date.txt"
-  if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
+  if (Refuz r = copie_sau_refuza(s, c.q, copie)) return r.raspuns();
+  // The two lists are filled in one pass over the copy: each has its own
+  // text and writer, joined into the answer at the end.
   Buf lipsa, diferite;
+  JsonScriitor jl(lipsa), jd(diferite);
+  jl.lista();
+  jd.lista();
   for (const Fisa* f : fise_vii(copie)) {
     const Fisa* aici = fisa_dupa_cheie(s, f->cheie());
     if (aici && aici->valori == f->valori) continue;
-    Buf& b = aici ? diferite : lipsa;
-    b_add(b, b.empty() ? "{\"cheie\":" : ",{\"cheie\":");
-    b_json(b, f->cheie());
+    JsonScriitor& j = aici ? jd : jl;
+    j.obiect().cheie("cheie").valoare(f->cheie());
     if (aici) {
-      b_add(b, ",\"aici\":");
-      fisa_json(b, aici);
-      b_add(b, ",\"acolo\":");
+      fisa_json(j.cheie("aici"), aici);
+      j.cheie("acolo");
     } else {
-      b_add(b, ",\"f\":");
+      j.cheie("f");
     }
-    fisa_json(b, f);
-    b_add(b, "}");
+    fisa_json(j, f);
+    j.gata();
   }
-  return json("{\"ok\":true,\"lipsa\":[" + lipsa + "],\"diferite\":[" + diferite + "]}");
+  jl.gata();
+  jd.gata();
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true).cheie("lipsa").brut(lipsa).cheie("diferite").brut(diferite).gata();
+  return json(std::move(r));
 }
 
 // /api/conflict/preia?cale=...&chei=K1<TAB>K2...: each chosen key that the
@@ -97,9 +94,8 @@ Raspuns api_conflict(Sesiune& s, const Cerere& c) {
 // rewritten once, through the safe write, when something changed; the
 // copy is never changed.
 Raspuns api_conflict_preia(Sesiune& s, const Cerere& c) {
-  Raspuns refuz;
   RegistruFise copie;  // s.fise holds the cards of "date.txt"
-  if (!copie_sau_refuza(s, refuz, c.q, copie)) return refuz;
+  if (Refuz r = copie_sau_refuza(s, c.q, copie)) return r.raspuns();
   std::string chei = param(c.q, "chei", CAP_CHEI);
   int adaugate = 0, schimbate = 0, negasite = 0;
   size_t inceput = 0;
@@ -123,7 +119,9 @@ Raspuns api_conflict_preia(Sesiune& s, const Cerere& c) {
     }
   }
   if ((adaugate || schimbate) && !date_scrie(s)) return refuza(Motiv::FISE_NESCRISE);
-  return json("{\"ok\":true,\"adaugate\":" + std::to_string(adaugate) +
-              ",\"schimbate\":" + std::to_string(schimbate) +
-              ",\"negasite\":" + std::to_string(negasite) + "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("adaugate").valoare(adaugate);
+  j.cheie("schimbate").valoare(schimbate).cheie("negasite").valoare(negasite).gata();
+  return json(std::move(b));
 }

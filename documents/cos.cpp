@@ -17,6 +17,7 @@
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
 #include "cabinet/texte.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -86,20 +87,14 @@ std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
 // time it was sent there ("" when its name has no stamp) and `marime` its
 // size in bytes. Never refuses; reads only.
 Raspuns api_sters(Sesiune&, const Cerere&) {
-  Buf b = "{\"ok\":true,\"acte\":[";
-  bool prim = true;
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("acte").lista();
   for (const Intrare& e : acte_din_cos()) {
-    if (!prim) b += ',';
-    prim = false;
-    b += "{\"nume\":";
-    b_json(b, e.nume);
-    b += ",\"original\":";
-    b_json(b, nume_original(e.nume));
-    b += ",\"cand\":";
-    b_json(b, cand(e.nume));
-    b += ",\"marime\":" + std::to_string(e.marime) + "}";
+    j.obiect().cheie("nume").valoare(e.nume).cheie("original").valoare(nume_original(e.nume));
+    j.cheie("cand").valoare(cand(e.nume)).cheie("marime").valoare(e.marime).gata();
   }
-  b += "]}";
+  j.gata().gata();
   return json(std::move(b));
 }
 
@@ -117,9 +112,10 @@ Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string tinta;
   if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
   if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);
-  Buf b = "{\"ok\":true,\"cale\":";
-  b_json(b, "masa/" + tinta.substr(MASA.size() + 1));
-  b += '}';
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + tinta.substr(MASA.size() + 1));
+  j.gata();
   return json(std::move(b));
 }
 
@@ -204,11 +200,12 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   for (const std::string& amp : fara_text)
     if (!amprenta_folosita(s, amp, afara) && text_uita(s, amp)) texte_schimbate = true;
   if (texte_schimbate) texte_scrie(s);
-  if (ramase) {
-    Buf b = "{\"ok\":false,";
-    b_motiv(b, Motiv::COS_RAMASE);
-    b += ",\"sterse\":" + std::to_string(sterse) + ",\"ramase\":" + std::to_string(ramase) + "}";
-    return json(std::move(b));
-  }
-  return json("{\"ok\":true,\"sterse\":" + std::to_string(sterse) + "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(!ramase);
+  if (ramase) b_motiv(j, Motiv::COS_RAMASE);
+  j.cheie("sterse").valoare(sterse);
+  if (ramase) j.cheie("ramase").valoare(ramase);
+  j.gata();
+  return json(std::move(b));
 }

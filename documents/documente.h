@@ -6,21 +6,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/fise.h"
 #include "cabinet/sesiune.h"
 #include "core/api.h"
+#include "core/json.h"
 
 // ---- desk listing --------------------------------------------------------
 
 // Deepest folder level below ACTE that the archive walk still enters.
 constexpr int MAX_ADANCIME = 12;
 
-// Appends one document object {cale,nume,cod,den}, with "nor":true when
-// `nor` (the document is only in the cloud); `prim` is the list's
-// first-item flag (a comma goes before every item but the first).
-void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
+// Opens one document object as the writer's next value and writes its
+// members {cale,nume,cod,den}, with "nor":true when `nor` (the document is
+// only in the cloud). The object is left open: the caller may add members
+// of its own, then closes it (gata()).
+void act_json(JsonScriitor& j, const std::string& cale, const std::string& nume,
               const std::string& cod, const Fisa* f, bool nor = false);
 
 // ---- request helpers -----------------------------------------------------
@@ -61,6 +64,14 @@ Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::s
 Raspuns api_masa(Sesiune& s, const Cerere& c);
 Raspuns api_salveaza(Sesiune& s, const Cerere& c);
 Raspuns api_muta(Sesiune& s, const Cerere& c);
+// What a deletion keeps, from the first byte of `pastrez`.
+enum class Pastrez {
+  NIMIC,       // "0": the document (a copy's original too) goes for good
+  IN_COS,      // "1": to the trash (a copy's original goes there)
+  ORIGINALUL,  // "2": only for a copy: the copy goes, its original stays
+  NESPUS,      // anything else: for good, or for a copy as ORIGINALUL
+};
+Pastrez pastrez_din(std::string_view optiune);
 Raspuns api_sterge(Sesiune& s, const Cerere& c);
 Raspuns api_adu(Sesiune& s, const Cerere& c);
 Raspuns api_fisa(Sesiune& s, const Cerere& c);

@@ -4,6 +4,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -12,27 +13,15 @@ namespace {
 
 constexpr size_t CAP_VALOARE = MAX_VALOARE + 1;
 
-// Loads the cards and the register and finds the key of `cale`; refuses
-// and answers 0 when the path is unsafe or names no document.
-int cheie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, std::string& cheie) {
+// Loads the cards and the register and finds the key of `cale`; the
+// refusal when the path is unsafe or names no document.
+Refuz cheie_sau_refuza(Sesiune& s, const char* q, std::string& cheie) {
   std::string rel = param(q, "cale", CAP_CALE);
-  if (!cale_relativa_buna(rel)) {
-    refuz = refuza(Motiv::CALE_NEPERMISA);
-    return 0;
-  }
-  if (!date_citeste(s)) {
-    refuz = refuza(Motiv::FISE_NECITITE);
-    return 0;
-  }
-  if (!aduse_citeste(s)) {
-    refuz = refuza(Motiv::ADUSE_NECITITE);
-    return 0;
-  }
-  if (!cheie_pentru(s, rel, cheie, nullptr)) {
-    refuz = refuza(Motiv::ACT_LIPSA);
-    return 0;
-  }
-  return 1;
+  if (!cale_relativa_buna(rel)) return Motiv::CALE_NEPERMISA;
+  if (!date_citeste(s)) return Motiv::FISE_NECITITE;
+  if (!aduse_citeste(s)) return Motiv::ADUSE_NECITITE;
+  if (!cheie_pentru(s, rel, cheie, nullptr)) return Motiv::ACT_LIPSA;
+  return {};
 }
 
 }  // namespace
@@ -40,11 +29,12 @@ int cheie_sau_refuza(Sesiune& s, Raspuns& refuz, const char* q, std::string& che
 // /api/fisa?cale=...: {ok,folder,date,mostenit,de_la} with the card object.
 Raspuns api_fisa(Sesiune& s, const Cerere& c) {
   std::string cheie;
-  Raspuns refuz;
-  if (!cheie_sau_refuza(s, refuz, c.q, cheie)) return refuz;
-  Buf r = "{\"ok\":true,\"folder\":false,\"date\":";
-  fisa_json(r, fisa_dupa_cheie(s, cheie));
-  b_add(r, ",\"mostenit\":null,\"de_la\":\"\"}");
+  if (Refuz r = cheie_sau_refuza(s, c.q, cheie)) return r.raspuns();
+  Buf r;
+  JsonScriitor j(r);
+  fisa_json(j.obiect().cheie("ok").valoare(true).cheie("folder").valoare(false).cheie("date"),
+            fisa_dupa_cheie(s, cheie));
+  j.cheie("mostenit").nul().cheie("de_la").valoare("").gata();
   return json(std::move(r));
 }
 
@@ -53,8 +43,7 @@ Raspuns api_fisa(Sesiune& s, const Cerere& c) {
 // Rewrites date.txt; answers {ok} or "nu pot scrie tehnic\date.txt".
 Raspuns api_fisa_salveaza(Sesiune& s, const Cerere& c) {
   std::string cheie;
-  Raspuns refuz;
-  if (!cheie_sau_refuza(s, refuz, c.q, cheie)) return refuz;
+  if (Refuz r = cheie_sau_refuza(s, c.q, cheie)) return r.raspuns();
   Valori nou;
   bool gol = true;
   for (int i = 0; i < NCAMPURI; i++) {

@@ -10,34 +10,30 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
 
-void act_json(Buf& b, int& prim, const std::string& cale, const std::string& nume,
+void act_json(JsonScriitor& j, const std::string& cale, const std::string& nume,
               const std::string& cod, const Fisa* f, bool nor) {
-  if (!prim) b_add(b, ",");
-  prim = 0;
-  b_add(b, "{\"cale\":");
-  b_json(b, cale);
-  b_add(b, ",\"nume\":");
-  b_json(b, nume);
-  b_add(b, ",\"cod\":");
-  b_json(b, cod);
-  b_add(b, ",\"den\":");
-  b_json(b, f ? f->valori[0] : std::string());
+  j.obiect().cheie("cale").valoare(cale).cheie("nume").valoare(nume);
+  j.cheie("cod").valoare(cod).cheie("den").valoare(f ? f->valori[0] : std::string());
   // Only when true, so that the answers of a cabinet on the disk stay as
   // they were.
-  b_add(b, nor ? ",\"nor\":true}" : "}");
+  if (nor) j.cheie("nor").valoare(true);
 }
 
 namespace {
 
 // The list of documents still to fill in, which the desk loop and the
-// (recursive) archive walk append to, with its first-item flag.
+// (recursive) archive walk append to: its text and the writer that keeps
+// its commas, the list open from the start.
 struct Completare {
   Buf text;
-  int prim = 1;
+  JsonScriitor j{text};
+  Completare() { j.lista(); }
+  Completare(const Completare&) = delete;  // the writer points at `text`
 };
 
 // Appends to `completare` every document under the folder that has no card
@@ -68,7 +64,8 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
     }
     if (adus_dupa_orig(s, rel_e)) continue;
     if (are_date(fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat))) continue;
-    act_json(completare.text, completare.prim, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
+    act_json(completare.j, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
+    completare.j.gata();
   }
 }
 
@@ -84,9 +81,13 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
   date_citeste(s);
   amprente_citeste(s);
   aduse_citeste(s);
+  // The three lists are filled in turn by different loops: each has its
+  // own text and writer, joined into the answer at the end.
   Completare completare;
   Buf noi, aduse;
-  int prim_noi = 1;
+  JsonScriitor jn(noi), ja(aduse);
+  jn.lista();
+  ja.lista();
 
   // The desk itself, not renumbered; its sub-folders are not looked into.
   std::vector<Intrare> masa;
@@ -102,15 +103,13 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     if (amprenta(s, rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
       f = fisa_dupa_cheie(s, "A:" + amp);
     if (are_date(f)) {
-      act_json(noi, prim_noi, rel, e.nume, "", f, e.nor);
-      if (cu_fise) {
-        noi.pop_back();  // reopen the object for the card
-        b_add(noi, ",\"f\":");
-        fisa_json(noi, f);
-        b_add(noi, "}");
-      }
-    } else
-      act_json(completare.text, completare.prim, rel, e.nume, "", nullptr, e.nor);
+      act_json(jn, rel, e.nume, "", f, e.nor);
+      if (cu_fise) fisa_json(jn.cheie("f"), f);
+      jn.gata();
+    } else {
+      act_json(completare.j, rel, e.nume, "", nullptr, e.nor);
+      completare.j.gata();
+    }
   }
 
   colecteaza_acte(s, completare, ACTE, "ACTE", "", 0);
@@ -119,7 +118,6 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
   amprente_scrie(s);
 
   bool aduse_schimbat = false;
-  int prim_aduse = 1;
   for (const Adus& a : s.aduse) {
     if (a.nume().empty()) continue;
     std::string rel = "masa/aduse/" + a.nume();
@@ -136,21 +134,20 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
       f = fisa_dupa_cheie(s, cheie);
       if (!are_date(f)) f = nullptr;
     }
-    act_json(aduse, prim_aduse, rel, a.nume(), cod_din_cale(a.orig(), false), f);
-    aduse.pop_back();  // reopen the object for the two members of a copy
-    b_add(aduse, ",\"orig\":");
-    b_json(aduse, a.orig());
-    b_add(aduse, se_deschide(cale_completa(a.orig())) ? ",\"lipsa\":false}" : ",\"lipsa\":true}");
+    act_json(ja, rel, a.nume(), cod_din_cale(a.orig(), false), f);
+    ja.cheie("orig").valoare(a.orig());
+    ja.cheie("lipsa").valoare(!se_deschide(cale_completa(a.orig()))).gata();
   }
   if (aduse_schimbat) aduse_scrie(s);
   amprente_scrie(s);
 
-  Buf r = "{\"ok\":true,\"completare\":[";
-  b_add(r, completare.text);
-  b_add(r, "],\"noi\":[");
-  b_add(r, noi);
-  b_add(r, "],\"aduse\":[");
-  b_add(r, aduse);
-  b_add(r, "]}");
+  completare.j.gata();
+  jn.gata();
+  ja.gata();
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true);
+  j.cheie("completare").brut(completare.text).cheie("noi").brut(noi).cheie("aduse").brut(aduse);
+  j.gata();
   return json(std::move(r));
 }

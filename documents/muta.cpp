@@ -13,6 +13,7 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -92,9 +93,11 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
 
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
-  Buf r = "{\"ok\":true,\"mutate\":[";
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true).cheie("mutate").lista();
   int rele = 0;
-  bool fise_schimbate = false, prim = true;
+  bool fise_schimbate = false;
 
   for (const std::string& linie : linii_cai(cai)) {
     std::string rel = linie, nou;
@@ -143,19 +146,11 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
       fise_schimbate = true;
     }
 
-    if (!prim) b_add(r, ",");
-    prim = false;
-    b_add(r, "{\"din\":");
-    b_json(r, rel);
-    b_add(r, ",\"la\":");
-    b_json(r, rel_nou);
-    b_add(r, "}");
+    j.obiect().cheie("din").valoare(rel).cheie("la").valoare(rel_nou).gata();
   }
   // A failed save keeps the journal: the next request re-keys the cards.
   jurnal_inchide(s, !fise_schimbate || date_scrie(s));
 
-  char coada[48];
-  std::snprintf(coada, sizeof coada, "],\"rele\":%d}", rele);
-  b_add(r, coada);
+  j.gata().cheie("rele").valoare(rele).gata();
   return json(std::move(r));
 }

@@ -12,6 +12,7 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -166,9 +167,9 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   // drops the row.
   jurnal_inchide(s, salvat);
 
-  Buf r = "{\"ok\":true,\"cod\":";
-  b_json(r, cod);
-  b_add(r, in_loc ? ",\"suprascris\":true" : ",\"suprascris\":false");
-  b_add(r, inapoi && !in_loc ? ",\"mutat\":true}" : ",\"mutat\":false}");
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true).cheie("cod").valoare(cod);
+  j.cheie("suprascris").valoare(in_loc).cheie("mutat").valoare(inapoi && !in_loc).gata();
   return json(std::move(r));
 }

@@ -145,11 +145,20 @@ int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::stri
 
 }  // namespace
 
+Pastrez pastrez_din(std::string_view optiune) {
+  switch (optiune.empty() ? '\0' : optiune[0]) {
+    case '0': return Pastrez::NIMIC;
+    case '1': return Pastrez::IN_COS;
+    case '2': return Pastrez::ORIGINALUL;
+    default: return Pastrez::NESPUS;
+  }
+}
+
 // /api/sterge?cale=...&pastrez=...: see the file comment. Answers {ok} or a
 // refusal; the brought-out row of a copy is cleared and the register written.
 Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
-  char pastrez = param(c.q, "pastrez", CAP_OPTIUNE).c_str()[0];
+  const Pastrez pastrez = pastrez_din(param(c.q, "pastrez", CAP_OPTIUNE));
   // Help files pass the path check but are not documents.
   if (!cale_relativa_buna(rel) || rel == "ACTE" ||
       !(incepe_cu(rel, "ACTE/") || incepe_cu(rel, "masa/")))
@@ -160,14 +169,14 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
 
   if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
   const Adus* rand = adus_dupa_rel(s, rel);
-  if (!rand && pastrez == '2') return refuza(Motiv::NU_E_ADUS);
+  if (!rand && pastrez == Pastrez::ORIGINALUL) return refuza(Motiv::NU_E_ADUS);
   // Every way below may change a card.
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
 
   bool salvat = true;
   Raspuns refuz;
   if (!rand) {
-    if (pastrez == '1') {
+    if (pastrez == Pastrez::IN_COS) {
       if (!in_sters(s, refuz, rel, cale, Motiv::MUTARE_ESUATA, salvat)) return refuz;
       jurnal_inchide(s, salvat);
       return json("{\"ok\":true}");
@@ -186,14 +195,16 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   std::string cale_orig = cale_completa(orig);
   // An original that is there but cannot be opened is not a missing one.
   int original = se_deschide_sau_lipseste(cale_orig);
-  if (original < 0 && pastrez != '1' && pastrez != '0') original = 1;  // it stays anyway
+  const bool si_originalul = pastrez == Pastrez::IN_COS || pastrez == Pastrez::NIMIC;
+  if (original < 0 && !si_originalul) original = 1;  // it stays anyway
   if (original < 0) return refuza(Motiv::ORIGINAL_DESCHIS);
-  bool cu_originalul = original && (pastrez == '1' || pastrez == '0');
+  bool cu_originalul = original && si_originalul;
   // The content deleted for good, whose text goes too.
   std::string amp_sters;
-  if (pastrez == '0') amp_sters = original ? amprenta_actului(s, orig, cale_orig) : amprenta_actului(s, rel, cale);
+  if (pastrez == Pastrez::NIMIC)
+    amp_sters = original ? amprenta_actului(s, orig, cale_orig) : amprenta_actului(s, rel, cale);
   FiseScoase fise(s);
-  if (pastrez == '0' &&
+  if (pastrez == Pastrez::NIMIC &&
       (original ? !fise.scoate(orig, {orig, rel}) || !fise.scoate(rel, {orig, rel})
                 : !fise.scoate(rel, {rel})))
     return refuza(original ? Motiv::ORIGINAL_DESCHIS : Motiv::STERGERE_ESUATA);
@@ -205,11 +216,11 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     return refuza(Motiv::JURNAL_NESCRIS);
   }
   int facut = 1;
-  if (cu_originalul && pastrez == '1') {
+  if (cu_originalul && pastrez == Pastrez::IN_COS) {
     facut = in_sters(s, refuz, orig, cale_orig, Motiv::ORIGINAL_DESCHIS, salvat);
   } else if (cu_originalul) {
     facut = sterge_de_tot(s, refuz, orig, cale_orig, fise, Motiv::ORIGINAL_DESCHIS, salvat);
-  } else if (pastrez == '0') {
+  } else if (pastrez == Pastrez::NIMIC) {
     // The copy stands for the document now: it goes for good with its own
     // card.
     facut = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);

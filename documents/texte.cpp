@@ -10,6 +10,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/texte.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -21,12 +22,13 @@ constexpr size_t CAP_FEL = 16;       // `fel`: one of FELURI_TEXT
 
 using Ceas = std::chrono::steady_clock;
 
+// One listing: its session, the writer of its list (open), the time after
+// which no fingerprint is computed, and whether every one was had.
 struct Listare {
   Sesiune& s;
-  Buf& acte;
+  JsonScriitor& acte;
   Ceas::time_point pana;
   bool complet = true;
-  int prim = 1;
 };
 
 void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale,
@@ -42,13 +44,9 @@ void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale
     amp.clear();
     if (!e.nor) l.complet = false;
   }
-  if (!l.prim) b_add(l.acte, ",");
-  l.prim = 0;
-  b_add(l.acte, "{\"cale\":");
-  b_json(l.acte, rel);
-  b_add(l.acte, ",\"amprenta\":");
-  b_json(l.acte, amp);
-  b_add(l.acte, e.nor ? ",\"nor\":true}" : "}");
+  l.acte.obiect().cheie("cale").valoare(rel).cheie("amprenta").valoare(amp);
+  if (e.nor) l.acte.cheie("nor").valoare(true);
+  l.acte.gata();
 }
 
 void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, int adancime) {
@@ -67,31 +65,32 @@ void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, i
 }
 
 // One piece of the answer per part, so the texts are never copied into
-// one growing string.
+// one growing string: the writer writes the current piece, which is moved
+// to the pieces after each part.
 struct BucatiTexte {
   std::vector<std::string> bucati;
-  bool prim = true;
+  Buf b;
+  JsonScriitor j{b};
+  BucatiTexte() = default;
+  BucatiTexte(const BucatiTexte&) = delete;  // the writer points at `b`
+  void varsa() {
+    bucati.push_back(std::move(b));
+    b = Buf();
+  }
 };
 
 void texte_json(const std::vector<Text>& randuri, void* ctx) {
   auto& o = *static_cast<BucatiTexte*>(ctx);
-  Buf b;
   for (const Text& t : randuri) {
-    b_add(b, o.prim ? "{\"amprenta\":" : ",{\"amprenta\":");
-    o.prim = false;
-    b_json(b, t.amprenta);
-    b_add(b, ",\"fel\":");
-    b_json(b, t.fel);
-    b_add(b, ",\"text\":");
-    b_json(b, t.text);
-    b_add(b, "}");
+    o.j.obiect().cheie("amprenta").valoare(t.amprenta).cheie("fel").valoare(t.fel);
+    o.j.cheie("text").valoare(t.text).gata();
   }
-  o.bucati.push_back(std::move(b));
+  o.varsa();
 }
 
 }  // namespace
 
-bool acte_cu_amprente(Sesiune& s, Buf& acte, std::chrono::milliseconds limita) {
+bool acte_cu_amprente(Sesiune& s, JsonScriitor& acte, std::chrono::milliseconds limita) {
   amprente_citeste(s);
   Listare l{s, acte, Ceas::now() + limita};
   // The desk itself, as its listing shows it; brought-out copies share
@@ -129,18 +128,20 @@ void uita_textul(Sesiune& s, const std::string& amp, const std::vector<std::stri
 
 Raspuns api_texte(Sesiune& s, const Cerere&) {
   BucatiTexte b;
-  b.bucati.push_back("{\"ok\":true,\"texte\":[");
+  b.j.obiect().cheie("ok").valoare(true).cheie("texte").lista();
+  b.varsa();
   texte_fiecare_parte(s, texte_json, &b);
-  b.bucati.push_back("]}");
+  b.j.gata().gata();
+  b.varsa();
   return json_bucati(std::move(b.bucati));
 }
 
 Raspuns api_texte_acte(Sesiune& s, const Cerere&) {
-  Buf acte;
-  bool complet = acte_cu_amprente(s, acte, LIMITA_AMPRENTE);
-  Buf r = "{\"ok\":true,\"acte\":[";
-  b_add(r, acte);
-  b_add(r, complet ? "],\"complet\":true}" : "],\"complet\":false}");
+  Buf r;
+  JsonScriitor j(r);
+  j.obiect().cheie("ok").valoare(true).cheie("acte").lista();
+  bool complet = acte_cu_amprente(s, j, LIMITA_AMPRENTE);
+  j.gata().cheie("complet").valoare(complet).gata();
   return json(std::move(r));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json.h"
 #include "cabinet/sesiune.h"
 #include "core/api.h"
 
@@ -19,11 +20,11 @@ constexpr std::chrono::milliseconds LIMITA_AMPRENTE{1500};
 
 // The documents of the desk and of the archive (up to MAX_ADANCIME levels
 // deep), each with its fingerprint, computed while `limita` lasts and
-// taken from the cache after that ("" when not known yet). Appends the
-// objects {cale,amprenta} to `acte`; false when some fingerprint is still
-// unknown. May renumber archive folders, as every archive walk does, and
-// saves the fingerprint register.
-bool acte_cu_amprente(Sesiune& s, Buf& acte, std::chrono::milliseconds limita);
+// taken from the cache after that ("" when not known yet). Writes the
+// objects {cale,amprenta} as values of the list `acte` has open; false
+// when some fingerprint is still unknown. May renumber archive folders, as
+// every archive walk does, and saves the fingerprint register.
+bool acte_cu_amprente(Sesiune& s, JsonScriitor& acte, std::chrono::milliseconds limita);
 
 // The fingerprint of the document at `rel` (full path `cale`) through the
 // register's cache, or "" when it cannot be read. Loads and saves the

@@ -37,6 +37,15 @@ class TexteActe : public Cabinet {
     c.corp_intreg = intreg;
     return corp(ruteaza_post("/api/texte/salveaza", c));
   }
+  // The listing as the answer holds it: its objects in a list, "[...]".
+  bool listeaza(Sesiune& ses, Buf& acte, std::chrono::milliseconds limita) {
+    acte.clear();
+    JsonScriitor j(acte);
+    j.lista();
+    bool complet = acte_cu_amprente(ses, j, limita);
+    j.gata();
+    return complet;
+  }
   std::string text_al(const std::string& a) {
     texte_goleste(s);
     Text* t = text_dupa_amprenta(s, a);
@@ -64,16 +73,14 @@ TEST_F(TexteActe, FingerprintsLeftOverByTheTimeLimitComeWithTheNextListing) {
   scrie("masa/a.pdf", "a");
   scrie("masa/b.pdf", "b");
   Buf acte;
-  EXPECT_FALSE(acte_cu_amprente(s, acte, std::chrono::milliseconds(0)));
-  EXPECT_EQ(acte, "{\"cale\":\"masa/a.pdf\",\"amprenta\":\"\"},"
-                  "{\"cale\":\"masa/b.pdf\",\"amprenta\":\"\"}");
-  acte.clear();
-  EXPECT_TRUE(acte_cu_amprente(s, acte, LIMITA_AMPRENTE));
-  acte.clear();
+  EXPECT_FALSE(listeaza(s, acte, std::chrono::milliseconds(0)));
+  EXPECT_EQ(acte, "[{\"cale\":\"masa/a.pdf\",\"amprenta\":\"\"},"
+                  "{\"cale\":\"masa/b.pdf\",\"amprenta\":\"\"}]");
+  EXPECT_TRUE(listeaza(s, acte, LIMITA_AMPRENTE));
   // Cached ones need no time at all.
-  EXPECT_TRUE(acte_cu_amprente(s, acte, std::chrono::milliseconds(0)));
-  EXPECT_EQ(acte, "{\"cale\":\"masa/a.pdf\",\"amprenta\":\"" + amp("masa/a.pdf") +
-                      "\"},{\"cale\":\"masa/b.pdf\",\"amprenta\":\"" + amp("masa/b.pdf") + "\"}");
+  EXPECT_TRUE(listeaza(s, acte, std::chrono::milliseconds(0)));
+  EXPECT_EQ(acte, "[{\"cale\":\"masa/a.pdf\",\"amprenta\":\"" + amp("masa/a.pdf") +
+                      "\"},{\"cale\":\"masa/b.pdf\",\"amprenta\":\"" + amp("masa/b.pdf") + "\"}]");
 }
 
 TEST_F(TexteActe, ATextIsSavedUnderItsDocumentsContentAndAllTextsComeBack) {
@@ -128,7 +135,7 @@ TEST_F(TexteActe, DeletingForGoodDropsTheTextOnlyWithTheLastFileOfThatContent) {
   scrie("masa/c.pdf", "altul");
   std::string ab = amp("masa/a.pdf"), c = amp("masa/c.pdf");
   Buf acte;
-  acte_cu_amprente(s, acte, LIMITA_AMPRENTE);
+  listeaza(s, acte, LIMITA_AMPRENTE);
   text_pune(s, ab, "ocr", "comun");
   text_pune(s, c, "ocr", "al lui c");
   ASSERT_EQ(texte_scrie(s), 1);

@@ -1,4 +1,4 @@
-// The user parameters. Their loader lives inside api_parametri, so the
+// The user parameters. Their loader lives inside the two handlers, so the
 // target goes through the handler (its answer is dropped): the input is a
 // query, a zero byte, and "parametri.txt". A save with the query, then
 // saves without one, must reach a stable file.
@@ -22,16 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Cerere fara;
   Cerere cu;
   cu.q = z == std::string::npos ? nullptr : query.c_str();
-  api_parametri(s, fara, 0);
+  api_parametri(s, fara);
   VERIFICA(fuzz::citeste(f) == fisier);  // reading writes nothing
-  api_parametri(s, cu, 1);
+  api_parametri_salveaza(s, cu);
   std::string unu = fuzz::citeste(f);
   // Three lines, one per parameter, each name=value.
   size_t linii = 0;
   for (char c : unu) linii += c == '\n';
   VERIFICA(linii == 3 && unu.back() == '\n');
   VERIFICA(unu.rfind("curs=", 0) == 0);
-  api_parametri(s, fara, 1);
+  api_parametri_salveaza(s, fara);
   VERIFICA(fuzz::citeste(f) == unu);
   return 0;
 }

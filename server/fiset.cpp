@@ -11,6 +11,7 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/loc.h"
 #include "cabinet/sesiune.h"
+#include "core/json.h"
 #include "core/stare.h"
 #include "migration/migrare.h"
 #include "server/bucla.h"
@@ -51,29 +52,18 @@ Raspuns refuza_doar_citire() {
 Raspuns api_stare(Sesiune& s, const Cerere&) {
   if (blocare_reia()) pregateste_fiset(s);
   const Detinator& d = DETINATOR;
-  Buf b = "{\"ok\":true,\"scriere\":";
-  b += DOAR_CITIRE ? "false" : "true";
-  b += ",\"deschis_pe\":";
-  b_json(b, DOAR_CITIRE ? d.calculator : "");
-  b += ",\"utilizator\":";
-  b_json(b, DOAR_CITIRE ? d.utilizator : "");
-  b += ",\"din\":";
-  b_json(b, DOAR_CITIRE ? ora(d.deschis) : "");
-  b += ",\"calculator\":";
-  b_json(b, p_calculator());
-  b += ",\"preluat\":";
-  b_json(b, PRELUAT.calculator);
-  b += ",\"preluat_din\":";
-  b_json(b, PRELUAT.calculator.empty() ? "" : ora(PRELUAT.deschis));
-  b += ",\"loc\":";
-  b_json(b, loc_folder(ROOT));
-  b += ",\"conflicte\":[";
-  const char* sep = "";
-  for (const std::string& c : conflicte_gaseste()) {
-    b += sep;
-    b_json(b, c);
-    sep = ",";
-  }
-  b += "]}";
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("scriere").valoare(!DOAR_CITIRE);
+  j.cheie("deschis_pe").valoare(DOAR_CITIRE ? d.calculator : "");
+  j.cheie("utilizator").valoare(DOAR_CITIRE ? d.utilizator : "");
+  j.cheie("din").valoare(DOAR_CITIRE ? ora(d.deschis) : "");
+  j.cheie("calculator").valoare(p_calculator());
+  j.cheie("preluat").valoare(PRELUAT.calculator);
+  j.cheie("preluat_din").valoare(PRELUAT.calculator.empty() ? "" : ora(PRELUAT.deschis));
+  j.cheie("loc").valoare(loc_folder(ROOT));
+  j.cheie("conflicte").lista();
+  for (const std::string& c : conflicte_gaseste()) j.valoare(c);
+  j.gata().gata();
   return json(std::move(b));
 }

@@ -8,6 +8,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/sesiune.h"
+#include "core/json.h"
 #include "core/cheie.h"
 #include "core/stare.h"
 #include "desktop/fereastra.h"
@@ -51,9 +52,10 @@ constexpr const char PAGINA_FARA_CHEIE[] =
     "</body></html>\n";
 
 Raspuns versiune(Sesiune&, const Cerere&) {
-  Buf b = "{\"ok\":true,\"versiune\":" + std::to_string(VERSIUNE) + ",\"root\":";
-  b_json(b, ROOT);
-  b += '}';
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("versiune").valoare(VERSIUNE);
+  j.cheie("root").valoare(ROOT).gata();
   return json(std::move(b));
 }
 
@@ -89,9 +91,8 @@ const Ruta TABEL_GET[] = {
     {"/api/deschide", api_deschide},
     {"/api/telefon", api_telefon},
     {"/api/exporta", api_exporta},
-    {"/api/parametri", [](Sesiune& s, const Cerere& c) { return api_parametri(s, c, 0); }},
-    {"/api/parametri/salveaza",
-     [](Sesiune& s, const Cerere& c) { return api_parametri(s, c, 1); }, SCHIMBA},
+    {"/api/parametri", api_parametri},
+    {"/api/parametri/salveaza", api_parametri_salveaza, SCHIMBA},
     {"/api/iesire", iesire},
     {"/api/salveaza", api_salveaza, SCHIMBA},
     {"/api/sterge", api_sterge, SCHIMBA},

@@ -9,6 +9,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "structure/structura.h"
@@ -33,33 +34,40 @@ std::string cod_copil(const std::string& cod, int numar) {
 constexpr size_t MARIME_BUCATA = 256 * 1024;
 // One tree request: its session, its document mode (0 folders only, 1 with
 // the documents of every folder ("a"), 2 with their whole record cards
-// ("f")), and the complete pieces of its answer, in order.
+// ("f")), the complete pieces of its answer, in order, and the piece being
+// written with the writer that writes it.
 struct Arbore {
   Sesiune& s;
   int acte = 0;
   std::vector<Buf> bucati;
+  Buf b;
+  JsonScriitor j{b};
+  Arbore(Sesiune& sesiune, int mod) : s(sesiune), acte(mod) {}
+  Arbore(const Arbore&) = delete;  // the writer points at `b`
 };
 
 // Once the text built so far is large enough, moves it to the pieces and
-// goes on in a fresh buffer: the answer is their joined text.
-void poate_varsa(Arbore& a, Buf& b) {
-  if (b.size() < MARIME_BUCATA) return;
-  b.shrink_to_fit();
-  a.bucati.push_back(std::move(b));
-  b = Buf();
-  b.reserve(MARIME_BUCATA + MARIME_BUCATA / 2);
+// goes on in a fresh buffer: the answer is their joined text. The writer
+// keeps its place in the nesting across the cut.
+void poate_varsa(Arbore& a) {
+  if (a.b.size() < MARIME_BUCATA) return;
+  a.b.shrink_to_fit();
+  a.bucati.push_back(std::move(a.b));
+  a.b = Buf();
+  a.b.reserve(MARIME_BUCATA + MARIME_BUCATA / 2);
 }
 
 std::string rel_copil(const std::string& rel, const std::string& nume) {
   return taie(rel + "/" + nume, MAX_CALE);
 }
 
-// Appends ","a":[...]" with the documents of one folder, in archive order
-// (`lista` is the folder's sorted listing).
-void acte_json(Arbore& a, Buf& b, const std::string& folder, const std::string& rel,
+// Writes the member "a":[...] with the documents of one folder, in archive
+// order (`lista` is the folder's sorted listing), into the folder's open
+// object.
+void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
                const std::string& cod, const std::vector<Intrare>& lista) {
-  b_add(b, ",\"a\":[");
-  bool primul = true;
+  JsonScriitor& j = a.j;
+  j.cheie("a").lista();
   for (const Intrare& e : lista) {
     // A name too long to list cannot be addressed: joined, it would name
     // the folder itself.
@@ -70,41 +78,33 @@ void acte_json(Arbore& a, Buf& b, const std::string& folder, const std::string& 
     std::string r = rel_copil(rel, e.nume);
     const Fisa* f = fisa_act_fiset(a.s, r, cale, e.marime, e.modificat);
     if (!are_date(f)) f = nullptr;
-    if (!primul) b_add(b, ",");
-    primul = false;
-    b_add(b, "{\"cale\":");
-    b_json(b, r);
-    b_add(b, ",\"nume\":");
-    b_json(b, numar < 0 ? e.nume : e.nume.substr(rest));
-    b_add(b, ",\"cod\":");
-    b_json(b, numar < 0 ? std::string() : cod_copil(cod, numar));
-    b_add(b, ",\"den\":");
-    b_json(b, f ? f->valori[CAMP_DEN] : "");
-    b_add(b, ",\"exp\":");
-    b_json(b, f ? f->valori[CAMP_EXP] : "");
-    if (a.acte == 2) {
-      b_add(b, ",\"f\":");
-      fisa_json(b, f);
-    }
-    b_add(b, adus_dupa_orig(a.s, r) ? ",\"masa\":true" : ",\"masa\":false");
+    j.obiect().cheie("cale").valoare(r);
+    j.cheie("nume").valoare(numar < 0 ? std::string_view(e.nume) : std::string_view(e.nume).substr(rest));
+    j.cheie("cod").valoare(numar < 0 ? std::string() : cod_copil(cod, numar));
+    j.cheie("den").valoare(f ? f->valori[CAMP_DEN] : std::string());
+    j.cheie("exp").valoare(f ? f->valori[CAMP_EXP] : std::string());
+    if (a.acte == 2) fisa_json(j.cheie("f"), f);
+    j.cheie("masa").valoare(adus_dupa_orig(a.s, r));
     // Only when true, so that the tree of a cabinet on the disk stays as it was.
-    b_add(b, e.nor ? ",\"nor\":true}" : "}");
+    if (e.nor) j.cheie("nor").valoare(true);
+    j.gata();
   }
-  b_add(b, "]");
+  j.gata();
 }
 
-// Appends "[", the folder nodes of the numbered sub-folders of `folder`
-// (full path, relative path `rel`, code `cod`, `adancime` levels below
-// ACTE), and "]". Gives the folder's unnumbered entries positions on disk
-// first. When `lista` is given it receives the folder's sorted listing,
-// so the caller can write the folder's documents without listing it again.
-void arbore_json(Arbore& a, Buf& b, const std::string& folder, const std::string& rel,
+// Writes the list of the folder nodes of the numbered sub-folders of
+// `folder` (full path, relative path `rel`, code `cod`, `adancime` levels
+// below ACTE) as the writer's next value. Gives the folder's unnumbered
+// entries positions on disk first. When `lista` is given it receives the
+// folder's sorted listing, so the caller can write the folder's documents
+// without listing it again.
+void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
                  const std::string& cod, int adancime, std::vector<Intrare>* lista = nullptr) {
   std::vector<Intrare> propria;
   std::vector<Intrare>& f = lista ? *lista : propria;
   citeste_numerotat(folder, f);
-  b_add(b, "[");
-  bool primul = true;
+  JsonScriitor& j = a.j;
+  j.lista();
   for (const Intrare& e : f) {
     size_t rest = 0;
     int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
@@ -112,20 +112,15 @@ void arbore_json(Arbore& a, Buf& b, const std::string& folder, const std::string
     std::string c = cod_copil(cod, numar);
     std::string cale = uneste(folder, e.nume);
     std::string r = rel_copil(rel, e.nume);
-    if (!primul) b_add(b, ",");
-    primul = false;
-    b_add(b, "{\"cod\":");
-    b_json(b, c);
-    b_add(b, ",\"nume\":");
-    b_json(b, e.nume.substr(rest));
-    b_add(b, ",\"cale\":");
-    b_json(b, r);
-    b_add(b, ",\"fisa\":false,\"tip\":\"\",\"c\":");
+    j.obiect().cheie("cod").valoare(c);
+    j.cheie("nume").valoare(std::string_view(e.nume).substr(rest));
+    j.cheie("cale").valoare(r);
+    j.cheie("fisa").valoare(false).cheie("tip").valoare("").cheie("c");
     // The sub-folder's own listing serves its documents too: it is the
     // same folder, already renumbered.
     std::vector<Intrare> copil;
     if (adancime == MAX_ADANCIME_ARBORE) {
-      b_add(b, "[]");
+      j.lista().gata();
       // The deepest nodes are not renumbered: their documents come from a
       // plain listing.
       if (a.acte) {
@@ -133,29 +128,27 @@ void arbore_json(Arbore& a, Buf& b, const std::string& folder, const std::string
         sorteaza(copil);
       }
     } else {
-      arbore_json(a, b, cale, r, c, adancime + 1, a.acte ? &copil : nullptr);
+      arbore_json(a, cale, r, c, adancime + 1, a.acte ? &copil : nullptr);
     }
-    if (a.acte) acte_json(a, b, cale, r, c, copil);
-    b_add(b, "}");
-    poate_varsa(a, b);
+    if (a.acte) acte_json(a, cale, r, c, copil);
+    j.gata();
+    poate_varsa(a);
   }
-  b_add(b, "]");
+  j.gata();
 }
 
 }  // namespace
 
 Raspuns api_structura(Sesiune& s, const Cerere& c) {
   std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
-  Arbore a{s, acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0, {}};
+  Arbore a(s, acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0);
   date_citeste(s);
   amprente_citeste(s);
   aduse_citeste(s);
-  Buf b = "{\"ok\":true,\"radacina\":";
-  b_json(b, ACTE);
-  b_add(b, ",\"arbore\":");
-  arbore_json(a, b, ACTE, "ACTE", "", 0);
-  b_add(b, "}");
-  a.bucati.push_back(std::move(b));
+  a.j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE).cheie("arbore");
+  arbore_json(a, ACTE, "ACTE", "", 0);
+  a.j.gata();
+  a.bucati.push_back(std::move(a.b));
   amprente_scrie(s);
   return json_bucati(std::move(a.bucati));
 }

@@ -9,6 +9,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -100,16 +101,14 @@ Raspuns api_genereaza(Sesiune&, const Cerere& c) {
   }
   int facute = 0;
   std::string oprit;
-  char cap[64];
-  if (genereaza(baza, cai, facute, oprit)) {
-    std::snprintf(cap, sizeof cap, "{\"ok\":true,\"facute\":%d}", facute);
-    return json(std::move(cap));
+  bool bine = genereaza(baza, cai, facute, oprit);
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(bine).cheie("facute").valoare(facute);
+  if (!bine) {
+    b_motiv(j, Motiv::NUME_FOLDER_NEPERMIS);
+    j.cheie("nume").valoare(oprit);
   }
-  std::snprintf(cap, sizeof cap, "{\"ok\":false,\"facute\":%d,", facute);
-  Buf b = cap;
-  b_motiv(b, Motiv::NUME_FOLDER_NEPERMIS);
-  b_add(b, ",\"nume\":");
-  b_json(b, oprit);
-  b_add(b, "}");
+  j.gata();
   return json(std::move(b));
 }

@@ -91,8 +91,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
     return refuza(Motiv::NUME_NEPERMIS);
   }
   std::string vechi;
-  Raspuns refuz;
-  if (!folder_din_cod_sau_refuza(refuz, cod, vechi)) return refuz;
+  if (Refuz r = folder_din_cod_sau_refuza(cod, vechi)) return r.raspuns();
   size_t sep = vechi.rfind(SEP);
   std::string parinte = vechi.substr(0, sep);
   std::string nume_nou = prefix_numar(vechi.substr(sep + 1)) + nume;

@@ -15,11 +15,10 @@ constexpr int MAX_ADANCIME_ARBORE = 12;
 // Document codes hold at most 255 bytes.
 constexpr size_t MAX_COD_ARBORE = 255;
 
-// 1 and the full path of the archive folder with the code `cod`. Refuses
-// (and answers 0) when the code is empty, resolves to nothing, or names
-// ACTE itself: ACTE is never renamed or removed.
-int folder_din_cod_sau_refuza(Raspuns& refuz, const std::string& cod,
-                              std::string& out);
+// The full path of the archive folder with the code `cod` in `out`, or the
+// refusal when the code is empty, resolves to nothing, or names ACTE
+// itself: ACTE is never renamed or removed.
+Refuz folder_din_cod_sau_refuza(const std::string& cod, std::string& out);
 
 // ---- the routes ----------------------------------------------------------
 

@@ -61,20 +61,18 @@ bool este_pdf(const Cerere& c) {
          c.inceput.compare(0, std::strlen(SEMNATURA_PDF), SEMNATURA_PDF) == 0;
 }
 
-int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere& c,
-                          Motiv nu_se_creeaza, Motiv incompleta) {
+Refuz scrie_corp_sau_refuza(const std::string& cale, const Cerere& c, Motiv nu_se_creeaza,
+                            Motiv incompleta) {
   switch (pune_corp(c, cale)) {
     case Scriere::BUNA:
       // The bytes came from outside, through the page: the file is marked
       // as a download is, so that Windows and Office open it with care.
       p_marcheaza_din_internet(cale);
-      return 1;
+      return {};
     case Scriere::NU_SE_CREEAZA:
-      refuz = refuza(nu_se_creeaza);
-      return 0;
+      return nu_se_creeaza;
     case Scriere::INCOMPLETA:
-      refuz = refuza(incompleta);
-      return 0;
+      break;
   }
-  return 0;
+  return incompleta;
 }

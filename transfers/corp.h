@@ -14,8 +14,8 @@ enum class Scriere { BUNA, NU_SE_CREEAZA, INCOMPLETA };
 // copied. NU_SE_CREEAZA when no body file or target could be made,
 // INCOMPLETA when a write fails; no partial target stays behind.
 Scriere pune_corp(const Cerere& c, const std::string& cale);
-// pune_corp, refusing with the handler's reason when it fails; 0 then.
-int scrie_corp_sau_refuza(Raspuns& refuz, const std::string& cale, const Cerere& c,
-                          Motiv nu_se_creeaza, Motiv incompleta);
+// pune_corp, and the refusal with the handler's reason when it fails.
+Refuz scrie_corp_sau_refuza(const std::string& cale, const Cerere& c, Motiv nu_se_creeaza,
+                            Motiv incompleta);
 // At least 8 bytes beginning with "%PDF-".
 bool este_pdf(const Cerere& c);

@@ -4,6 +4,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -63,9 +64,8 @@ Raspuns api_exporta(Sesiune&, const Cerere& c) {
   if (!loc_liber(fara_sep_final(ales), nume, tinta) || !copiaza(sursa, tinta)) {
     return refuza(Motiv::COPIERE_ESUATA);
   }
-  Buf b = "{\"ok\":true,\"unde\":";
-  b_json(b, tinta);
-  b_add(b, "}");
+  Buf b;
+  JsonScriitor(b).obiect().cheie("ok").valoare(true).cheie("unde").valoare(tinta).gata();
   return json(std::move(b));
 }
 

@@ -10,6 +10,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
 #include "cabinet/sters.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -46,8 +47,8 @@ std::string nume_unic_curat(std::string n) {
   return n.empty() ? NUME_UNIC_IMPLICIT : n;
 }
 
-// The accepted tray paths, or an empty list after refusing.
-bool tava_sau_refuza(Raspuns& refuz, const std::string& bucati, std::vector<std::string>& tava) {
+// The accepted tray paths in `tava`, or the refusal.
+Refuz tava_sau_refuza(const std::string& bucati, std::vector<std::string>& tava) {
   size_t i = 0;
   while (i < bucati.size() && tava.size() < MAX_BUCATI) {
     size_t j = bucati.find('\n', i);
@@ -55,21 +56,13 @@ bool tava_sau_refuza(Raspuns& refuz, const std::string& bucati, std::vector<std:
     std::string rel = bucati.substr(i, j - i);
     i = j + 1;
     if (!cale_relativa_buna(rel) || rel.compare(0, 5, "masa/") != 0 ||
-        rel.find('/', 5) != std::string::npos) {
-      refuz = refuza(Motiv::UNIRE_DOAR_MASA);
-      return false;
-    }
-    if (!se_deschide(cale_completa(rel))) {
-      refuz = refuza(Motiv::TAVA_ACT_LIPSA);
-      return false;
-    }
+        rel.find('/', 5) != std::string::npos)
+      return Motiv::UNIRE_DOAR_MASA;
+    if (!se_deschide(cale_completa(rel))) return Motiv::TAVA_ACT_LIPSA;
     tava.push_back(rel);
   }
-  if (tava.empty()) {
-    refuz = refuza(Motiv::TAVA_GOALA);
-    return false;
-  }
-  return true;
+  if (tava.empty()) return Motiv::TAVA_GOALA;
+  return {};
 }
 
 // "%s.pdf", else "%s (%d).pdf" from 2 up: the first name no readable file
@@ -124,27 +117,25 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
   }
   std::string baza = nume_unic_curat(nume);
   std::vector<std::string> tava;
-  Raspuns refuz;
-  if (!tava_sau_refuza(refuz, bucati, tava)) return refuz;
+  if (Refuz r = tava_sau_refuza(bucati, tava)) return r.raspuns();
 
   std::string nou = nume_liber_unic(baza);
   if (nou.empty()) {
     return refuza(Motiv::PDF_NUME_EPUIZAT);
   }
   std::string cale_noua = uneste(MASA, nou);
-  Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, cale_noua, c, Motiv::PDF_MASA_NESCRIS,
-                             Motiv::PDF_NESCRIS))
-    return refuz_scriere;
+  if (Refuz r = scrie_corp_sau_refuza(cale_noua, c, Motiv::PDF_MASA_NESCRIS, Motiv::PDF_NESCRIS))
+    return r.raspuns();
   da_fisa_mai_departe(s, cale_noua, tava);
 
   int nemutate = 0;
   for (const std::string& rel : tava) {
     if (!muta_in_sters(s, cale_completa(rel), ultima_componenta(rel))) nemutate++;
   }
-  Buf b = "{\"ok\":true,\"cale\":";
-  b_json(b, "masa/" + nou);
-  b_add(b, ",\"nemutate\":" + std::to_string(nemutate) + "}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + nou);
+  j.cheie("nemutate").valoare(nemutate).gata();
   return json(std::move(b));
 }
 
@@ -158,12 +149,12 @@ Raspuns api_importa(Sesiune&, const Cerere& c) {
   if (!loc_liber(MASA, nume, tinta)) {
     return refuza(Motiv::MASA_NESCRISA);
   }
-  Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::MASA_NESCRISA, Motiv::DISC_PLIN))
-    return refuz_scriere;
-  Buf b = "{\"ok\":true,\"nume\":";
-  b_json(b, tinta.substr(tinta.rfind(SEP) + 1));
-  b_add(b, "}");
+  if (Refuz r = scrie_corp_sau_refuza(tinta, c, Motiv::MASA_NESCRISA, Motiv::DISC_PLIN))
+    return r.raspuns();
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("nume").valoare(tinta.substr(tinta.rfind(SEP) + 1));
+  j.gata();
   return json(std::move(b));
 }
 
@@ -187,9 +178,8 @@ Raspuns api_pdflista(Sesiune&, const Cerere& c) {
   if (se_deschide(tinta) && !p_sterge_fisier(tinta) && !loc_liber(folder, nume, tinta)) {
     return refuza(Motiv::TEMP_NESCRIS);
   }
-  Raspuns refuz_scriere;
-  if (!scrie_corp_sau_refuza(refuz_scriere, tinta, c, Motiv::TEMP_NESCRIS, Motiv::DISC_PLIN))
-    return refuz_scriere;
+  if (Refuz r = scrie_corp_sau_refuza(tinta, c, Motiv::TEMP_NESCRIS, Motiv::DISC_PLIN))
+    return r.raspuns();
   if (!p_deschide(tinta)) {
     return refuza(Motiv::FARA_PROGRAM_PDF);
   }

@@ -4,6 +4,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -54,31 +55,35 @@ std::string valoare_curata(std::string v) {
   return v;
 }
 
+// {"ok":true,"curs":...,"impozit":...,"rapid":...}
+Raspuns parametri_json(const std::string (&val)[NPARAMETRI]) {
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true);
+  for (int i = 0; i < NPARAMETRI; i++) j.cheie(PARAMETRI[i]).valoare(val[i]);
+  j.gata();
+  return json(std::move(b));
+}
+
 }  // namespace
 
-Raspuns api_parametri(Sesiune&, const Cerere& c, int salveaza) {
+// The values as the file has them ("" each when it cannot be read).
+Raspuns api_parametri(Sesiune&, const Cerere&) {
+  std::string val[NPARAMETRI];
+  citeste_parametri(val);
+  return parametri_json(val);
+}
+
+Raspuns api_parametri_salveaza(Sesiune&, const Cerere& c) {
   std::string val[NPARAMETRI];
   // Unread, the values not in the request would be saved empty.
-  bool citit = citeste_parametri(val);
-  if (salveaza) {
-    if (!citit) return refuza(Motiv::PARAMETRI_NESCRISI);
-    std::string text;
-    for (int i = 0; i < NPARAMETRI; i++) {
-      if (are_param(c.q, PARAMETRI[i])) val[i] = valoare_curata(param(c.q, PARAMETRI[i], CAP_PARAMETRU));
-      text += std::string(PARAMETRI[i]) + "=" + val[i] + "\n";
-    }
-    // The safe write keeps the old file whole when the new one fails.
-    if (!scrie_sigur(fisier_parametri(), text)) {
-      return refuza(Motiv::PARAMETRI_NESCRISI);
-    }
-  }
-  Buf b = "{\"ok\":true";
+  if (!citeste_parametri(val)) return refuza(Motiv::PARAMETRI_NESCRISI);
+  std::string text;
   for (int i = 0; i < NPARAMETRI; i++) {
-    b_add(b, ",\"");
-    b_add(b, PARAMETRI[i]);
-    b_add(b, "\":");
-    b_json(b, val[i]);
+    if (are_param(c.q, PARAMETRI[i])) val[i] = valoare_curata(param(c.q, PARAMETRI[i], CAP_PARAMETRU));
+    text += std::string(PARAMETRI[i]) + "=" + val[i] + "\n";
   }
-  b_add(b, "}");
-  return json(std::move(b));
+  // The safe write keeps the old file whole when the new one fails.
+  if (!scrie_sigur(fisier_parametri(), text)) return refuza(Motiv::PARAMETRI_NESCRISI);
+  return parametri_json(val);
 }

@@ -9,6 +9,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/sters.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -68,11 +69,12 @@ char discul_cabinetului(const std::vector<Disc>& discuri) {
   return gasit;
 }
 
-std::string numaratoare_json(int fisiere, int64_t octeti) {
-  char t[96];
-  std::snprintf(t, sizeof t, ",\"fisiere\":%d,\"mb\":%.1f}", fisiere,
-                static_cast<double>(octeti) / OCTETI_PE_MB);
-  return t;
+// The counts' two members, the megabytes with one decimal as printf gives
+// them.
+void numaratoare_json(JsonScriitor& j, int fisiere, int64_t octeti) {
+  char t[64];
+  std::snprintf(t, sizeof t, "%.1f", static_cast<double>(octeti) / OCTETI_PE_MB);
+  j.cheie("fisiere").valoare(fisiere).cheie("mb").brut(t);
 }
 
 // Seven lines, each ended by CR LF, written byte for byte; a write that
@@ -104,26 +106,24 @@ Raspuns api_discuri(Sesiune&, const Cerere&) {
   size_t nor = 0;
   for (const char* nume : FOLDERE_CU_ACTE) nor += numara_doar_in_nor(uneste(ROOT, nume));
   char al_cabinetului = discul_cabinetului(discuri);
-  Buf b = "{\"ok\":true,\"discuri\":[";
-  bool primul = true;
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("discuri").lista();
   for (const Disc& d : discuri) {
-    if (!primul) b_add(b, ",");
-    primul = false;
-    char t[64];
-    b_add(b, "{\"lit\":\"");
-    b_add(b, std::string(1, d.lit));
-    b_add(b, "\",\"tip\":\"");
-    b_add(b, d.tip);
-    b_add(b, "\",\"eticheta\":");
-    b_json(b, taie(d.eticheta, MAX_ETICHETA));
-    std::snprintf(t, sizeof t, ",\"liber_mb\":%lld,\"olvi\":%s}",
-                  static_cast<long long>(d.liber >> MIB_SHIFT),
-                  d.lit == al_cabinetului ? "true" : "false");
-    b_add(b, t);
+    // The letter and the kind go in unescaped, as they always have: a
+    // letter is A to Z, and the kind one of three words (OLVI_DISCURI's
+    // kind is taken as given).
+    j.obiect().cheie("lit").brut("\"" + std::string(1, d.lit) + "\"");
+    j.cheie("tip").brut("\"" + d.tip + "\"");
+    j.cheie("eticheta").valoare(taie(d.eticheta, MAX_ETICHETA));
+    j.cheie("liber_mb").valoare(static_cast<long long>(d.liber >> MIB_SHIFT));
+    j.cheie("olvi").valoare(d.lit == al_cabinetului).gata();
   }
+  j.gata();
   // Only when there are, so that the answer for a cabinet on the disk
   // stays as it was.
-  b_add(b, nor ? "],\"nor\":" + std::to_string(nor) + "}" : "]}");
+  if (nor) j.cheie("nor").valoare(nor);
+  j.gata();
   return json(std::move(b));
 }
 
@@ -176,26 +176,25 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
                 : prima.fel == Fel::RETEA ? Motiv::RETEA
                                           : Motiv::SALVARE_PARTIALA;
   Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(!partial);
   if (partial) {
-    b = "{\"ok\":false,\"partial\":true,";
-    b_motiv(b, motiv);
-    b_add(b, ",\"unde\":");
-  } else {
-    b = "{\"ok\":true,\"unde\":";
+    j.cheie("partial").valoare(true);
+    b_motiv(j, motiv);
   }
-  b_json(b, folder);
+  j.cheie("unde").valoare(folder);
   if (!necitite.empty()) {
     // Named as the cabinet names its documents ("ACTE/05 Casa/03 - x.pdf").
-    b_add(b, ",\"necitite\":[");
+    j.cheie("necitite").lista();
     for (size_t i = 0; i < necitite.size() && i < MAX_NECITITE; i++) {
-      if (i) b_add(b, ",");
       std::string rel = necitite[i].substr(std::min(necitite[i].size(), ROOT.size() + 1));
       for (char& c : rel)
         if (c == SEP) c = '/';
-      b_json(b, rel);
+      j.valoare(rel);
     }
-    b_add(b, "]");
+    j.gata();
   }
-  b_add(b, numaratoare_json(fisiere, octeti));
+  numaratoare_json(j, fisiere, octeti);
+  j.gata();
   return json(std::move(b));
 }

@@ -3,6 +3,7 @@
 
 #include "cabinet/fs.h"
 #include "cabinet/nume.h"
+#include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -41,10 +42,9 @@ Raspuns api_telefon(Sesiune&, const Cerere& c) {
   if (!copiaza(sursa, tinta)) {
     return refuza(Motiv::COPIE_NEFACUTA);
   }
-  Buf b = "{\"ok\":true,\"folder\":";
-  b_json(b, folder);
-  b_add(b, ",\"nume\":");
-  b_json(b, nume);
-  b_add(b, exista ? ",\"exista\":true}" : ",\"exista\":false}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(true).cheie("folder").valoare(folder).cheie("nume").valoare(nume);
+  j.cheie("exista").valoare(exista).gata();
   return json(std::move(b));
 }

@@ -10,8 +10,10 @@ Raspuns api_salvare(Sesiune& s, const Cerere& c);
 Raspuns api_telefon(Sesiune& s, const Cerere& c);
 Raspuns api_deschide(Sesiune& s, const Cerere& c);
 Raspuns api_exporta(Sesiune& s, const Cerere& c);
-// `salveaza`: 0 reads the parameters, 1 saves them first.
-Raspuns api_parametri(Sesiune& s, const Cerere& c, int salveaza);
+// The user parameters: read, or saved with the request's values first
+// (the others as the file had them) and then answered.
+Raspuns api_parametri(Sesiune& s, const Cerere& c);
+Raspuns api_parametri_salveaza(Sesiune& s, const Cerere& c);
 Raspuns api_pdfunic(Sesiune& s, const Cerere& c);
 Raspuns api_importa(Sesiune& s, const Cerere& c);
 Raspuns api_pdflista(Sesiune& s, const Cerere& c);
