@@ -113,8 +113,12 @@ Raspuns api_discuri(Sesiune&, const Cerere&) {
     // The letter and the kind go in unescaped, as they always have: a
     // letter is A to Z, and the kind one of three words (OLVI_DISCURI's
     // kind is taken as given).
-    j.obiect().cheie("lit").brut("\"" + std::string(1, d.lit) + "\"");
-    j.cheie("tip").brut("\"" + d.tip + "\"");
+    const char lit[] = {'"', d.lit, '"', 0};
+    std::string tip = "\"";
+    tip += d.tip;
+    tip += '"';
+    j.obiect().cheie("lit").brut(lit);
+    j.cheie("tip").brut(tip);
     j.cheie("eticheta").valoare(taie(d.eticheta, MAX_ETICHETA));
     j.cheie("liber_mb").valoare(static_cast<long long>(d.liber >> MIB_SHIFT));
     j.cheie("olvi").valoare(d.lit == al_cabinetului).gata();
