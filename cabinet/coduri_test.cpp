@@ -41,6 +41,47 @@ TEST(Coduri, CodeFromPath) {
   EXPECT_EQ(cod.substr(0, 9), "01.01.01.");
 }
 
+TEST(Coduri, KeysReadBackAsTheyAreWritten) {
+  using Fel = Cheie::Fel;
+  struct Caz {
+    std::string text;
+    bool are;  // one of the three kinds
+    Fel fel;
+    std::string rest;
+  };
+  const Caz cazuri[] = {
+      {"C:05.03", true, Fel::COD, "05.03"},
+      {"C:05.2023.12", true, Fel::COD, "05.2023.12"},
+      {"A:0123456789abcdef", true, Fel::AMPRENTA, "0123456789abcdef"},
+      {"F:05", true, Fel::FOLDER, "05"},
+      // The old folder keys: the rest is the path, converted on load.
+      {"F:ACTE/05 Casa", true, Fel::FOLDER, "ACTE/05 Casa"},
+      // Only the first two bytes are the kind; the rest is kept whole.
+      {"C:", true, Fel::COD, ""},
+      {"A:C:x\tA:", true, Fel::AMPRENTA, "C:x\tA:"},
+      {"", false, Fel::COD, ""},
+      {"C", false, Fel::COD, ""},
+      {"c:05", false, Fel::COD, ""},
+      {"X:05", false, Fel::COD, ""},
+      {" C:05", false, Fel::COD, ""},
+      {"05.03", false, Fel::COD, ""},
+  };
+  for (const Caz& c : cazuri) {
+    std::optional<Cheie> k = Cheie::citeste(c.text);
+    ASSERT_EQ(k.has_value(), c.are) << c.text;
+    if (!k) continue;
+    EXPECT_EQ(k->fel, c.fel) << c.text;
+    EXPECT_EQ(k->rest, c.rest) << c.text;
+    EXPECT_EQ(k->text(), c.text);
+  }
+  EXPECT_EQ(cheie_cod("05.03").text(), "C:05.03");
+  EXPECT_EQ(cheie_amprenta("ab").text(), "A:ab");
+  EXPECT_EQ(cheie_folder("05").text(), "F:05");
+  EXPECT_TRUE(cheie_cod("1").are_cod());
+  EXPECT_TRUE(cheie_folder("1").are_cod());
+  EXPECT_FALSE(cheie_amprenta("1").are_cod());
+}
+
 class CaleDinCod : public Cabinet {
  protected:
   void SetUp() override {

@@ -100,7 +100,7 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     // A document only in the cloud has no fingerprint until it is read
     // (amprenta): its card waits, listed for filling in.
     if (amprenta(s, rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
-      f = fisa_dupa_cheie(s, "A:" + amp);
+      f = fisa_dupa_cheie(s, cheie_amprenta(amp).text());
     if (are_date(f)) {
       act_json(noi, prim_noi, rel, e.nume, "", f, e.nor);
       if (cu_fise) {

@@ -129,7 +129,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
     return refuza(Motiv::CALE_PREA_LUNGA);
 
   std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
-  std::string cheie_noua = "C:" + cod;
+  std::string cheie_noua = cheie_cod(cod).text();
   bool rekey = !cheie_veche.empty() && cheie_veche != cheie_noua;
   bool repune = inapoi && cale_orig != cale_noua;
   if ((rekey || repune) &&

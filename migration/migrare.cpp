@@ -71,8 +71,8 @@ void mig_folder(Migrare& m, const std::string& cale, const std::string& rel,
       m.intreg = false;
       continue;
     }
-    std::string cheie_amp = "A:" + v;
-    std::string cheie_cod = "C:" + cod_e;
+    std::string cheie_amp = cheie_amprenta(v).text();
+    std::string cheie_cod = ::cheie_cod(cod_e).text();
     const Fisa* sursa = fisa_dupa_cheie(s, cheie_amp);
     if (!are_date(sursa)) continue;
     if (const Fisa* cod_ocupat = fisa_dupa_cheie(s, cheie_cod)) {
