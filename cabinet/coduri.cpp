@@ -72,6 +72,20 @@ Cheie cheie_cod(std::string cod) { return {Cheie::Fel::COD, std::move(cod)}; }
 Cheie cheie_amprenta(std::string amprenta) { return {Cheie::Fel::AMPRENTA, std::move(amprenta)}; }
 Cheie cheie_folder(std::string cod) { return {Cheie::Fel::FOLDER, std::move(cod)}; }
 
+std::string pas_cod(const Intrare& e) {
+  int n = numar_intrare(e);
+  if (n < 0) return "";
+  char pas[24];
+  std::snprintf(pas, sizeof pas, (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
+  return pas;
+}
+
+std::string cod_copil(const std::string& cod, const Intrare& e) {
+  std::string pas = pas_cod(e);
+  if (pas.empty() || cod.empty()) return pas;
+  return cod + "." + pas;
+}
+
 std::string cod_din_cale(const std::string& rel, bool folder) {
   if (!incepe_cu(rel, PREFIX_ACTE)) return "";
   std::string rest = taie(std::string_view(rel).substr(5), MAX_REST_CALE);
@@ -85,11 +99,8 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
                       inceput, ultima ? std::string::npos : bara - inceput)
                       .substr(0, MAX_COMPONENTA));
     e.e_folder = (!ultima || folder) ? 1 : 0;
-    int n = numar_intrare(e);
-    if (n < 0) return "";
-    char pas[24];
-    std::snprintf(pas, sizeof pas,
-                  (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
+    std::string pas = pas_cod(e);
+    if (pas.empty()) return "";
     if (!cod.empty()) cod += '.';
     cod += pas;
     if (ultima) break;

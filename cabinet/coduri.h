@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cabinet/aduse.h"
+#include "cabinet/nume.h"
 
 constexpr size_t MAX_COD = 255;
 
@@ -31,6 +32,17 @@ struct Cheie {
 Cheie cheie_cod(std::string cod);
 Cheie cheie_amprenta(std::string amprenta);
 Cheie cheie_folder(std::string cod);
+
+// The one rule for a step of a code: the step a listed entry adds is its
+// position in two digits at least ("05 Casa" gives "05", "03 - x.pdf"
+// "03"), and a year folder's is its year as a number ("2024"; "0005" gives
+// "5", as cale_din_cod reads every step as a number). "" when the entry is
+// not numbered.
+std::string pas_cod(const Intrare& e);
+// The code of the entry `e` listed in the folder whose code is `cod`: the
+// step after `cod` and a "." (the step alone when `cod` is empty); "" when
+// the entry is not numbered. Never cut: each caller cuts to its limit.
+std::string cod_copil(const std::string& cod, const Intrare& e);
 
 // Code of a relative path ("" when none). `folder`: the last component is
 // a folder.

@@ -41,6 +41,48 @@ TEST(Coduri, CodeFromPath) {
   EXPECT_EQ(cod.substr(0, 9), "01.01.01.");
 }
 
+// One rule gives the step of every code: the tree's, the desk's, the
+// migration's and the cards' (cod_din_cale). A year folder's step is its
+// year as a number, so "0005" gives "5" everywhere (the tree and the desk
+// wrote "05" once, which named no card and could name a folder "05 ...").
+TEST(Coduri, OneStepRuleForEveryEntry) {
+  struct Caz {
+    std::string nume;
+    int folder;
+    std::string pas;
+  };
+  const Caz cazuri[] = {
+      {"05 Casa", 1, "05"},
+      {"5 Casa", 1, ""},
+      {"005 Casa", 1, "05"},
+      {"0123 Casa", 1, "123"},
+      {"03 - x.pdf", 0, "03"},
+      {"0007 - x.pdf", 0, "07"},
+      {"03 x.pdf", 0, ""},
+      {"03 - x", 1, "03"},  // a folder whose rest begins with "- "
+      {"2024", 1, "2024"},
+      {"0005", 1, "5"},
+      {"0000", 1, "0"},
+      {"0999", 1, "999"},
+      {"2024", 0, ""},  // a document named by four digits is not numbered
+      {"12345", 1, ""},
+      {"Casa", 1, ""},
+      {"", 1, ""},
+  };
+  for (const Caz& c : cazuri) {
+    Intrare e;
+    e.nume = c.nume;
+    e.e_folder = c.folder;
+    EXPECT_EQ(pas_cod(e), c.pas) << c.nume;
+    EXPECT_EQ(cod_copil("", e), c.pas) << c.nume;
+    EXPECT_EQ(cod_copil("01.2023", e), c.pas.empty() ? "" : "01.2023." + c.pas) << c.nume;
+    // The same step as the code of the path that ends in this entry.
+    EXPECT_EQ(cod_din_cale("ACTE/01 A/" + c.nume, c.folder != 0),
+              c.pas.empty() || c.nume.empty() ? "" : "01." + c.pas)
+        << c.nume;
+  }
+}
+
 TEST(Coduri, KeysReadBackAsTheyAreWritten) {
   using Fel = Cheie::Fel;
   struct Caz {
