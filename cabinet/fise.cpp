@@ -23,7 +23,9 @@ namespace {
 
 constexpr size_t MAX_LINIE = 8191;  // longer lines come in pieces
 constexpr int CAMP_TIP = 1;
-constexpr const char* PREFIX_FOLDER_VECHI = "F:ACTE/";
+// An old folder key ("F:ACTE/<path>") has the folder's path where a code
+// now is.
+constexpr const char* PREFIX_ACTE_VECHI = "ACTE/";
 
 // Old "tip" values and their replacements, applied in this order.
 struct Inlocuire {
@@ -128,8 +130,9 @@ bool converteste_vechi(RegistruFise& r) {
         f.valori[CAMP_TIP] = v.nou;
         schimbat = true;
       }
-    if (f.cheie().rfind(PREFIX_FOLDER_VECHI, 0) == 0) {
-      std::string cod = cod_din_cale(Cheie::citeste(f.cheie())->rest, true);
+    std::optional<Cheie> k = Cheie::citeste(f.cheie());
+    if (k && k->fel == Cheie::Fel::FOLDER && k->rest.rfind(PREFIX_ACTE_VECHI, 0) == 0) {
+      std::string cod = cod_din_cale(k->rest, true);
       if (!cod.empty()) {
         r.recheie(f, cheie_folder(cod).text());
         schimbat = true;
