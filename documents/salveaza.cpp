@@ -128,6 +128,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   if (cale_noua != cale_orig && (nume_nou.size() > MAX_NUME_NOU || !incape(folder, nume_fisier)))
     return refuza(Motiv::CALE_PREA_LUNGA);
 
+  // The code of the name the document takes, by the one step rule.
   Intrare pusa;
   pusa.nume = nume_fisier;
   std::string cod = cod_copil(cod_sub, pusa);
