@@ -1,9 +1,11 @@
 // Document codes (path <-> dotted positions), the key rule of record cards
-// ("C:" code, "A:" fingerprint), and the brought-out lookups.
+// ("C:" code, "A:" fingerprint; Cheie makes and reads every kind), and the
+// brought-out lookups.
 #include "cabinet/coduri.h"
 
 #include <climits>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "cabinet/amprente.h"
@@ -48,7 +50,41 @@ bool cod_din_cifre(const std::string& cod) {
   return true;
 }
 
+// The prefixes of the three kinds, in Cheie::Fel's order.
+constexpr std::string_view PREFIX_CHEIE[] = {"C:", "A:", "F:"};
+
 }  // namespace
+
+std::optional<Cheie> Cheie::citeste(std::string_view text) {
+  for (size_t i = 0; i < std::size(PREFIX_CHEIE); i++)
+    if (text.substr(0, 2) == PREFIX_CHEIE[i])
+      return Cheie{static_cast<Fel>(i), std::string(text.substr(2))};
+  return std::nullopt;
+}
+
+std::string Cheie::text() const {
+  std::string t(PREFIX_CHEIE[static_cast<size_t>(fel)]);
+  t += rest;
+  return t;
+}
+
+Cheie cheie_cod(std::string cod) { return {Cheie::Fel::COD, std::move(cod)}; }
+Cheie cheie_amprenta(std::string amprenta) { return {Cheie::Fel::AMPRENTA, std::move(amprenta)}; }
+Cheie cheie_folder(std::string cod) { return {Cheie::Fel::FOLDER, std::move(cod)}; }
+
+std::string pas_cod(const Intrare& e) {
+  int n = numar_intrare(e);
+  if (n < 0) return "";
+  char pas[24];
+  std::snprintf(pas, sizeof pas, (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
+  return pas;
+}
+
+std::string cod_copil(const std::string& cod, const Intrare& e) {
+  std::string pas = pas_cod(e);
+  if (pas.empty() || cod.empty()) return pas;
+  return cod + "." + pas;
+}
 
 std::string cod_din_cale(const std::string& rel, bool folder) {
   if (!incepe_cu(rel, PREFIX_ACTE)) return "";
@@ -63,11 +99,8 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
                       inceput, ultima ? std::string::npos : bara - inceput)
                       .substr(0, MAX_COMPONENTA));
     e.e_folder = (!ultima || folder) ? 1 : 0;
-    int n = numar_intrare(e);
-    if (n < 0) return "";
-    char pas[24];
-    std::snprintf(pas, sizeof pas,
-                  (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
+    std::string pas = pas_cod(e);
+    if (pas.empty()) return "";
     if (!cod.empty()) cod += '.';
     cod += pas;
     if (ultima) break;
@@ -128,7 +161,7 @@ int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_
   }
   std::string cod = cod_din_cale(r, false);
   if (!cod.empty()) {
-    cheie = "C:" + cod;
+    cheie = cheie_cod(cod).text();
     return 1;
   }
   amprente_citeste(s);
@@ -142,7 +175,7 @@ int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_
     return 0;
   }
   amprente_scrie(s);
-  cheie = "A:" + v;
+  cheie = cheie_amprenta(v).text();
   return 1;
 }
 

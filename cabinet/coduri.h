@@ -1,11 +1,48 @@
 // Document codes and record-card keys.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cabinet/aduse.h"
+#include "cabinet/nume.h"
 
 constexpr size_t MAX_COD = 255;
+
+// A record card's key, as the card register stores it: a two-byte prefix
+// for its kind, then the rest. "C:<code>" a coded archive document,
+// "A:<fingerprint>" a document without a code (desk, trash, unnumbered
+// places), "F:<code>" a folder ("F:ACTE/<path>" in old registers). The
+// register keeps the text (its index is by text); this type is for making
+// and reading keys where they are used, so that no caller writes or strips
+// a prefix by hand.
+struct Cheie {
+  enum class Fel { COD, AMPRENTA, FOLDER };
+  Fel fel = Fel::COD;
+  std::string rest;
+  // The key written in `text`, or nothing when it has none of the three
+  // prefixes (an empty key, a key of a later version).
+  static std::optional<Cheie> citeste(std::string_view text);
+  // Prefix and rest, as stored. Never cut: the register cuts to MAX_CHEIE.
+  std::string text() const;
+  // A document's code or a folder's: the kinds a code change re-keys.
+  bool are_cod() const { return fel == Fel::COD || fel == Fel::FOLDER; }
+};
+Cheie cheie_cod(std::string cod);
+Cheie cheie_amprenta(std::string amprenta);
+Cheie cheie_folder(std::string cod);
+
+// The one rule for a step of a code: the step a listed entry adds is its
+// position in two digits at least ("05 Casa" gives "05", "03 - x.pdf"
+// "03"), and a year folder's is its year as a number ("2024"; "0005" gives
+// "5", as cale_din_cod reads every step as a number). "" when the entry is
+// not numbered.
+std::string pas_cod(const Intrare& e);
+// The code of the entry `e` listed in the folder whose code is `cod`: the
+// step after `cod` and a "." (the step alone when `cod` is empty); "" when
+// the entry is not numbered. Never cut: each caller cuts to its limit.
+std::string cod_copil(const std::string& cod, const Intrare& e);
 
 // Code of a relative path ("" when none). `folder`: the last component is
 // a folder.

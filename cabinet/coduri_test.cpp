@@ -41,6 +41,89 @@ TEST(Coduri, CodeFromPath) {
   EXPECT_EQ(cod.substr(0, 9), "01.01.01.");
 }
 
+// One rule gives the step of every code: the tree's, the desk's, the
+// migration's and the cards' (cod_din_cale). A year folder's step is its
+// year as a number, so "0005" gives "5" everywhere (the tree and the desk
+// wrote "05" once, which named no card and could name a folder "05 ...").
+TEST(Coduri, OneStepRuleForEveryEntry) {
+  struct Caz {
+    std::string nume;
+    int folder;
+    std::string pas;
+  };
+  const Caz cazuri[] = {
+      {"05 Casa", 1, "05"},
+      {"5 Casa", 1, ""},
+      {"005 Casa", 1, "05"},
+      {"0123 Casa", 1, "123"},
+      {"03 - x.pdf", 0, "03"},
+      {"0007 - x.pdf", 0, "07"},
+      {"03 x.pdf", 0, ""},
+      {"03 - x", 1, "03"},  // a folder whose rest begins with "- "
+      {"2024", 1, "2024"},
+      {"0005", 1, "5"},
+      {"0000", 1, "0"},
+      {"0999", 1, "999"},
+      {"2024", 0, ""},  // a document named by four digits is not numbered
+      {"12345", 1, ""},
+      {"Casa", 1, ""},
+      {"", 1, ""},
+  };
+  for (const Caz& c : cazuri) {
+    Intrare e;
+    e.nume = c.nume;
+    e.e_folder = c.folder;
+    EXPECT_EQ(pas_cod(e), c.pas) << c.nume;
+    EXPECT_EQ(cod_copil("", e), c.pas) << c.nume;
+    EXPECT_EQ(cod_copil("01.2023", e), c.pas.empty() ? "" : "01.2023." + c.pas) << c.nume;
+    // The same step as the code of the path that ends in this entry.
+    EXPECT_EQ(cod_din_cale("ACTE/01 A/" + c.nume, c.folder != 0),
+              c.pas.empty() || c.nume.empty() ? "" : "01." + c.pas)
+        << c.nume;
+  }
+}
+
+TEST(Coduri, KeysReadBackAsTheyAreWritten) {
+  using Fel = Cheie::Fel;
+  struct Caz {
+    std::string text;
+    bool are;  // one of the three kinds
+    Fel fel;
+    std::string rest;
+  };
+  const Caz cazuri[] = {
+      {"C:05.03", true, Fel::COD, "05.03"},
+      {"C:05.2023.12", true, Fel::COD, "05.2023.12"},
+      {"A:0123456789abcdef", true, Fel::AMPRENTA, "0123456789abcdef"},
+      {"F:05", true, Fel::FOLDER, "05"},
+      // The old folder keys: the rest is the path, converted on load.
+      {"F:ACTE/05 Casa", true, Fel::FOLDER, "ACTE/05 Casa"},
+      // Only the first two bytes are the kind; the rest is kept whole.
+      {"C:", true, Fel::COD, ""},
+      {"A:C:x\tA:", true, Fel::AMPRENTA, "C:x\tA:"},
+      {"", false, Fel::COD, ""},
+      {"C", false, Fel::COD, ""},
+      {"c:05", false, Fel::COD, ""},
+      {"X:05", false, Fel::COD, ""},
+      {" C:05", false, Fel::COD, ""},
+      {"05.03", false, Fel::COD, ""},
+  };
+  for (const Caz& c : cazuri) {
+    std::optional<Cheie> k = Cheie::citeste(c.text);
+    ASSERT_EQ(k.has_value(), c.are) << c.text;
+    if (!k) continue;
+    EXPECT_EQ(k->fel, c.fel) << c.text;
+    EXPECT_EQ(k->rest, c.rest) << c.text;
+    EXPECT_EQ(k->text(), c.text);
+  }
+  EXPECT_EQ(cheie_cod("05.03").text(), "C:05.03");
+  EXPECT_EQ(cheie_amprenta("ab").text(), "A:ab");
+  EXPECT_EQ(cheie_folder("05").text(), "F:05");
+  EXPECT_TRUE(cheie_cod("1").are_cod());
+  EXPECT_TRUE(cheie_folder("1").are_cod());
+  EXPECT_FALSE(cheie_amprenta("1").are_cod());
+}
+
 class CaleDinCod : public Cabinet {
  protected:
   void SetUp() override {

@@ -23,7 +23,9 @@ namespace {
 
 constexpr size_t MAX_LINIE = 8191;  // longer lines come in pieces
 constexpr int CAMP_TIP = 1;
-constexpr const char* PREFIX_FOLDER_VECHI = "F:ACTE/";
+// An old folder key ("F:ACTE/<path>") has the folder's path where a code
+// now is.
+constexpr const char* PREFIX_ACTE_VECHI = "ACTE/";
 
 // Old "tip" values and their replacements, applied in this order.
 struct Inlocuire {
@@ -128,10 +130,11 @@ bool converteste_vechi(RegistruFise& r) {
         f.valori[CAMP_TIP] = v.nou;
         schimbat = true;
       }
-    if (f.cheie().rfind(PREFIX_FOLDER_VECHI, 0) == 0) {
-      std::string cod = cod_din_cale(f.cheie().substr(2), true);
+    std::optional<Cheie> k = Cheie::citeste(f.cheie());
+    if (k && k->fel == Cheie::Fel::FOLDER && k->rest.rfind(PREFIX_ACTE_VECHI, 0) == 0) {
+      std::string cod = cod_din_cale(k->rest, true);
       if (!cod.empty()) {
-        r.recheie(f, "F:" + cod);
+        r.recheie(f, cheie_folder(cod).text());
         schimbat = true;
       }
     }
@@ -185,21 +188,21 @@ int elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string&
                           std::string& cheie_cod, std::string& cheie_amp) {
   std::string cod = cod_din_cale(rel, false);
   if (cod.empty()) return 0;
-  cheie_cod = "C:" + cod;
+  cheie_cod = ::cheie_cod(cod).text();
   if (!s.fise.cauta(cheie_cod)) return 0;
   std::string v;
   if (!calculeaza_amprenta(cale, v)) return 0;
-  cheie_amp = "A:" + v;
+  cheie_amp = cheie_amprenta(v).text();
   return 1;
 }
 
 Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
                      int64_t marime, int64_t modificat) {
   std::string cod = cod_din_cale(rel, false);
-  if (!cod.empty()) return fisa_dupa_cheie(s, "C:" + cod);
+  if (!cod.empty()) return fisa_dupa_cheie(s, cheie_cod(cod).text());
   std::string amp;
   if (!amprenta(s, rel, cale, marime, modificat, amp)) return nullptr;
-  return fisa_dupa_cheie(s, "A:" + amp);
+  return fisa_dupa_cheie(s, cheie_amprenta(amp).text());
 }
 
 void fisa_json(JsonScriitor& j, const Fisa* f) {

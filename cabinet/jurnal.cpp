@@ -1,11 +1,16 @@
-// The re-keying journal (see jurnal.h). One line per planned step: old key,
-// tab, new key, tab, the relative path the step waits for, tab, the
-// brought-out copy that goes with it (for "sterge" the document's place),
-// and for the later kinds a tab and the kind: "lipsa" (once the path is
-// gone), "aduse" (the rows follow a folder) or "sterge" (a document set
-// aside to be deleted). Lines of four fields are re-keys.
+// The re-keying journal (see jurnal.h). One line per planned step: four
+// fields between tabs, then, for every kind but a re-key, a tab and the
+// kind: "lipsa" (once the path is gone), "aduse" (the rows follow a folder)
+// or "sterge" (a document set aside to be deleted). Lines of four fields
+// are re-keys. Which record field each column holds is one table per kind
+// (coloane), used both ways by the line codec.
 #include "cabinet/jurnal.h"
 
+#include <array>
+#include <iterator>
+#include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "cabinet/aduse.h"
@@ -17,20 +22,33 @@
 
 namespace {
 
-// LA: once `rel` is there, re-key (and the copy goes). DISPARE: once `rel`
-// is gone, the card `veche` and the row of `copie` go. ADUSE: once the
-// folder is at `rel`, originals below `veche` lie below `noua`. STERGE: the
-// document from `copie` set aside at `rel` is deleted, and the card
-// `veche` goes, unless the document never left its place.
-// The kinds and an entry are core/stare's (PasJurnal, NotaJurnal): the
-// entries no saved "date.txt" covers yet outlive their request there
-// (LASAT), and the session holds them meanwhile (s.jurnal: first the
-// `ramase` entries of earlier requests whose save failed, then those of
-// the request served; `necitit` the start found a journal it could not
-// read).
-using Pas = PasJurnal;
-using Notare = NotaJurnal;
+// The entries are core/stare's records (NotaJurnal): those no saved
+// "date.txt" covers yet outlive their request there (LASAT), and the
+// session holds them meanwhile (s.jurnal: first the `ramase` entries of
+// earlier requests whose save failed, then those of the request served;
+// `necitit` the start found a journal it could not read).
+
+// The kinds' names on their lines, by their index in NotaJurnal (a
+// re-key's line has none).
 constexpr const char* NUME_FEL[] = {"", "lipsa", "aduse", "sterge"};
+static_assert(std::size(NUME_FEL) == std::variant_size_v<NotaJurnal>);
+
+// The fields a kind's four columns hold, in order: the one table that the
+// line's writer and its reader share, so that they cannot disagree.
+template <class P>
+auto coloane(P& p) {
+  using T = std::remove_const_t<P>;
+  if constexpr (std::is_same_v<T, PasMutare>) {
+    return std::array{&p.veche, &p.noua, &p.rel, &p.copie};
+  } else if constexpr (std::is_same_v<T, PasDisparitie>) {
+    return std::array{&p.cheie, &p.gol, &p.rel, &p.copie};
+  } else if constexpr (std::is_same_v<T, PasAduse>) {
+    return std::array{&p.vechi, &p.nou, &p.loc, &p.gol};
+  } else {
+    static_assert(std::is_same_v<T, PasStergere>);
+    return std::array{&p.cheie, &p.gol, &p.deoparte, &p.rel};
+  }
+}
 
 // Lines are short: two keys and one path.
 constexpr size_t MAX_LINIE_JURNAL = 4095;
@@ -44,9 +62,8 @@ bool scrie(Sesiune& s) {
     return true;
   }
   std::string t;
-  for (const Notare& e : s.jurnal.note) {
-    t += e.veche + '\t' + e.noua + '\t' + e.rel + '\t' + e.copie;
-    if (e.fel != Pas::LA) t += std::string("\t") + NUME_FEL[static_cast<int>(e.fel)];
+  for (const NotaJurnal& e : s.jurnal.note) {
+    t += linie_jurnal(e);
     t += '\n';
   }
   return static_cast<bool>(scrie_sigur(cale_jurnal(), t));
@@ -69,56 +86,63 @@ int aplica(Sesiune& s) {
   if (!date_citeste(s) || !aduse_citeste(s)) return 0;
   bool schimbat = false, aduse_schimbate = false, nestiut = false;
   // In order, as the handler did: a later move may take a freed place.
-  for (Notare& e : s.jurnal.note) {
-    int a = acolo(e.rel);
-    if (a < 0) {
-      nestiut = true;
-      continue;
-    }
-    if (e.fel == Pas::STERGE) {
-      int loc = acolo(e.copie);
-      if (loc < 0) {
+  for (NotaJurnal& nota : s.jurnal.note) {
+    if (const auto* e = std::get_if<PasStergere>(&nota)) {
+      int a = acolo(e->deoparte);
+      int loc = a < 0 ? 0 : acolo(e->rel);
+      if (a < 0 || loc < 0) {
         nestiut = true;
         continue;
       }
-      if (a && !p_sterge_fisier(cale_completa(e.rel))) {
+      if (a && !p_sterge_fisier(cale_completa(e->deoparte))) {
         nestiut = true;
         continue;
       }
       if (loc) continue;  // it never moved aside: it keeps its card
-      if (Fisa* x = fisa_dupa_cheie(s, e.veche)) {
+      if (Fisa* x = fisa_dupa_cheie(s, e->cheie)) {
         s.fise.recheie(*x, "");
         schimbat = true;
       }
       continue;
     }
-    if (e.fel == Pas::DISPARE) {
+    if (const auto* e = std::get_if<PasDisparitie>(&nota)) {
+      int a = acolo(e->rel);
+      if (a < 0) {
+        nestiut = true;
+        continue;
+      }
       if (a) continue;
-      if (Fisa* x = fisa_dupa_cheie(s, e.veche)) {
+      if (Fisa* x = fisa_dupa_cheie(s, e->cheie)) {
         s.fise.recheie(*x, "");
         schimbat = true;
       }
-      if (const Adus* r = adus_cu_nume(s, e.copie)) {
+      if (const Adus* r = adus_cu_nume(s, e->copie)) {
         // The copy goes with its row (already gone when `rel` was its own
         // place).
-        p_sterge_fisier(uneste(ADUSE, e.copie));
+        p_sterge_fisier(uneste(ADUSE, e->copie));
         s.aduse.omoara(*r);
         aduse_schimbate = true;
       }
       continue;
     }
-    if (!a) continue;
-    if (e.fel == Pas::ADUSE) {
+    if (const auto* e = std::get_if<PasAduse>(&nota)) {
+      int a = acolo(e->loc);
+      if (a < 0) nestiut = true;
+      if (a <= 0) continue;
       for (const Adus& r : s.aduse) {
         const std::string& o = r.orig();
-        if (r.nume().empty() || o.compare(0, e.veche.size(), e.veche) != 0 ||
-            (o.size() > e.veche.size() && o[e.veche.size()] != '/'))
+        if (r.nume().empty() || o.compare(0, e->vechi.size(), e->vechi) != 0 ||
+            (o.size() > e->vechi.size() && o[e->vechi.size()] != '/'))
           continue;
-        s.aduse.muta_orig(r, e.noua + o.substr(e.veche.size()));
+        s.aduse.muta_orig(r, e->nou + o.substr(e->vechi.size()));
         aduse_schimbate = true;
       }
       continue;
     }
+    PasMutare& e = std::get<PasMutare>(nota);
+    int a = acolo(e.rel);
+    if (a < 0) nestiut = true;
+    if (a <= 0) continue;
     if (!e.copie.empty()) {
       p_sterge_fisier(uneste(ADUSE, e.copie));
       if (const Adus* r = adus_dupa_rel(s, "masa/aduse/" + e.copie)) {
@@ -162,10 +186,52 @@ bool noteaza_de_la(Sesiune& s, size_t inainte) {
 
 }  // namespace
 
+std::string linie_jurnal(const NotaJurnal& nota) {
+  std::string t;
+  std::visit(
+      [&t](const auto& p) {
+        auto c = coloane(p);
+        t = *c[0] + '\t' + *c[1] + '\t' + *c[2] + '\t' + *c[3];
+      },
+      nota);
+  if (nota.index() != 0) t += std::string("\t") + NUME_FEL[nota.index()];
+  return t;
+}
+
+std::optional<NotaJurnal> nota_din_linie(std::string_view linie) {
+  size_t a = linie.find('\t');
+  size_t b = a == std::string_view::npos ? a : linie.find('\t', a + 1);
+  size_t c = b == std::string_view::npos ? b : linie.find('\t', b + 1);
+  if (c == std::string_view::npos) return std::nullopt;
+  size_t d = linie.find('\t', c + 1);
+  NotaJurnal nota;  // a re-key, unless a kind follows
+  if (d != std::string_view::npos) {
+    // Everything after the fourth field is the kind: a line with more
+    // fields is of a later version, not understood and not applied.
+    std::string_view fel = linie.substr(d + 1);
+    if (fel == NUME_FEL[1]) nota = PasDisparitie{};
+    else if (fel == NUME_FEL[2]) nota = PasAduse{};
+    else if (fel == NUME_FEL[3]) nota = PasStergere{};
+    else return std::nullopt;
+  }
+  const std::string_view campuri[] = {linie.substr(0, a), linie.substr(a + 1, b - a - 1),
+                                      linie.substr(b + 1, c - b - 1),
+                                      linie.substr(c + 1, d == std::string_view::npos
+                                                              ? std::string_view::npos
+                                                              : d - c - 1)};
+  std::visit(
+      [&campuri](auto& p) {
+        auto col = coloane(p);
+        for (size_t i = 0; i < col.size(); i++) col[i]->assign(campuri[i]);
+      },
+      nota);
+  return nota;
+}
+
 bool jurnal_noteaza(Sesiune& s, const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie) {
   size_t inainte = s.jurnal.note.size();
-  s.jurnal.note.push_back({veche, noua, rel, copie});
+  s.jurnal.note.push_back(PasMutare{veche, noua, rel, copie});
   return noteaza_de_la(s, inainte);
 }
 
@@ -173,14 +239,14 @@ bool jurnal_noteaza(Sesiune& s, const std::vector<std::pair<std::string, std::st
                     const std::string& rel) {
   if (chei.empty()) return true;
   size_t inainte = s.jurnal.note.size();
-  for (const auto& [veche, noua] : chei) s.jurnal.note.push_back({veche, noua, rel, ""});
+  for (const auto& [veche, noua] : chei) s.jurnal.note.push_back(PasMutare{veche, noua, rel, ""});
   return noteaza_de_la(s, inainte);
 }
 
 bool jurnal_noteaza_disparitie(Sesiune& s, const std::string& cheie, const std::string& rel,
                                const std::string& copie) {
   size_t inainte = s.jurnal.note.size();
-  s.jurnal.note.push_back({cheie, "", rel, copie, Pas::DISPARE});
+  s.jurnal.note.push_back(PasDisparitie{cheie, rel, copie, ""});
   return noteaza_de_la(s, inainte);
 }
 
@@ -193,15 +259,15 @@ bool jurnal_noteaza_stergeri(Sesiune& s, const std::vector<StergereNotata>& v) {
   if (v.empty()) return true;
   size_t inainte = s.jurnal.note.size();
   for (const StergereNotata& n : v) {
-    if (n.chei.empty()) s.jurnal.note.push_back({"", "", n.deoparte, n.rel, Pas::STERGE});
-    for (const std::string& k : n.chei) s.jurnal.note.push_back({k, "", n.deoparte, n.rel, Pas::STERGE});
+    if (n.chei.empty()) s.jurnal.note.push_back(PasStergere{"", n.deoparte, n.rel, ""});
+    for (const std::string& k : n.chei) s.jurnal.note.push_back(PasStergere{k, n.deoparte, n.rel, ""});
   }
   return noteaza_de_la(s, inainte);
 }
 
 bool jurnal_noteaza_aduse(Sesiune& s, const std::string& vechi, const std::string& nou) {
   size_t inainte = s.jurnal.note.size();
-  s.jurnal.note.push_back({vechi, nou, nou, "", Pas::ADUSE});
+  s.jurnal.note.push_back(PasAduse{vechi, nou, nou, ""});
   return noteaza_de_la(s, inainte);
 }
 
@@ -221,7 +287,7 @@ void jurnal_inchide(Sesiune& s, bool salvat) {
     // Kept for the replay. The handler has removed its copies already, and
     // a later copy may take such a name again: that part is not replayed.
     for (size_t i = j.ramase; i < j.note.size(); i++)
-      if (j.note[i].fel == Pas::LA) j.note[i].copie.clear();
+      if (auto* e = std::get_if<PasMutare>(&j.note[i])) e->copie.clear();
     j.ramase = j.note.size();
     scrie(s);
     return;
@@ -251,23 +317,8 @@ void jurnal_reia(Sesiune& s) {
   if (!f) return;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE_JURNAL);
-  while (linii.citeste(linie)) {
-    size_t a = linie.find('\t');
-    size_t b = a == std::string::npos ? a : linie.find('\t', a + 1);
-    size_t c = b == std::string::npos ? b : linie.find('\t', b + 1);
-    if (c == std::string::npos) continue;
-    size_t d = linie.find('\t', c + 1);
-    Notare e{linie.substr(0, a), linie.substr(a + 1, b - a - 1),
-             linie.substr(b + 1, c - b - 1), linie.substr(c + 1, d - c - 1)};
-    if (d != std::string::npos) {
-      std::string fel = linie.substr(d + 1);
-      if (fel == NUME_FEL[1]) e.fel = Pas::DISPARE;
-      else if (fel == NUME_FEL[2]) e.fel = Pas::ADUSE;
-      else if (fel == NUME_FEL[3]) e.fel = Pas::STERGE;
-      else continue;  // a kind of a later version: not understood, not applied
-    }
-    j.note.push_back(std::move(e));
-  }
+  while (linii.citeste(linie))
+    if (std::optional<NotaJurnal> e = nota_din_linie(linie)) j.note.push_back(std::move(*e));
   if (p_ferror(f.get())) {
     // Steps after the failed read would be forgotten with the journal.
     j.note.clear();

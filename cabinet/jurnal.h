@@ -11,9 +11,13 @@
 // the old key is applied.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/stare.h"
 
 // The journal's entries live in the request's session (s.jurnal), and
 // those a failed save leaves outlive it in core/stare's LASAT.
@@ -63,6 +67,16 @@ void jurnal_renunta(Sesiune& s, size_t cate = 1);
 // The request is done: with `salvat` (its cards were saved, or had nothing
 // to save) its entries go; without, they are kept for the replay.
 void jurnal_inchide(Sesiune& s, bool salvat = true);
+// One entry's line as the journal holds it, without its newline: its four
+// columns between tabs, then a tab and its kind's name unless it is a
+// re-key (PasMutare).
+std::string linie_jurnal(const NotaJurnal& nota);
+// The entry a line (without its newline) holds; nothing for a line of
+// fewer than four fields or of a kind not understood (a later version's),
+// which is not applied. What it reads, linie_jurnal writes back byte for
+// byte.
+std::optional<NotaJurnal> nota_din_linie(std::string_view linie);
+
 // Before a request: replays what an earlier request could not save.
 void jurnal_completeaza(Sesiune& s);
 // Start-up: replays what a crash or a failed save left, then removes the

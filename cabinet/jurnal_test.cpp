@@ -122,3 +122,104 @@ TEST_F(Jurnal, WhatCannotBeToldNowIsReplayedLater) {
   EXPECT_EQ(tehnic("date.txt"), linie("C:02.05", {"a"}));
   EXPECT_FALSE(exista("tehnic/jurnal.txt"));
 }
+
+// Today's lines, one of each kind and the odd ones a reader may meet: each
+// is read as its kind and written back byte for byte.
+TEST(JurnalLinie, LinesReadBackByteForByte) {
+  struct Caz {
+    std::string linie;
+    size_t fel;  // the index of the kind in NotaJurnal
+  };
+  const Caz cazuri[] = {
+      {"C:01.01\tC:02.05\tACTE/02 B/05 - a.pdf\t", 0},
+      {"A:00ff\tC:02.05\tACTE/02 B/05 - a.pdf\t05 - a.pdf", 0},
+      {"\tC:03\tACTE/03 - x.pdf\t", 0},
+      {"C:03\t\tACTE/03 - x.pdf\t", 0},
+      {"\t\t\t", 0},
+      {"F:05\t\tACTE/05 Casa\t\tlipsa", 1},
+      {"A:00ff\t\tmasa/aduse/x.pdf\tx.pdf\tlipsa", 1},
+      {"ACTE/05 Casa\tACTE/05 Cas\tACTE/05 Cas\t\taduse", 2},
+      {"A:00ff\t\ttehnic/de_sters 1.nou\tSTERS/20260101-000000 x.pdf\tsterge", 3},
+      {"\t\ttehnic/de_sters 2.nou\tSTERS/y.pdf\tsterge", 3},
+      // A column the kind leaves empty, filled by hand: kept as it was.
+      {"F:05\tx\tACTE/05 Casa\t\tlipsa", 1},
+      {"ACTE/a\tACTE/b\tACTE/c\td\taduse", 2},
+      {"A:1\tx\tt\tSTERS/y\tsterge", 3},
+      // Non-ASCII names pass as bytes.
+      {"C:05.07\tC:05.08\tACTE/05 Școală/08 - Față.pdf\t", 0},
+  };
+  for (const Caz& c : cazuri) {
+    std::optional<NotaJurnal> n = nota_din_linie(c.linie);
+    ASSERT_TRUE(n.has_value()) << c.linie;
+    EXPECT_EQ(n->index(), c.fel) << c.linie;
+    EXPECT_EQ(linie_jurnal(*n), c.linie);
+  }
+}
+
+// Columns land in the fields their kind names.
+TEST(JurnalLinie, ColumnsNameTheirFields) {
+  auto m = nota_din_linie("C:1\tC:2\tACTE/02 - a.pdf\tc.pdf");
+  ASSERT_TRUE(m && std::holds_alternative<PasMutare>(*m));
+  const PasMutare& pm = std::get<PasMutare>(*m);
+  EXPECT_EQ(pm.veche, "C:1");
+  EXPECT_EQ(pm.noua, "C:2");
+  EXPECT_EQ(pm.rel, "ACTE/02 - a.pdf");
+  EXPECT_EQ(pm.copie, "c.pdf");
+
+  auto d = nota_din_linie("F:05\t\tACTE/05 Casa\tc.pdf\tlipsa");
+  ASSERT_TRUE(d && std::holds_alternative<PasDisparitie>(*d));
+  const PasDisparitie& pd = std::get<PasDisparitie>(*d);
+  EXPECT_EQ(pd.cheie, "F:05");
+  EXPECT_EQ(pd.rel, "ACTE/05 Casa");
+  EXPECT_EQ(pd.copie, "c.pdf");
+
+  auto a = nota_din_linie("ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse");
+  ASSERT_TRUE(a && std::holds_alternative<PasAduse>(*a));
+  const PasAduse& pa = std::get<PasAduse>(*a);
+  EXPECT_EQ(pa.vechi, "ACTE/01 A");
+  EXPECT_EQ(pa.nou, "ACTE/01 B");
+  EXPECT_EQ(pa.loc, "ACTE/01 B");
+
+  // For a deletion the third column is the set-aside file and the fourth
+  // the document's place.
+  auto s = nota_din_linie("A:ab\t\ttehnic/de_sters 1.nou\tSTERS/x.pdf\tsterge");
+  ASSERT_TRUE(s && std::holds_alternative<PasStergere>(*s));
+  const PasStergere& ps = std::get<PasStergere>(*s);
+  EXPECT_EQ(ps.cheie, "A:ab");
+  EXPECT_EQ(ps.deoparte, "tehnic/de_sters 1.nou");
+  EXPECT_EQ(ps.rel, "STERS/x.pdf");
+}
+
+// Lines a reader skips: too few fields, or a kind it does not know.
+TEST(JurnalLinie, LinesNotUnderstoodAreSkipped) {
+  const char* linii[] = {
+      "",
+      "C:1",
+      "C:1\tC:2",
+      "C:1\tC:2\tACTE/02 - a.pdf",
+      "C:1\tC:2\tACTE/02 - a.pdf\t\t",            // an empty kind
+      "C:1\tC:2\tACTE/02 - a.pdf\t\tmuta",        // a later version's kind
+      "C:1\t\tACTE/02 - a.pdf\t\tlipsa\t",        // more after the kind
+      "C:1\t\tACTE/02 - a.pdf\t\tLIPSA",          // kinds are lower case
+  };
+  for (const char* l : linii) EXPECT_FALSE(nota_din_linie(l).has_value()) << l;
+}
+
+// Each way of noting writes the lines it wrote before the records had names.
+TEST_F(Jurnal, NotingWritesTodaysLines) {
+  ASSERT_TRUE(jurnal_noteaza(s, "A:ab", "C:02.05", "ACTE/02 B/05 - a.pdf", "05 - a.pdf"));
+  ASSERT_TRUE(jurnal_noteaza(s, {{"C:01", "C:02"}, {"F:01", "F:02"}}, "ACTE/02 B"));
+  ASSERT_TRUE(jurnal_noteaza_disparitie(s, "F:05", "ACTE/05 Casa", "x.pdf"));
+  ASSERT_TRUE(jurnal_noteaza_stergere(s, {"A:1", "A:2"}, "tehnic/de_sters 1.nou", "STERS/y.pdf"));
+  ASSERT_TRUE(jurnal_noteaza_stergere(s, {}, "tehnic/de_sters 2.nou", "STERS/z.pdf"));
+  ASSERT_TRUE(jurnal_noteaza_aduse(s, "ACTE/01 A", "ACTE/01 B"));
+  EXPECT_EQ(tehnic("jurnal.txt"),
+            "A:ab\tC:02.05\tACTE/02 B/05 - a.pdf\t05 - a.pdf\n"
+            "C:01\tC:02\tACTE/02 B\t\n"
+            "F:01\tF:02\tACTE/02 B\t\n"
+            "F:05\t\tACTE/05 Casa\tx.pdf\tlipsa\n"
+            "A:1\t\ttehnic/de_sters 1.nou\tSTERS/y.pdf\tsterge\n"
+            "A:2\t\ttehnic/de_sters 1.nou\tSTERS/y.pdf\tsterge\n"
+            "\t\ttehnic/de_sters 2.nou\tSTERS/z.pdf\tsterge\n"
+            "ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse\n");
+}

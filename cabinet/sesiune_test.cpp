@@ -38,7 +38,7 @@ TEST_F(SesiuneT, ABoundSessionTakesWhatThePreviousRequestLeft) {
   {
     SesiuneLegata b;
     ASSERT_EQ(b.jurnal.note.size(), 1u);
-    EXPECT_EQ(b.jurnal.note[0].noua, "C:02");
+    EXPECT_EQ(std::get<PasMutare>(b.jurnal.note[0]).noua, "C:02");
     EXPECT_EQ(b.jurnal.ramase, 1u);
     EXPECT_TRUE(b.amprente_schimbate);
     EXPECT_TRUE(LASAT.jurnal.note.empty());  // one session holds it at a time

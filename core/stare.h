@@ -31,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "core/text.h"
@@ -78,13 +79,34 @@ struct BlocareTinuta {
 };
 extern BlocareTinuta BLOCARE;
 
-// One planned step of the re-keying journal; cabinet/jurnal.h says what the
-// fields and the kinds mean.
-enum class PasJurnal { LA, DISPARE, ADUSE, STERGE };
-struct NotaJurnal {
+// The planned steps of the re-keying journal, one record per kind;
+// cabinet/jurnal.h says when each is noted, cabinet/jurnal.cpp how each is
+// written on its line. Paths are relative to ROOT, keys are card keys.
+// Once the document (or folder) is at `rel`, the card `veche` takes the key
+// `noua` (`veche` empty: the card under `noua` goes; `noua` empty: no card
+// changes), and the brought-out copy named `copie` goes with its row.
+struct PasMutare {
   std::string veche, noua, rel, copie;
-  PasJurnal fel = PasJurnal::LA;
 };
+// Once nothing is at `rel`, the card `cheie` goes, and so do the
+// brought-out copy named `copie` and its row.
+struct PasDisparitie {
+  std::string cheie, rel, copie;
+  std::string gol;  // the column this kind leaves empty, kept as read
+};
+// Once the renamed folder is at `loc`, the brought-out originals at or
+// below `vechi` lie at or below `nou`.
+struct PasAduse {
+  std::string vechi, nou, loc;
+  std::string gol;  // the column this kind leaves empty, kept as read
+};
+// The document from `rel` is set aside at `deoparte` to be deleted for good,
+// and its card `cheie` goes, unless the document is still at `rel`.
+struct PasStergere {
+  std::string cheie, deoparte, rel;
+  std::string gol;  // the column this kind leaves empty, kept as read
+};
+using NotaJurnal = std::variant<PasMutare, PasDisparitie, PasAduse, PasStergere>;
 // The journal as one request holds it: its entries no saved "date.txt"
 // covers yet, the first `ramase` of them left by earlier requests whose
 // save failed, then the request's own; `necitit` the journal on disk could

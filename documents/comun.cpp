@@ -52,7 +52,8 @@ bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std
 Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::string>& afara) {
   Fisa* f = fisa_dupa_cheie(s, cheie);
   if (!f) return nullptr;
-  if (incepe_cu(cheie, "A:") && amprenta_folosita(s, cheie.substr(2), afara)) return nullptr;
+  std::optional<Cheie> k = Cheie::citeste(cheie);
+  if (k && k->fel == Cheie::Fel::AMPRENTA && amprenta_folosita(s, k->rest, afara)) return nullptr;
   s.fise.recheie(*f, "");
   return f;
 }

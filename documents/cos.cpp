@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
@@ -146,7 +147,7 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
     deoparte[i] = "tehnic/de_sters " + std::to_string(i + 1) + ".nou";
     StergereNotata n{{}, deoparte[i], "STERS/" + acte[i].nume};
     if (!calculeaza_amprenta(uneste(STERS, acte[i].nume), amp)) continue;
-    std::string cheie = "A:" + amp;
+    std::string cheie = cheie_amprenta(amp).text();
     if (Fisa* f = sterge_fisa(s, cheie, afara)) {
       fise[i] = {f, cheie};
       n.chei.push_back(cheie);

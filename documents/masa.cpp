@@ -2,7 +2,6 @@
 // desk documents with a card ("noi") and the brought-out copies ("aduse").
 // Order: the document object, the archive walk, then the handler. The card
 // lookup of an archived document is cabinet/fise's (fisa_act_fiset).
-#include <cstdio>
 #include <vector>
 
 #include "cabinet/aduse.h"
@@ -47,14 +46,9 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
     // this folder again).
     if (e.nume.empty()) continue;
     std::string cod_e;
-    int n = numar_intrare(e);
     // Below ACTE an empty folder code means an unnumbered folder on the way:
     // its entries have no code (not the codes of ACTE's own entries).
-    if (n >= 0 && (adancime == 0 || !cod.empty())) {
-      char pas[24];
-      std::snprintf(pas, sizeof pas, "%02d", n);
-      cod_e = cod.empty() ? std::string(pas) : cod + "." + pas;
-    }
+    if (adancime == 0 || !cod.empty()) cod_e = cod_copil(cod, e);
     std::string cale_e = uneste(cale, e.nume);
     std::string rel_e = rel + "/" + e.nume;
     if (e.e_folder) {
@@ -101,7 +95,7 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     // A document only in the cloud has no fingerprint until it is read
     // (amprenta): its card waits, listed for filling in.
     if (amprenta(s, rel, uneste(MASA, e.nume), e.marime, e.modificat, amp))
-      f = fisa_dupa_cheie(s, "A:" + amp);
+      f = fisa_dupa_cheie(s, cheie_amprenta(amp).text());
     if (are_date(f)) {
       act_json(jn, rel, e.nume, "", f, e.nor);
       if (cu_fise) fisa_json(jn.cheie("f"), f);

@@ -74,9 +74,9 @@ void chei_mutare(const std::string& rel, const std::string& rel_nou, const std::
                  std::string& veche, std::string& noua) {
   std::string cod = cod_din_cale(rel, false), cod_nou = cod_din_cale(rel_nou, false);
   std::string amp;
-  if ((cod.empty() || cod_nou.empty()) && calculeaza_amprenta(cale, amp)) amp = "A:" + amp;
-  veche = cod.empty() ? amp : "C:" + cod;
-  noua = cod_nou.empty() ? amp : "C:" + cod_nou;
+  if ((cod.empty() || cod_nou.empty()) && calculeaza_amprenta(cale, amp)) amp = cheie_amprenta(amp).text();
+  veche = cod.empty() ? amp : cheie_cod(cod).text();
+  noua = cod_nou.empty() ? amp : cheie_cod(cod_nou).text();
 }
 
 }  // namespace

@@ -129,8 +129,11 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   if (cale_noua != cale_orig && (nume_nou.size() > MAX_NUME_NOU || !incape(folder, nume_fisier)))
     return refuza(Motiv::CALE_PREA_LUNGA);
 
-  std::string cod = cod_sub.empty() ? std::string(pozitie) : cod_sub + "." + pozitie;
-  std::string cheie_noua = "C:" + cod;
+  // The code of the name the document takes, by the one step rule.
+  Intrare pusa;
+  pusa.nume = nume_fisier;
+  std::string cod = cod_copil(cod_sub, pusa);
+  std::string cheie_noua = cheie_cod(cod).text();
   bool rekey = !cheie_veche.empty() && cheie_veche != cheie_noua;
   bool repune = inapoi && cale_orig != cale_noua;
   if ((rekey || repune) &&

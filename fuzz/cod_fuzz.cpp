@@ -1,6 +1,7 @@
-// Document codes both ways: cod_din_cale on any relative path, and the
-// code parsing of cale_din_cod against a small numbered archive whose
-// folders it must find, and never leave.
+// Card keys read and written back, and document codes both ways:
+// cod_din_cale on any relative path, and the code parsing of cale_din_cod
+// against a small numbered archive whose folders it must find, and never
+// leave.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)gata;
   std::string in(reinterpret_cast<const char*>(data), size);
+
+  // A card key reads back as the text it was read from.
+  if (std::optional<Cheie> k = Cheie::citeste(in)) VERIFICA(k->text() == in);
 
   for (bool folder : {false, true}) {
     std::string cod = cod_din_cale(in, folder);

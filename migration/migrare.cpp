@@ -52,13 +52,9 @@ void mig_folder(Migrare& m, const std::string& cale, const std::string& rel,
   // card then looked for under its code.
   if (!citit || neredenumit) m.intreg = false;
   for (const Intrare& e : lista) {
-    int n = numar_intrare(e);
-    if (n < 0) continue;
-    char pas[24];
-    std::snprintf(pas, sizeof pas,
-                  (e.e_folder && este_an(e.nume)) ? "%s%d" : "%s%02d",
-                  cod.empty() ? "" : ".", n);
-    std::string cod_e = taie(cod + pas, MAX_COD);
+    std::string cod_e = cod_copil(cod, e);
+    if (cod_e.empty()) continue;
+    cod_e = taie(cod_e, MAX_COD);
     std::string cale_e = uneste(cale, e.nume);
     std::string rel_e = taie(rel + "/" + e.nume, MAX_CALE);
     if (e.e_folder) {
@@ -71,8 +67,8 @@ void mig_folder(Migrare& m, const std::string& cale, const std::string& rel,
       m.intreg = false;
       continue;
     }
-    std::string cheie_amp = "A:" + v;
-    std::string cheie_cod = "C:" + cod_e;
+    std::string cheie_amp = cheie_amprenta(v).text();
+    std::string cheie_cod = ::cheie_cod(cod_e).text();
     const Fisa* sursa = fisa_dupa_cheie(s, cheie_amp);
     if (!are_date(sursa)) continue;
     if (const Fisa* cod_ocupat = fisa_dupa_cheie(s, cheie_cod)) {

@@ -1,7 +1,6 @@
 // The structure tree ("/api/structura"): folder nodes built level by level
 // through the numbered listing, and in modes 1 and 2 the documents of each
 // folder with their record-card summary and the brought-out mark.
-#include <cstdio>
 #include <vector>
 
 #include "cabinet/aduse.h"
@@ -22,11 +21,10 @@ constexpr size_t CAP_PARAM_ACTE = 4;
 constexpr int CAMP_DEN = 0;
 constexpr int CAMP_EXP = 4;
 
-// "%s%s%02d": parent code, "." when it is not empty, the position.
-std::string cod_copil(const std::string& cod, int numar) {
-  char pas[16];
-  std::snprintf(pas, sizeof pas, "%02d", numar);
-  return taie(cod + (cod.empty() ? "" : ".") + pas, MAX_COD_ARBORE);
+// The code of a numbered entry of the folder whose code is `cod`, cut as
+// the tree cuts codes.
+std::string cod_in_arbore(const std::string& cod, const Intrare& e) {
+  return taie(cod_copil(cod, e), MAX_COD_ARBORE);
 }
 
 // The tree's answer is gathered in pieces of about this size: one growing
@@ -80,7 +78,7 @@ void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
     if (!are_date(f)) f = nullptr;
     j.obiect().cheie("cale").valoare(r);
     j.cheie("nume").valoare(numar < 0 ? std::string_view(e.nume) : std::string_view(e.nume).substr(rest));
-    j.cheie("cod").valoare(numar < 0 ? std::string() : cod_copil(cod, numar));
+    j.cheie("cod").valoare(numar < 0 ? std::string() : cod_in_arbore(cod, e));
     j.cheie("den").valoare(f ? f->valori[CAMP_DEN] : std::string());
     j.cheie("exp").valoare(f ? f->valori[CAMP_EXP] : std::string());
     if (a.acte == 2) fisa_json(j.cheie("f"), f);
@@ -109,7 +107,7 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
     size_t rest = 0;
     int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
     if (numar < 0) continue;
-    std::string c = cod_copil(cod, numar);
+    std::string c = cod_in_arbore(cod, e);
     std::string cale = uneste(folder, e.nume);
     std::string r = rel_copil(rel, e.nume);
     j.obiect().cheie("cod").valoare(c);

@@ -68,13 +68,13 @@ std::vector<std::pair<std::string, std::string>> chei_dupa_cod_nou(Sesiune& s,
   std::vector<std::pair<std::string, std::string>> chei;
   for (const Fisa& f : s.fise) {
     const std::string& k = f.cheie();
-    bool cod_jos = k.size() >= 2 + vechi.size() &&
-                   (k.compare(0, 2, "C:") == 0 || k.compare(0, 2, "F:") == 0) &&
-                   k.compare(2, vechi.size(), vechi) == 0 &&
-                   (k.size() == 2 + vechi.size() || k[2 + vechi.size()] == '.');
+    std::optional<Cheie> c = Cheie::citeste(k);
+    bool cod_jos = c && c->are_cod() && c->rest.compare(0, vechi.size(), vechi) == 0 &&
+                   (c->rest.size() == vechi.size() ||
+                    (c->rest.size() > vechi.size() && c->rest[vechi.size()] == '.'));
     if (!cod_jos || fisa_dupa_cheie(s, k) != &f) continue;
     std::string noua =
-        taie(k.substr(0, 2) + nou + k.substr(2 + vechi.size()), MAX_CHEIE);
+        taie(Cheie{c->fel, nou + c->rest.substr(vechi.size())}.text(), MAX_CHEIE);
     if (fisa_dupa_cheie(s, noua)) continue;
     chei.emplace_back(k, noua);
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
@@ -40,11 +41,12 @@ Raspuns api_sterge_folder(Sesiune& s, const Cerere& c) {
   // should the save fail or a crash come between. The key is formed from
   // the code as received, not its resolved form.
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
-  Fisa* f = fisa_dupa_cheie(s, "F:" + cod);
+  std::string cheie = cheie_folder(cod).text();
+  Fisa* f = fisa_dupa_cheie(s, cheie);
   std::string rel = "ACTE" + folder.substr(ACTE.size());
   for (char& ch : rel)
     if (ch == SEP) ch = '/';
-  if (f && !jurnal_noteaza_disparitie(s, "F:" + cod, rel)) return refuza(Motiv::JURNAL_NESCRIS);
+  if (f && !jurnal_noteaza_disparitie(s, cheie, rel)) return refuza(Motiv::JURNAL_NESCRIS);
   if (!p_sterge_folder(folder)) {
     jurnal_inchide(s);
     return refuza(Motiv::FOLDER_NESTERS);

@@ -82,7 +82,7 @@ void da_fisa_mai_departe(Sesiune& s, const std::string& cale_noua, const std::ve
   amprente_citeste(s);
   std::string amp;
   if (!calculeaza_amprenta(cale_noua, amp)) return;
-  std::string cheie_noua = "A:" + amp;
+  std::string cheie_noua = cheie_amprenta(amp).text();
   for (const std::string& rel : tava) {
     std::string cheie;
     if (!cheie_pentru(s, rel, cheie, nullptr)) continue;

@@ -66,6 +66,23 @@ class Tree(ApiTest):
         self.assertIn("Pierdut", o.ls("ACTE/01 Casa"))
         self.assertEqual(o.ls("ACTE/01 Casa/Pierdut"), ["Sub"])
 
+    def test_a_year_folder_below_1000_has_the_code_its_cards_are_keyed_by(self):
+        # The step of a year folder is its year as a number, as the card keys
+        # take it ("0005" gives "5"): the tree and the desk once wrote "05",
+        # a code no card was under (and the code of a folder "05 ...").
+        o = self.o
+        o.write("ACTE/0005/01 - a.pdf", "a")
+        o.write("ACTE/0000/01 - b.pdf", "b")
+        o.write("tehnic/date.txt", card_line("C:5.01", den="Cinci"))
+        arbore = o.j("/api/structura", acte="1")["arbore"]
+        self.assertEqual([(n["cod"], n["cale"]) for n in arbore],
+                         [("0", "ACTE/0000"), ("5", "ACTE/0005")])
+        self.assertEqual([(d["cod"], d["den"]) for n in arbore for d in n["a"]],
+                         [("0.01", ""), ("5.01", "Cinci")])
+        m = o.j("/api/masa")
+        self.assertEqual([(d["cale"], d["cod"]) for d in m["completare"]],
+                         [("ACTE/0000/01 - b.pdf", "0.01")])
+
     def test_thirteen_levels(self):
         o = self.o
         rel = "ACTE"
