@@ -2,7 +2,7 @@
 #include "core/stare.h"
 
 std::string EXE_DIR = ".", ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
-int OPRESTE = 0;
+std::atomic<int> OPRESTE{0};
 int DOAR_CITIRE = 0;
 Detinator DETINATOR, PRELUAT;
 BlocareTinuta BLOCARE;

@@ -51,7 +51,8 @@ constexpr size_t CAP_ROOT = 512;
 constexpr size_t MAX_CALE = 1023;
 
 extern std::string EXE_DIR, ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
-extern int OPRESTE;
+// Atomic: the stop thread of a closing console or session sets it too.
+extern std::atomic<int> OPRESTE;
 
 // A cabinet lock's holder, as its file tells it.
 struct Detinator {
