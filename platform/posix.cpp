@@ -279,7 +279,16 @@ Stare o_listeaza(const std::string& folder,
   std::unique_ptr<DIR, InchideDir> d(opendir(folder.c_str()));
   if (!d) return errno_stare();
   int fd = dirfd(d.get());
-  while (struct dirent* e = readdir(d.get())) {
+  for (;;) {
+    // readdir tells an error from the end only through errno.
+    errno = 0;
+    struct dirent* e = readdir(d.get());
+    if (!e) {
+      // A listing cut short is not a whole one: a copy would miss what
+      // follows, a numbering would take positions held there.
+      if (errno != 0) return errno_stare();
+      break;
+    }
     if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
     IntrareOS o;
     // A name that is no UTF-8 is listed as unreadable, as on Windows one

@@ -526,8 +526,12 @@ Stare o_listeaza(const std::string& folder,
     o.nor = !o.folder && (d.dwFileAttributes & ATRIBUTE_NOR) != 0;
     o.marime = joaca(d.nFileSizeHigh, d.nFileSizeLow);
     o.modificat = filetime(d.ftLastWriteTime);
-    if (!fiecare(o)) break;
+    if (!fiecare(o)) return Stare{};
   } while (FindNextFileW(c.get(), &d));
+  // A listing cut short (a share gone mid-way) is not a whole one: a copy
+  // would miss what follows, a numbering would take positions held there.
+  DWORD e = GetLastError();
+  if (e != ERROR_NO_MORE_FILES) return eroare(e);
   return Stare{};
 }
 
