@@ -8,7 +8,7 @@
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
-const char* const FELURI_TEXT[6] = {"strat", "ocr", "mixt", "txt", "gol", "eroare"};
+const char* const FELURI_TEXT[7] = {"strat", "ocr", "mixt", "txt", "gol", "eroare", "parola"};
 
 namespace {
 

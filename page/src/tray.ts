@@ -4,7 +4,10 @@
 
 import { post, fetchBytes } from './api';
 import { codPdf } from './pdfcod';
-import { h, mesaj, dialog } from './ui';
+import { caJpeg, decodeaza } from './decodare';
+import { DECODATE, extensie } from './fisiere';
+import { h, mesaj } from './ui';
+import { cereParola } from './parola';
 import { S, deschideAct, eroare, incarca, anunta } from './state';
 
 let numeTava = '';
@@ -16,23 +19,6 @@ function stareNoua(text: string, fel = 'lucreaza'): void {
   stareText = text;
   stareFel = fel;
   if (S.vedere === 'tava') anunta('centru');
-}
-
-// Asks for the password of a protected PDF; null when the user gives up.
-async function cereParola(nume: string, gresita: boolean): Promise<string | null> {
-  const input = h('input', { type: 'password', 'aria-label': 'Parola', 'data-t': 'parola', autocomplete: 'off' }) as HTMLInputElement;
-  const corp = h(
-    'div',
-    {},
-    h('p', {}, `„${nume}” e protejat cu o parolă care se cere la deschidere.`),
-    gresita ? h('p', { class: 'eroare', 'data-t': 'parola-gresita' }, 'Parola nu e bună. Mai încearcă.') : null,
-    h('label', {}, 'Parola: ', input),
-  );
-  input.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter') (corp.closest('.dialog')?.querySelector('[data-valoare=da]') as HTMLElement | null)?.click();
-  });
-  const r = await dialog('PDF cu parolă', corp, [{ text: 'Deschide', valoare: 'da', fel: 'principal' }]);
-  return r === 'da' ? input.value : null;
 }
 
 export function inTava(cale: string): void {
@@ -86,7 +72,21 @@ async function unesteTava(nume: string): Promise<void> {
   try {
     stareNoua('Se citesc actele…');
     const bucati = [];
-    for (const c of cai) bucati.push({ nume: c, bytes: await fetchBytes(c) });
+    for (const c of cai) {
+      const bytes = await fetchBytes(c);
+      if (!DECODATE.includes(extensie(c))) {
+        bucati.push({ nume: c, bytes });
+        continue;
+      }
+      // Every page of a TIFF, a HEIC photo: each a JPEG page.
+      let pagini: Uint8Array[];
+      try {
+        pagini = await caJpeg(await decodeaza(bytes, extensie(c)));
+      } catch (e) {
+        throw new Error(`„${c.split('/').pop()}” nu se poate citi: ${e instanceof Error ? e.message : e}`);
+      }
+      for (const p of pagini) bucati.push({ nume: c, bytes: p });
+    }
     stareNoua('Se unesc paginile…');
     const pdf = await (await codPdf()).unesteInPdf(bucati, cereParola);
     stareNoua('Se trimite PDF-ul la OLVI…');
