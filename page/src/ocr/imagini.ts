@@ -77,11 +77,14 @@ function libheif(): Promise<Libheif> {
     const wasmBinary = await r.arrayBuffer();
     const fabrica = await fabricaHeif();
     return await new Promise<Libheif>((ok, fail) => {
+      // The factory fills the object it is given with the module; with the
+      // binary at hand it may be ready before the factory returns.
+      const m = {
+        wasmBinary,
+        onRuntimeInitialized: () => queueMicrotask(() => ok(m as unknown as Libheif)),
+      };
       try {
-        const m = fabrica({
-          wasmBinary,
-          onRuntimeInitialized: () => ok(m),
-        });
+        fabrica(m);
       } catch (e) {
         fail(e);
       }
