@@ -235,9 +235,12 @@ function pdfInPagina(cale: string, parola: boolean): HTMLElement {
         c.setAttribute('aria-label', `Pagina ${i + 1}`);
         return c;
       }));
-      // Its text, read with the password just given, joins the search.
-      const citit = await r.text();
-      if (r.parola || parola) await salveazaCititCuParola(cale, citit).catch(() => {});
+      // Its text, read with the password just given, joins the search; a
+      // failure here leaves it for the next opening.
+      void r
+        .text()
+        .then((citit) => (r.parola || parola ? salveazaCititCuParola(cale, citit) : undefined))
+        .catch(() => {});
     } catch {
       if (!intrebat) return iframe();
       loc.replaceChildren(

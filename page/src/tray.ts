@@ -43,13 +43,22 @@ export function vedereTava(): Node[] {
       { 'data-t': 'tava-rand', 'data-cale': c },
       h('span', { class: 'cod' }, String(i + 1)),
       h('span', { class: 'nume' }, c.slice(5)),
-      h('button', { class: 'mic', 'aria-label': 'Mai sus', disabled: i === 0, onclick: () => muta(i, -1) }, '↑'),
-      h('button', { class: 'mic', 'aria-label': 'Mai jos', disabled: i === S.tava.length - 1, onclick: () => muta(i, 1) }, '↓'),
+      h('button', { class: 'mic', 'aria-label': 'Mai sus', disabled: i === 0, title: i === 0 ? 'E deja primul' : 'Mai sus', onclick: () => muta(i, -1) }, '↑'),
+      h('button', { class: 'mic', 'aria-label': 'Mai jos', disabled: i === S.tava.length - 1, title: i === S.tava.length - 1 ? 'E deja ultimul' : 'Mai jos', onclick: () => muta(i, 1) }, '↓'),
       h('button', { class: 'mic', 'aria-label': 'Scoate din tavă', onclick: () => { S.tava.splice(i, 1); anunta('centru'); } }, '✕'),
     ),
   );
   const stare = h('div', { class: `stare ${stareFel}`, 'data-t': 'stare-tava', role: 'status' }, stareFel === 'lucreaza' ? h('span', { class: 'rotita' }) : null, stareText);
-  const buton = h('button', { class: 'principal', 'data-t': 'uneste', disabled: S.tava.length === 0 || inCurs }, 'Unește într-un PDF pe masă') as HTMLButtonElement;
+  const buton = h(
+    'button',
+    {
+      class: 'principal',
+      'data-t': 'uneste',
+      disabled: S.tava.length === 0 || inCurs,
+      title: inCurs ? 'Se unesc deja actele din tavă' : S.tava.length ? '' : 'Tava e goală: pune acte în ea cu „Pune în tavă”',
+    },
+    'Unește într-un PDF pe masă',
+  ) as HTMLButtonElement;
   buton.addEventListener('click', () => unesteTava(nume.value.trim()));
   return [
     h('h2', {}, 'Tava'),
