@@ -200,11 +200,14 @@ function paginiDecodate(cale: string, ext: string): HTMLElement {
   return el;
 }
 
-// "/Encrypt" in the file: the PDF is encrypted (its password may still be
-// only the owner's).
+// "/Encrypt" in the file's trailer: the PDF is encrypted (its password may
+// still be only the owner's). The trailer, or the cross-reference stream
+// that holds it, sits at the end, or at the start of a linearized file.
+const CAPAT = 1 << 20;
 function criptat(b: Uint8Array): boolean {
-  const s = new TextDecoder('latin1').decode(b);
-  return s.includes('/Encrypt');
+  const d = new TextDecoder('latin1');
+  const parti = b.length <= 2 * CAPAT ? [b] : [b.subarray(0, CAPAT), b.subarray(b.length - CAPAT)];
+  return parti.some((p) => d.decode(p).includes('/Encrypt'));
 }
 
 function pdfInPagina(cale: string, parola: boolean): HTMLElement {
