@@ -417,12 +417,14 @@ class Files(ApiTest):
             ("ACTE/01 Casa/01 - Contract vânzare-cumpărare.pdf",
              "01 - Contract v__nzare-cump__rare.pdf",
              "01%20-%20Contract%20v%C3%A2nzare-cump%C4%83rare.pdf"),
-            ('masa/a "b"; filename=x.pdf', "a _b_; filename=x.pdf",
-             "a%20%22b%22%3B%20filename%3Dx.pdf"),
+            ("masa/a; filename=x.pdf", "a; filename=x.pdf", "a%3B%20filename%3Dx.pdf"),
+            ('masa/a "b".pdf', "a _b_.pdf", "a%20%22b%22.pdf"),
             ("masa/100% sigur.txt", "100% sigur.txt", "100%25%20sigur.txt"),
         ]
         for rel, simple, exact in cases:
             with self.subTest(rel=rel):
+                if '"' in rel and self.o.wine:
+                    continue  # Windows names hold no quote
                 self.o.write(rel, b"x")
                 a = self.o.get("/api/fisier", cale=rel)
                 tip = "text/plain; charset=utf-8" if rel.endswith(".txt") else "application/pdf"
