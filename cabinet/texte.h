@@ -91,3 +91,6 @@ int texte_scrie(Sesiune& s);
 // breaks) becomes a space, and it is cut to MAX_TEXT bytes without
 // splitting a UTF-8 letter.
 std::string text_curat(std::string_view text);
+// OCR writes some ș ț with a cedilla (ş ţ Ş Ţ): the register keeps the
+// Romanian comma-below letters.
+std::string cu_virgula(std::string text);

@@ -129,6 +129,9 @@ class Texte(ApiTest):
         # can say why it cannot see it.
         self.save("masa/Scan.jpg", "", fel="parola")
         self.assertEqual(self.texts(), {amp: ("parola", "")})
+        # Cedilla letters from OCR are kept with the comma below.
+        self.save("masa/Scan.jpg", "Aşezământ Ţara")
+        self.assertEqual(self.texts(), {amp: ("ocr", "Așezământ Țara")})
 
     def test_saving_refuses(self):
         self.o.write("masa/Scan.jpg", b"scan")
