@@ -164,8 +164,9 @@ function vedereFisier(cale: string): HTMLElement {
   if (e === 'pdf') {
     const fel = felText(cale);
     // A PDF that needs its password is drawn in the page, which asks for it
-    // in Romanian; one not read yet is looked at first.
-    if (fel === 'parola' || fel === undefined) return pdfInPagina(cale, fel === 'parola');
+    // in Romanian; one not read yet, or that could not be read (a locked
+    // one was marked so before its kind was known), is looked at first.
+    if (fel === 'parola' || fel === undefined || fel === 'eroare') return pdfInPagina(cale, fel === 'parola');
     return h('iframe', { src, title: 'Previzualizare PDF', 'data-t': 'prev-pdf' });
   }
   if (DECODATE.includes(e)) return paginiDecodate(cale, e);
