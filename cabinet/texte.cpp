@@ -8,7 +8,7 @@
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
-const char* const FELURI_TEXT[6] = {"strat", "ocr", "mixt", "txt", "gol", "eroare"};
+const char* const FELURI_TEXT[7] = {"strat", "ocr", "mixt", "txt", "gol", "eroare", "parola"};
 
 namespace {
 
@@ -122,7 +122,7 @@ void text_pune(Sesiune& s, const std::string& amp, const std::string& fel,
     t = &s.texte.randuri.back();
   }
   t->fel = fel;
-  t->text = text_curat(text);
+  t->text = cu_virgula(text_curat(text));
   s.texte.schimbate[parte(amp)] = true;
 }
 
@@ -161,6 +161,21 @@ int texte_scrie(Sesiune& s) {
       bun = 0;
   }
   return bun;
+}
+
+std::string cu_virgula(std::string text) {
+  // U+015E/015F/0162/0163 are C5 9E/9F/A2/A3; U+0218..021B are C8 98..9B:
+  // the same length, so the text's limit holds.
+  for (size_t i = 0; i + 1 < text.size(); i++) {
+    if (static_cast<unsigned char>(text[i]) != 0xC5) continue;
+    auto b = static_cast<unsigned char>(text[i + 1]);
+    unsigned char nou = b == 0x9E ? 0x98 : b == 0x9F ? 0x99 : b == 0xA2 ? 0x9A : b == 0xA3 ? 0x9B : 0;
+    if (nou == 0) continue;
+    text[i] = static_cast<char>(0xC8);
+    text[i + 1] = static_cast<char>(nou);
+    i++;
+  }
+  return text;
 }
 
 std::string text_curat(std::string_view text) {

@@ -37,9 +37,11 @@ struct Text {
 // How a text was read: "strat" the PDF's text layer, "ocr" recognised from
 // images, "mixt" both (a PDF with some scanned pages), "txt" a plain text
 // file, "gol" read and nothing found, "eroare" the document could not be
-// read (a damaged or locked PDF). Rows of the last two hold no text; they
-// only keep the document from being read again.
-extern const char* const FELURI_TEXT[6];
+// read (a damaged PDF, a broken image), "parola" a PDF that opens only with
+// its user password. Rows of the last three hold no text; they only keep
+// the document from being read again (a locked PDF is read once the user
+// gives its password in the page).
+extern const char* const FELURI_TEXT[7];
 bool fel_text_bun(std::string_view fel);
 
 // 16 lowercase hex digits.
@@ -89,3 +91,6 @@ int texte_scrie(Sesiune& s);
 // breaks) becomes a space, and it is cut to MAX_TEXT bytes without
 // splitting a UTF-8 letter.
 std::string text_curat(std::string_view text);
+// OCR writes some ș ț with a cedilla (ş ţ Ş Ţ): the register keeps the
+// Romanian comma-below letters.
+std::string cu_virgula(std::string text);

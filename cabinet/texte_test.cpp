@@ -24,7 +24,7 @@ class Texte : public Cabinet {
 };
 
 TEST_F(Texte, RowsGoToThePartOfTheirFingerprintAndComeBack) {
-  text_pune(s, A, "ocr", "Sănătate\tși\r\nasigurare");
+  text_pune(s, A, "ocr", "Sănătate\tşi\r\nasigurare");
   text_pune(s, C, "strat", "Contract");
   ASSERT_EQ(texte_scrie(s), 1);
   EXPECT_EQ(parte("ab.txt"), A + "\tocr\tSănătate și  asigurare\n");
@@ -37,6 +37,18 @@ TEST_F(Texte, RowsGoToThePartOfTheirFingerprintAndComeBack) {
   EXPECT_EQ(t->fel, "ocr");
   EXPECT_EQ(t->text, "Sănătate și  asigurare");
   EXPECT_EQ(text_dupa_amprenta(s, "AB00000000000001"), nullptr);  // keys are lower case
+}
+
+TEST(TexteVirgula, CedillaLettersAreKeptWithTheCommaBelow) {
+  const struct { const char* din; const char* vrut; } cazuri[] = {
+      {"Aşezământ Ţara şi ţie Ş", "Așezământ Țara și ție Ș"},
+      {"Așa e deja", "Așa e deja"},
+      {"Ş", "Ș"},
+      {"\xC5", "\xC5"},          // a letter cut short stays as it is
+      {"Ş\xC5\x9F", "Șș"},
+      {"Ő ő Œ", "Ő ő Œ"},      // other letters of the same block stay
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(cu_virgula(c.din), c.vrut) << c.din;
 }
 
 TEST_F(Texte, SavingOneTextKeepsTheOtherRowsOfItsPartAndLeavesOtherPartsAlone) {

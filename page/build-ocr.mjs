@@ -37,6 +37,20 @@ await build({
   logLevel: 'warning',
 });
 
+// The decoders of HEIC/HEIF and TIFF, for the page and the engine alike;
+// libheif stays in files of its own (LGPL: replaceable as it is).
+await build({
+  entryPoints: [path.join(here, 'src', 'ocr', 'imagini.ts')],
+  outfile: path.join(out, 'imagini.mjs'),
+  bundle: true,
+  minify: true,
+  format: 'esm',
+  platform: 'browser',
+  target: ['chrome120', 'edge120'],
+  legalComments: 'none',
+  logLevel: 'warning',
+});
+
 const copii = [
   [mod('pdfjs-dist', 'build', 'pdf.worker.min.mjs'), 'pdf.worker.min.mjs'],
   [mod('tesseract.js', 'dist', 'worker.min.js'), 'worker.min.js'],
@@ -45,6 +59,12 @@ const copii = [
   [mod('tesseract.js', 'LICENSE.md'), 'licente/tesseract.js.txt'],
   [mod('tesseract.js-core', 'LICENSE'), 'licente/tesseract.js-core.txt'],
   ['/usr/share/doc/tesseract-ocr-ron/copyright', 'licente/tesseract-ocr-ron.txt'],
+  [mod('libheif-js', 'libheif-wasm', 'libheif.js'), 'libheif.js'],
+  [mod('libheif-js', 'libheif-wasm', 'libheif.wasm'), 'libheif.wasm'],
+  [mod('libheif-js', 'libheif-wasm', 'LICENSE'), 'licente/libheif.txt'],
+  [mod('libheif-js', 'LICENSE'), 'licente/libheif-js.txt'],
+  [mod('utif2', 'LICENSE'), 'licente/utif2.txt'],
+  [mod('pako', 'LICENSE'), 'licente/pako.txt'],
 ];
 // The cores that read text only (LSTM): the engine picks the fastest one
 // the browser can run; each loads its .wasm from beside itself.
@@ -60,7 +80,7 @@ await cp(mod('pdfjs-dist', 'wasm'), path.join(out, 'wasm'), { recursive: true })
 await cp(mod('pdfjs-dist', 'iccs'), path.join(out, 'iccs'), { recursive: true });
 
 const versiuni = {};
-for (const p of ['pdfjs-dist', 'tesseract.js', 'tesseract.js-core']) {
+for (const p of ['pdfjs-dist', 'tesseract.js', 'tesseract.js-core', 'libheif-js', 'utif2', 'pako']) {
   versiuni[p] = JSON.parse(await readFile(mod(p, 'package.json'), 'utf8')).version;
 }
 await writeFile(
@@ -70,7 +90,10 @@ await writeFile(
     'Sta langa olvi.exe. Fara el, cautarea merge doar in fise si in textele citite deja.',
     '',
     `pdf.js ${versiuni['pdfjs-dist']}, tesseract.js ${versiuni['tesseract.js']}, tesseract.js-core ${versiuni['tesseract.js-core']},`,
-    'date de limba romana din pachetul Debian tesseract-ocr-ron. Licentele sunt in licente/.',
+    'date de limba romana din pachetul Debian tesseract-ocr-ron.',
+    `Pozele HEIC/HEIF: libheif (libheif-js ${versiuni['libheif-js']}, LGPL-3.0; libheif.js si libheif.wasm se pot inlocui cu alta versiune).`,
+    `Scanarile TIFF: UTIF (utif2 ${versiuni['utif2']}, MIT) cu pako ${versiuni['pako']} (MIT si Zlib).`,
+    'Licentele sunt in licente/.',
     '',
   ].join('\r\n'),
 );

@@ -18,17 +18,41 @@ CAMPURI = ["den", "tip", "emit", "data", "exp", "suma", "moneda", "prima", "per"
            "constituit", "luni", "scadenta"]
 
 
+# Helvetica's own glyphs for the Romanian letters WinAnsi lacks, put on
+# codes the lines below use; the cedilla forms print as comma-below.
+DIFERENTE = ["abreve", "Abreve", "scommaaccent", "Scommaaccent", "tcommaaccent", "Tcommaaccent"]
+CODURI = {"ă": 0x80, "Ă": 0x81, "ș": 0x82, "Ș": 0x83, "ț": 0x84, "Ț": 0x85,
+          "ş": 0x82, "Ş": 0x83, "ţ": 0x84, "Ţ": 0x85}
+
+
+def sir_pdf(l):
+    """A PDF string of the line in the demo font's encoding."""
+    out = ""
+    for ch in l:
+        c = CODURI.get(ch, ord(ch))
+        if ch in "\\()":
+            out += "\\" + ch
+        elif 32 <= c < 127:
+            out += chr(c)
+        elif c < 256:
+            out += "\\%03o" % c
+        else:
+            out += "?"
+    return "(%s) '" % out
+
+
 def pdf(lines):
-    """A one-page PDF showing the lines (ASCII, Helvetica)."""
-    text = "BT /F1 16 Tf 60 760 Td 22 TL " + " ".join(
-        "(%s) '" % l.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
-        for l in lines) + " ET"
+    """A one-page PDF showing the lines (Helvetica, Romanian letters too)."""
+    text = "BT /F1 16 Tf 60 760 Td 22 TL " + " ".join(sir_pdf(l) for l in lines) + " ET"
+    font = ("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+            "/BaseEncoding /WinAnsiEncoding /Differences [128 %s] >> >>"
+            % " ".join("/" + d for d in DIFERENTE)).encode()
     objs = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
         b"/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>",
-        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        font,
         b"<< /Length %d >>\nstream\n%s\nendstream" % (len(text), text.encode()),
     ]
     out = b"%PDF-1.4\n"
@@ -95,8 +119,7 @@ def main(root):
     ]
     for rel, code, fields in filed:
         title = rel.split(" - ", 1)[1].rsplit(".", 1)[0]
-        put("ACTE/" + rel, pdf(["OLVI - document de proba", title.encode(
-            "ascii", "ignore").decode(), "Cod " + code]))
+        put("ACTE/" + rel, pdf(["OLVI - document de probă", title, "Cod " + code]))
         card("C:" + code, **fields)
     put("ACTE/01 Casa/03 - Schiță apartament.png", png(120, 80, (200, 220, 240)))
     os.makedirs(os.path.join(root, "ACTE", "04 Sănătate"), exist_ok=True)

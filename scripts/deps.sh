@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building and testing OLVI needs on a fresh Debian machine.
+# Installs what building and testing OLVI needs on a fresh Debian machine
+# (libheif-examples: heif-enc, which the page tests make a HEIC photo with).
 # Safe to run again: it installs only what is missing.
 set -eu
 cd "$(dirname "$0")/.."
 
 PKGS="cmake ninja-build g++ libgtest-dev libgmock-dev googletest python3 curl
-      g++-mingw-w64-x86-64-posix wine wine64 chromium qpdf clang libclang-rt-dev"
+      g++-mingw-w64-x86-64-posix wine wine64 chromium qpdf clang libclang-rt-dev
+      libheif-examples"
 # Node may come from elsewhere than Debian: only a missing npm is installed.
 command -v npm >/dev/null 2>&1 || PKGS="$PKGS nodejs npm"
 missing=""

@@ -27,6 +27,29 @@ const char* tip_continut(const std::string& rel) {
   }
   return "application/octet-stream";
 }
+
+// The document's own name for the viewer and for a download (RFC 6266):
+// an ASCII fallback with every other byte, quote and backslash as "_",
+// and the exact name percent-encoded as UTF-8 (RFC 5987).
+std::string dispozitie(const std::string& rel) {
+  size_t p = rel.rfind('/');
+  std::string nume = p == std::string::npos ? rel : rel.substr(p + 1);
+  std::string simplu, exact;
+  static const char* const HEX = "0123456789ABCDEF";
+  for (char ch : nume) {
+    auto u = static_cast<unsigned char>(ch);
+    simplu += u < 0x20 || u > 0x7e || ch == '"' || ch == '\\' ? '_' : ch;
+    bool alnum = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    if (alnum || (u != 0 && std::strchr("!#$&+-.^_`|~", ch) != nullptr)) {
+      exact += ch;
+    } else {
+      exact += '%';
+      exact += HEX[u >> 4];
+      exact += HEX[u & 15];
+    }
+  }
+  return "Content-Disposition: inline; filename=\"" + simplu + "\"; filename*=UTF-8''" + exact + "\r\n";
+}
 }  // namespace
 
 Raspuns api_fisier(Sesiune&, const Cerere& c) {
@@ -38,5 +61,7 @@ Raspuns api_fisier(Sesiune&, const Cerere& c) {
   if (!f) return nu_exista();
   int64_t marime = -1;
   if (!p_info(cale, &marime, nullptr)) marime = -1;
-  return fisier(tip_continut(rel), std::move(f), marime);
+  Raspuns r = fisier(tip_continut(rel), std::move(f), marime);
+  r.antete += dispozitie(rel);
+  return r;
 }

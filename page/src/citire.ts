@@ -37,6 +37,7 @@ const st = {
   necunoscute: 0, // documents whose fingerprint the cabinet has not computed yet
   nor: 0, // documents only in the cloud: reading them would download them, so they are left
   esuat: '', // the content whose reading failed last; failing again, it is given up
+  inNor: new Set<string>(), // paths only in the cloud
 };
 
 // Set by main.ts: what to redraw when texts arrive (the search results).
@@ -55,7 +56,7 @@ function extensie(cale: string): string {
 }
 
 // Until the engine is loaded, the types it reads are known here too.
-const SE_CITESC = ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp'];
+const SE_CITESC = ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp', 'heic', 'heif', 'tif', 'tiff'];
 
 // "1 act", "2 acte", "20 de acte", "101 acte": Romanian puts "de" before
 // the plural from 20 on, unless the last two digits are 01 to 19.
@@ -167,11 +168,13 @@ export async function reimprospateaza(): Promise<void> {
       const puse = new Set<string>();
       st.necunoscute = 0;
       st.nor = 0;
+      st.inNor.clear();
       for (const a of r.acte) {
         // Only in the cloud: a text read earlier still counts for search,
         // but the document is not fetched.
         if (a.nor) {
           st.nor++;
+          st.inNor.add(a.cale);
           if (a.amprenta) AMPRENTE.set(a.cale, a.amprenta);
           continue;
         }
@@ -259,17 +262,74 @@ async function citesteUnul(m: typeof Motor, a: DeCitit): Promise<'gata' | 'sari'
     r = { fel: 'eroare', text: '', pagini: 0 };
   }
   st.esuat = '';
-  const corp = taie(curata(r.text));
-  const text = new TextDecoder().decode(corp);
   try {
-    await post('/api/texte/salveaza', { cale: a.cale, amprenta: a.amp, fel: r.fel }, corp);
+    await salveaza(a, r);
   } catch (e) {
     if (e instanceof Refused && (e.eroare === 'act_lipsa' || e.eroare === 'act_schimbat')) return 'sari';
     st.eroare = e instanceof Refused ? e.message : String(e);
     return 'stop';
   }
-  TEXTE.pune(a.amp, text, r.fel);
   st.citite++;
-  dupaText.cheama();
   return 'gata';
 }
+
+// OCR writes some ș and ț with a cedilla (ş ţ, the older Turkish-style
+// letters): the text keeps the Romanian comma-below ones.
+const VIRGULA: Record<string, string> = { 'ş': 'ș', 'Ş': 'Ș', 'ţ': 'ț', 'Ţ': 'Ț' };
+export function cuVirgula(t: string): string {
+  return t.replace(/[şŞţŢ]/g, (c) => VIRGULA[c]);
+}
+
+async function salveaza(a: DeCitit, r: Motor.Citit): Promise<void> {
+  const corp = taie(curata(cuVirgula(r.text)));
+  const text = new TextDecoder().decode(corp);
+  await post('/api/texte/salveaza', { cale: a.cale, amprenta: a.amp, fel: r.fel }, corp);
+  TEXTE.pune(a.amp, text, r.fel);
+  dupaText.cheama();
+}
+
+// How a document's text was read, when it was ('parola': it needs its
+// password).
+export function felText(cale: string): string | undefined {
+  const amp = AMPRENTE.get(cale);
+  return amp === undefined ? undefined : TEXTE.fel(amp);
+}
+
+// The text of a PDF opened with its password in the page, saved like any
+// other reading (the password itself goes nowhere).
+export async function salveazaCititCuParola(cale: string, r: Motor.Citit): Promise<void> {
+  const amp = AMPRENTE.get(cale);
+  if (!amp || r.fel === 'parola' || r.fel === 'eroare') return;
+  await salveaza({ cale, amp }, r);
+}
+
+// ---- what search cannot see
+
+export interface Necitit {
+  cale: string;
+  motiv: string; // "cu parolă", "deteriorat", or the file type ("DOCX")
+}
+
+// The documents whose text search cannot see, and why.
+export function necitite(): Necitit[] {
+  const out: Necitit[] = [];
+  for (const [cale, amp] of AMPRENTE) {
+    if (st.inNor.has(cale)) continue;
+    const ext = extensie(cale);
+    if (!SE_CITESC.includes(ext)) out.push({ cale, motiv: ext ? ext.toUpperCase() : 'fără tip' });
+    else if (TEXTE.fel(amp) === 'parola') out.push({ cale, motiv: 'cu parolă' });
+    else if (TEXTE.fel(amp) === 'eroare') out.push({ cale, motiv: 'deteriorat' });
+  }
+  return out;
+}
+
+// "3 acte nu pot fi citite: 2 cu parolă, 1 HEIC"; "" when there are none.
+export function rezumatNecitite(lista = necitite()): string {
+  if (!lista.length) return '';
+  const n = new Map<string, number>();
+  for (const x of lista) n.set(x.motiv, (n.get(x.motiv) || 0) + 1);
+  const parti = [...n].sort((a, b) => b[1] - a[1]).map(([m, k]) => `${k} ${m === 'deteriorat' && k > 1 ? 'deteriorate' : m}`);
+  const cap = lista.length === 1 ? '1 act nu poate fi citit' : `${nrActe(lista.length)} nu pot fi citite`;
+  return `${cap}: ${parti.join(', ')}`;
+}
+

@@ -66,13 +66,33 @@ export function vedereMasa(): Node[] {
       ),
     );
   }
+  const gol = !S.acte.size && !S.masa.completare.length && !S.masa.noi.length && !S.masa.aduse.length;
+  if (gol) {
+    // A new cabinet: what to do first, not an empty list.
+    out.push(
+      h(
+        'div',
+        { class: 'caseta info bun-venit', 'data-t': 'bun-venit' },
+        h('h2', {}, 'Bun venit în fișetul tău'),
+        h(
+          'ol',
+          {},
+          S.noduri.size
+            ? null
+            : h('li', {}, 'Fă folderele fișetului cu „Foldere noi” din stânga (de exemplu Casa, Bani, Sănătate).'),
+          h('li', {}, 'Adu actele pe masă: trage fișierele oriunde în pagină sau apasă „Adaugă fișiere”.'),
+          h('li', {}, 'Deschide fiecare act, completează-i fișa, alege folderul din stânga și apasă „Pune în fișet”.'),
+        ),
+      ),
+    );
+  }
   if (S.ultimulCod) {
     out.push(h('div', { class: 'caseta ok', 'data-t': 'ultimul-cod' }, 'Ultimul act pus în fișet are codul ', h('strong', {}, S.ultimulCod)));
   }
   out.push(
     h('h2', {}, `De completat (${S.masa.completare.length})`),
     h('p', { class: 'slab' }, 'Acte fără fișă: întâi cele de pe masă, apoi cele din fișet.'),
-    lista(S.masa.completare, (a) => randMasa(a, 'completare'), 'Toate actele au fișa completată.', 'lista-completare', cheie),
+    lista(S.masa.completare, (a) => randMasa(a, 'completare'), gol ? 'Niciun act încă.' : 'Toate actele au fișa completată.', 'lista-completare', cheie),
     h('h2', {}, `Gata de pus în fișet (${S.masa.noi.length})`),
     lista(S.masa.noi, (a) => randMasa(a, 'noi'), 'Niciun act pe masă cu fișa completată.', 'lista-noi', cheie),
     h('h2', {}, `Copii scoase din fișet (${S.masa.aduse.length})`),

@@ -2,8 +2,12 @@
 // with it, its preview and its record card. Beside the centre on wide
 // screens, over it on narrow ones (the style sheet decides).
 
-import { fileUrl } from './api';
-import { extensie, seUneste, IMAGINI } from './fisiere';
+import { fetchBytes, fileUrl } from './api';
+import { extensie, seUneste, DECODATE, IMAGINI } from './fisiere';
+import { decodeaza, panza } from './decodare';
+import { cereParola } from './parola';
+import { felText, salveazaCititCuParola } from './citire';
+import type * as Motor from './ocr/motor';
 import { h } from './ui';
 import { S, cautaAdus, cereri, dePeMasa, gasesteAct, inchideAct, numeAfisat, pe } from './state';
 import { adu, exporta, muta, puneInFiset, simplu, sterge, telefon } from './actions';
@@ -53,11 +57,32 @@ export function deseneazaPanou(): void {
         h('button', { 'data-t': 'pune-inapoi', onclick: () => puneInFiset(cale, acasa) }, `Pune înapoi la locul lui (${acasa.cod})`),
       );
     }
-    if (dePeMasa(cale) && seUneste(cale)) butoane.push(h('button', { onclick: () => inTava(cale), disabled: S.tava.includes(cale) }, 'Pune în tavă'));
+    if (dePeMasa(cale) && seUneste(cale)) {
+      const inTavaDeja = S.tava.includes(cale);
+      butoane.push(h('button', { onclick: () => inTava(cale), disabled: inTavaDeja, title: inTavaDeja ? 'E deja în tavă' : '' }, 'Pune în tavă'));
+    }
   } else {
     butoane.push(
-      h('button', { 'data-t': 'adu', onclick: () => adu([cale]), disabled: arh?.masa }, arh?.masa ? 'E scos pe masă' : 'Scoate pe masă'),
-      h('button', { 'data-t': 'muta', disabled: !f || arh?.masa, onclick: () => muta([cale]) }, f ? `Mută în ${f.cod}` : 'Mută (alege folderul țintă)'),
+      h(
+        'button',
+        { 'data-t': 'adu', onclick: () => adu([cale]), disabled: arh?.masa, title: arh?.masa ? 'O copie e deja pe masă' : 'o copie pe masă; originalul rămâne în fișet' },
+        arh?.masa ? 'E scos pe masă' : 'Scoate pe masă',
+      ),
+      h(
+        'button',
+        {
+          'data-t': 'muta',
+          disabled: !f || arh?.masa,
+          // A disabled button says why.
+          title: arh?.masa
+            ? 'Nu se mută cât timp e scos pe masă: pune întâi copia înapoi la locul lui sau șterge-o de pe masă'
+            : f
+              ? `în ${f.cod} ${f.nume}`
+              : 'alege întâi folderul țintă în fișet',
+          onclick: () => muta([cale]),
+        },
+        f ? `Mută în ${f.cod}` : 'Mută (alege folderul țintă)',
+      ),
     );
   }
   butoane.push(
@@ -129,10 +154,22 @@ export function focusPanou(): void {
   (panou.querySelector('[data-t=titlu-act]') as HTMLElement | null)?.focus();
 }
 
+// Width of the pages the page draws itself, in pixels.
+const LATIME_PAGINA = 1000;
+const RUTA_MOTOR = '/ocr/motor.mjs';
+
 function vedereFisier(cale: string): HTMLElement {
   const e = extensie(cale);
   const src = fileUrl(cale);
-  if (e === 'pdf') return h('iframe', { src, title: 'Previzualizare PDF', 'data-t': 'prev-pdf' });
+  if (e === 'pdf') {
+    const fel = felText(cale);
+    // A PDF that needs its password is drawn in the page, which asks for it
+    // in Romanian; one not read yet, or that could not be read (a locked
+    // one was marked so before its kind was known), is looked at first.
+    if (fel === 'parola' || fel === undefined || fel === 'eroare') return pdfInPagina(cale, fel === 'parola');
+    return h('iframe', { src, title: 'Previzualizare PDF', 'data-t': 'prev-pdf' });
+  }
+  if (DECODATE.includes(e)) return paginiDecodate(cale, e);
   if (IMAGINI.includes(e)) return h('img', { src, alt: 'Previzualizare', 'data-t': 'prev-img' });
   if (e === 'txt') return h('iframe', { src, title: 'Previzualizare text' });
   return h('p', { class: 'slab' }, 'Fișierul acesta nu se poate arăta aici; apasă „Deschide”.');
@@ -140,3 +177,81 @@ function vedereFisier(cale: string): HTMLElement {
 
 pe('panou', deseneazaPanou);
 cereri.focusPanou = focusPanou;
+
+function pagini(stare: string): HTMLElement {
+  return h('div', { class: 'pagini', 'data-t': 'prev-pagini' }, h('p', { class: 'slab', 'data-t': 'prev-stare' }, stare));
+}
+
+// A HEIC photo or every page of a TIFF, decoded in the page.
+function paginiDecodate(cale: string, ext: string): HTMLElement {
+  const el = pagini('Se pregătește previzualizarea…');
+  void (async () => {
+    try {
+      const p = await decodeaza(await fetchBytes(cale), ext);
+      el.replaceChildren(...p.map((x, i) => {
+        const c = panza(x, LATIME_PAGINA * 1.5);
+        c.dataset.t = 'prev-pagina';
+        c.setAttribute('aria-label', `Pagina ${i + 1}`);
+        return c;
+      }));
+    } catch (err) {
+      el.replaceChildren(h('p', { class: 'slab', 'data-t': 'prev-stare' }, `Fișierul nu se poate arăta aici: ${err instanceof Error ? err.message : err}. Apasă „Deschide”.`));
+    }
+  })();
+  return el;
+}
+
+// "/Encrypt" in the file's trailer: the PDF is encrypted (its password may
+// still be only the owner's). The trailer, or the cross-reference stream
+// that holds it, sits at the end, or at the start of a linearized file.
+const CAPAT = 1 << 20;
+function criptat(b: Uint8Array): boolean {
+  const d = new TextDecoder('latin1');
+  const parti = b.length <= 2 * CAPAT ? [b] : [b.subarray(0, CAPAT), b.subarray(b.length - CAPAT)];
+  return parti.some((p) => d.decode(p).includes('/Encrypt'));
+}
+
+function pdfInPagina(cale: string, parola: boolean): HTMLElement {
+  const el = h('div', { class: 'previzualizare-pdf' });
+  const iframe = () => el.replaceChildren(h('iframe', { src: fileUrl(cale), title: 'Previzualizare PDF', 'data-t': 'prev-pdf' }));
+  void (async () => {
+    let bytes: Uint8Array;
+    try {
+      bytes = await fetchBytes(cale);
+    } catch {
+      return iframe();
+    }
+    if (!parola && !criptat(bytes)) return iframe();
+    let m: typeof Motor;
+    try {
+      m = (await import(/* @vite-ignore */ RUTA_MOTOR)) as typeof Motor;
+    } catch {
+      return iframe();
+    }
+    const loc = pagini('Se deschide PDF-ul…');
+    el.replaceChildren(loc);
+    const nume = cale.split('/').pop() || cale;
+    let intrebat = false;
+    try {
+      const r = await m.previzualizeazaPdf(bytes, (gresita) => ((intrebat = true), cereParola(nume, gresita)), LATIME_PAGINA);
+      loc.replaceChildren(...r.pagini.map((c, i) => {
+        c.dataset.t = 'prev-pagina';
+        c.setAttribute('aria-label', `Pagina ${i + 1}`);
+        return c;
+      }));
+      // Its text, read with the password just given, joins the search; a
+      // failure here leaves it for the next opening.
+      void r
+        .text()
+        .then((citit) => (r.parola || parola ? salveazaCititCuParola(cale, citit) : undefined))
+        .catch(() => {});
+    } catch {
+      if (!intrebat) return iframe();
+      loc.replaceChildren(
+        h('p', { class: 'slab', 'data-t': 'prev-stare' }, `„${nume}” e protejat cu parolă: fără ea nu se poate arăta. `,
+          h('button', { class: 'mic', 'data-t': 'cere-parola', onclick: () => el.replaceWith(pdfInPagina(cale, true)) }, 'Dă parola')),
+      );
+    }
+  })();
+  return el;
+}

@@ -52,8 +52,8 @@ export function vedereParametri(): Node[] {
       h('div', { class: 'camp' }, h('label', { for: 'p-impozit' }, 'Impozitul pe dobândă (%)'), impozit, h('small', {}, 'se scade din dobânda depozitelor care nu au impozitul lor în fișă; gol = 10%')),
       h(
         'div',
-        { class: 'camp' },
-        h('label', { for: 'p-rapid' }, rapid, ' Completare rapidă'),
+        { class: 'camp bifa' },
+        h('label', { for: 'p-rapid' }, rapid, 'Completare rapidă'),
         h('small', {}, 'după ce salvezi fișa unui act de completat, se deschide singur următorul act fără fișă'),
       ),
     ),

@@ -5,10 +5,10 @@
 // and parsed only when first needed (see pdfcod.ts); every error it throws
 // is Romanian and names the file.
 
-import { PDFDocument, PDFFont, PDFPage, rgb } from '@cantoo/pdf-lib';
+import { PDFDocument, PDFFont, PDFPage, degrees, rgb } from '@cantoo/pdf-lib';
 import fontkit from '@cantoo/fontkit';
 import dejavu from 'dejavu-fonts-ttf/ttf/DejaVuSans.ttf';
-import { extensie } from './fisiere';
+import { extensie, orientareJpeg } from './fisiere';
 
 const A4: [number, number] = [595.28, 841.89];
 
@@ -20,36 +20,64 @@ function isPng(b: Uint8Array): boolean {
   return b.length > 8 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47;
 }
 
-// Image types pdf-lib cannot embed are drawn onto a canvas and taken as PNG.
+// Photos pdf-lib cannot embed as they are (WebP, GIF, BMP, and JPEGs that
+// must be mirrored) are drawn upright onto a canvas and embedded as JPEG:
+// a photo as PNG would be several times its size. The pixel size stays,
+// up to this longest side (a page printed at about 400 dpi).
+const MAX_LATURA = 4800;
+const CALITATE_JPEG = 0.9;
+
 async function prinCanvas(bytes: Uint8Array, tip: string): Promise<Uint8Array> {
-  const bmp = await createImageBitmap(new Blob([bytes as BlobPart], { type: tip }));
+  const bmp = await createImageBitmap(new Blob([bytes as BlobPart], { type: tip }), { imageOrientation: 'from-image' });
+  const k = Math.min(1, MAX_LATURA / Math.max(bmp.width, bmp.height));
   const c = document.createElement('canvas');
-  c.width = bmp.width;
-  c.height = bmp.height;
+  c.width = Math.max(1, Math.round(bmp.width * k));
+  c.height = Math.max(1, Math.round(bmp.height * k));
   const g = c.getContext('2d')!;
   g.fillStyle = '#fff';
   g.fillRect(0, 0, c.width, c.height);
-  g.drawImage(bmp, 0, 0);
+  g.drawImage(bmp, 0, 0, c.width, c.height);
+  bmp.close();
   const blob: Blob = await new Promise((ok, fail) =>
-    c.toBlob((b) => (b ? ok(b) : fail(new Error('canvas'))), 'image/png'),
+    c.toBlob((b) => (b ? ok(b) : fail(new Error('canvas'))), 'image/jpeg', CALITATE_JPEG),
   );
+  c.width = c.height = 0;
   return new Uint8Array(await blob.arrayBuffer());
 }
 
-// One image per A4 page, turned to landscape when the image is wider than tall.
+// One image per A4 page, turned to landscape when the image, upright, is
+// wider than tall. A JPEG goes in as it is; one the camera stored turned
+// (EXIF orientation 3, 6, 8) is drawn turned back, so its page shows it
+// as the preview does.
 async function adaugaImagine(doc: PDFDocument, bytes: Uint8Array, name: string): Promise<void> {
+  let o = 1;
+  if (isJpeg(bytes)) {
+    o = orientareJpeg(bytes);
+    // Mirrored orientations: the canvas turns them.
+    if (o !== 1 && o !== 3 && o !== 6 && o !== 8) {
+      bytes = await prinCanvas(bytes, 'image/jpeg');
+      o = 1;
+    }
+  }
   const img = isJpeg(bytes)
     ? await doc.embedJpg(bytes)
     : isPng(bytes)
       ? await doc.embedPng(bytes)
-      : await doc.embedPng(await prinCanvas(bytes, `image/${extensie(name)}`));
-  const [w, h] = img.width > img.height ? [A4[1], A4[0]] : A4;
+      : await doc.embedJpg(await prinCanvas(bytes, `image/${extensie(name)}`));
+  const culcat = o === 6 || o === 8;
+  const [dw, dh] = culcat ? [img.height, img.width] : [img.width, img.height];
+  const [w, h] = dw > dh ? [A4[1], A4[0]] : A4;
   const page = doc.addPage([w, h]);
   const m = 18;
-  const s = Math.min((w - 2 * m) / img.width, (h - 2 * m) / img.height);
+  const s = Math.min((w - 2 * m) / dw, (h - 2 * m) / dh);
   const iw = img.width * s;
   const ih = img.height * s;
-  page.drawImage(img, { x: (w - iw) / 2, y: (h - ih) / 2, width: iw, height: ih });
+  // The box the upright picture fills, and where the stored one starts
+  // so that turning it about that corner lands it in the box.
+  const bx = (w - dw * s) / 2;
+  const by = (h - dh * s) / 2;
+  const [x, y, unghi] = o === 6 ? [bx, by + iw, -90] : o === 8 ? [bx + ih, by, 90] : o === 3 ? [bx + iw, by + ih, 180] : [bx, by, 0];
+  page.drawImage(img, { x, y, width: iw, height: ih, rotate: degrees(unghi) });
 }
 
 export interface Bucata {

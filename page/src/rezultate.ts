@@ -3,12 +3,12 @@
 // were found in its text, the passage around them with the words marked.
 // A click opens the document in the panel, where it shows.
 
-import { h } from './ui';
+import { h, dialog } from './ui';
 import { VList } from './vlist';
 import { S, deschideAct, numeAfisat } from './state';
 import { cauta, Gasit } from './search';
 import { AMPRENTE, TEXTE, cuvinteIntrebare, fragment } from './textindex';
-import { nrActe, stareText } from './citire';
+import { necitite, nrActe, rezumatNecitite, stareText } from './citire';
 
 const INALTIME = 56; // the name, then two lines of the passage
 
@@ -65,8 +65,48 @@ export function deseneazaRezultate(): boolean {
     h('span', { 'data-t': 'numar-gasite' }, gasite.length === 1 ? '1 act găsit' : gasite.length ? `${nrActe(gasite.length)} găsite` : 'Niciun act nu se potrivește.'),
   );
   if (stare) antet.append(h('div', { class: 'slab', 'data-t': 'stare-text' }, stare));
+  const nevazute = necitite();
+  if (nevazute.length) {
+    antet.append(
+      h(
+        'div',
+        { class: 'slab', 'data-t': 'necitite' },
+        `${rezumatNecitite(nevazute)}. `,
+        h('button', { class: 'mic', 'data-t': 'arata-necitite', onclick: () => void aratNecitite() }, 'Arată-le'),
+      ),
+    );
+  }
   lista.setItems(gasite);
   return true;
+}
+
+// The documents search cannot read, each opening in the panel (a PDF with
+// a password asks for it there, and is read once it is given).
+async function aratNecitite(): Promise<void> {
+  let ales = '';
+  const randuri = necitite().map((x) =>
+    h(
+      'li',
+      {},
+      h('button', { class: 'legatura', 'data-t': 'necitit', 'data-cale': x.cale, onclick: (e: Event) => {
+        ales = x.cale;
+        ((e.target as HTMLElement).closest('.dialog')?.querySelector('.butoane button') as HTMLElement | null)?.click();
+      } }, x.cale.split('/').pop() || x.cale),
+      ` · ${x.motiv}`,
+    ),
+  );
+  await dialog(
+    'Acte pe care căutarea nu le poate citi',
+    h(
+      'div',
+      {},
+      h('p', {}, 'Căutarea găsește aceste acte doar după fișa lor. Un PDF cu parolă se citește după ce îl deschizi și dai parola.'),
+      h('ul', { class: 'necitite' }, randuri),
+    ),
+    [],
+    'Închide',
+  );
+  if (ales) await deschideAct(ales);
 }
 
 export function reimprospateazaRezultate(): void {

@@ -4,7 +4,10 @@
 
 import { post, fetchBytes } from './api';
 import { codPdf } from './pdfcod';
-import { h, mesaj, dialog } from './ui';
+import { caJpeg, decodeaza } from './decodare';
+import { DECODATE, extensie } from './fisiere';
+import { h, mesaj } from './ui';
+import { cereParola } from './parola';
 import { S, deschideAct, eroare, incarca, anunta } from './state';
 
 let numeTava = '';
@@ -16,23 +19,6 @@ function stareNoua(text: string, fel = 'lucreaza'): void {
   stareText = text;
   stareFel = fel;
   if (S.vedere === 'tava') anunta('centru');
-}
-
-// Asks for the password of a protected PDF; null when the user gives up.
-async function cereParola(nume: string, gresita: boolean): Promise<string | null> {
-  const input = h('input', { type: 'password', 'aria-label': 'Parola', 'data-t': 'parola', autocomplete: 'off' }) as HTMLInputElement;
-  const corp = h(
-    'div',
-    {},
-    h('p', {}, `„${nume}” e protejat cu o parolă care se cere la deschidere.`),
-    gresita ? h('p', { class: 'eroare', 'data-t': 'parola-gresita' }, 'Parola nu e bună. Mai încearcă.') : null,
-    h('label', {}, 'Parola: ', input),
-  );
-  input.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter') (corp.closest('.dialog')?.querySelector('[data-valoare=da]') as HTMLElement | null)?.click();
-  });
-  const r = await dialog('PDF cu parolă', corp, [{ text: 'Deschide', valoare: 'da', fel: 'principal' }]);
-  return r === 'da' ? input.value : null;
 }
 
 export function inTava(cale: string): void {
@@ -57,13 +43,22 @@ export function vedereTava(): Node[] {
       { 'data-t': 'tava-rand', 'data-cale': c },
       h('span', { class: 'cod' }, String(i + 1)),
       h('span', { class: 'nume' }, c.slice(5)),
-      h('button', { class: 'mic', 'aria-label': 'Mai sus', disabled: i === 0, onclick: () => muta(i, -1) }, '↑'),
-      h('button', { class: 'mic', 'aria-label': 'Mai jos', disabled: i === S.tava.length - 1, onclick: () => muta(i, 1) }, '↓'),
+      h('button', { class: 'mic', 'aria-label': 'Mai sus', disabled: i === 0, title: i === 0 ? 'E deja primul' : 'Mai sus', onclick: () => muta(i, -1) }, '↑'),
+      h('button', { class: 'mic', 'aria-label': 'Mai jos', disabled: i === S.tava.length - 1, title: i === S.tava.length - 1 ? 'E deja ultimul' : 'Mai jos', onclick: () => muta(i, 1) }, '↓'),
       h('button', { class: 'mic', 'aria-label': 'Scoate din tavă', onclick: () => { S.tava.splice(i, 1); anunta('centru'); } }, '✕'),
     ),
   );
   const stare = h('div', { class: `stare ${stareFel}`, 'data-t': 'stare-tava', role: 'status' }, stareFel === 'lucreaza' ? h('span', { class: 'rotita' }) : null, stareText);
-  const buton = h('button', { class: 'principal', 'data-t': 'uneste', disabled: S.tava.length === 0 || inCurs }, 'Unește într-un PDF pe masă') as HTMLButtonElement;
+  const buton = h(
+    'button',
+    {
+      class: 'principal',
+      'data-t': 'uneste',
+      disabled: S.tava.length === 0 || inCurs,
+      title: inCurs ? 'Se unesc deja actele din tavă' : S.tava.length ? '' : 'Tava e goală: pune acte în ea cu „Pune în tavă”',
+    },
+    'Unește într-un PDF pe masă',
+  ) as HTMLButtonElement;
   buton.addEventListener('click', () => unesteTava(nume.value.trim()));
   return [
     h('h2', {}, 'Tava'),
@@ -86,7 +81,21 @@ async function unesteTava(nume: string): Promise<void> {
   try {
     stareNoua('Se citesc actele…');
     const bucati = [];
-    for (const c of cai) bucati.push({ nume: c, bytes: await fetchBytes(c) });
+    for (const c of cai) {
+      const bytes = await fetchBytes(c);
+      if (!DECODATE.includes(extensie(c))) {
+        bucati.push({ nume: c, bytes });
+        continue;
+      }
+      // Every page of a TIFF, a HEIC photo: each a JPEG page.
+      let pagini: Uint8Array[];
+      try {
+        pagini = await caJpeg(await decodeaza(bytes, extensie(c)));
+      } catch (e) {
+        throw new Error(`„${c.split('/').pop()}” nu se poate citi: ${e instanceof Error ? e.message : e}`);
+      }
+      for (const p of pagini) bucati.push({ nume: c, bytes: p });
+    }
     stareNoua('Se unesc paginile…');
     const pdf = await (await codPdf()).unesteInPdf(bucati, cereParola);
     stareNoua('Se trimite PDF-ul la OLVI…');

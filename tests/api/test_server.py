@@ -10,11 +10,15 @@ import unittest
 from harness import BIN, SEP, ApiTest, Olvi, free_port, with_cookie
 
 HEAD = ("HTTP/1.1 {status}\r\nContent-Type: {ctype}\r\nContent-Length: {n}\r\n"
-        "Cache-Control: no-store\r\nConnection: close\r\n\r\n")
+        "Cache-Control: no-store\r\nConnection: close\r\n{extra}\r\n")
 
 
-def head(status, ctype, n):
-    return HEAD.format(status=status, ctype=ctype, n=n).encode()
+def head(status, ctype, n, extra=""):
+    return HEAD.format(status=status, ctype=ctype, n=n, extra=extra).encode()
+
+
+def inline(simple, exact):
+    return "Content-Disposition: inline; filename=\"%s\"; filename*=UTF-8''%s\r\n" % (simple, exact)
 
 
 class StartUp(unittest.TestCase):
@@ -401,12 +405,35 @@ class Files(ApiTest):
                 data = ("continut " + rel).encode()
                 self.o.write(rel, data)
                 a = self.o.get("/api/fisier", cale=rel)
-                self.assertEqual(a.raw, head("200 OK", ctype, len(data)) + data)
+                start = head("200 OK", ctype, len(data))[:-2]  # the name's line follows
+                self.assertEqual(a.raw[:len(start)], start)
+                self.assertTrue(a.raw.endswith(b"\r\n\r\n" + data))
+
+    def test_the_answer_names_the_document_for_the_viewer_and_a_download(self):
+        # A plain ASCII name with every byte the header could misread made
+        # "_", and the exact UTF-8 name percent-encoded.
+        cases = [
+            ("masa/Factura 2024.pdf", "Factura 2024.pdf", "Factura%202024.pdf"),
+            ("ACTE/01 Casa/01 - Contract vânzare-cumpărare.pdf",
+             "01 - Contract v__nzare-cump__rare.pdf",
+             "01%20-%20Contract%20v%C3%A2nzare-cump%C4%83rare.pdf"),
+            ("masa/a; filename=x.pdf", "a; filename=x.pdf", "a%3B%20filename%3Dx.pdf"),
+            ('masa/a "b".pdf', "a _b_.pdf", "a%20%22b%22.pdf"),
+            ("masa/100% sigur.txt", "100% sigur.txt", "100%25%20sigur.txt"),
+        ]
+        for rel, simple, exact in cases:
+            with self.subTest(rel=rel):
+                if '"' in rel and self.o.wine:
+                    continue  # Windows names hold no quote
+                self.o.write(rel, b"x")
+                a = self.o.get("/api/fisier", cale=rel)
+                tip = "text/plain; charset=utf-8" if rel.endswith(".txt") else "application/pdf"
+                self.assertEqual(a.raw, head("200 OK", tip, 1, inline(simple, exact)) + b"x")
 
     def test_empty_file(self):
         self.o.write("masa/gol.pdf", b"")
         a = self.o.get("/api/fisier", cale="masa/gol.pdf")
-        self.assertEqual(a.raw, head("200 OK", "application/pdf", 0))
+        self.assertEqual(a.raw, head("200 OK", "application/pdf", 0, inline("gol.pdf", "gol.pdf")))
 
     def test_refusals_are_the_same_404(self):
         self.o.write("tehnic/date.txt", b"secret")

@@ -125,6 +125,13 @@ class Texte(ApiTest):
         # Saved again: replaced, not added.
         self.save("masa/Scan.jpg", "", fel="gol")
         self.assertEqual(self.part(amp), amp + "\tgol\t\n")
+        # A PDF that opens only with its password is kept as such, so search
+        # can say why it cannot see it.
+        self.save("masa/Scan.jpg", "", fel="parola")
+        self.assertEqual(self.texts(), {amp: ("parola", "")})
+        # Cedilla letters from OCR are kept with the comma below.
+        self.save("masa/Scan.jpg", "Aşezământ Ţara")
+        self.assertEqual(self.texts(), {amp: ("ocr", "Așezământ Țara")})
 
     def test_saving_refuses(self):
         self.o.write("masa/Scan.jpg", b"scan")

@@ -4,13 +4,14 @@
 // a page without one, and a scan or photo, goes through Tesseract in
 // Romanian, in a Web Worker. Every file it needs comes from its own folder.
 
-import { GlobalWorkerOptions, getDocument } from 'pdfjs-dist';
-import type { PDFPageProxy } from 'pdfjs-dist';
+import { GlobalWorkerOptions, PasswordResponses, getDocument } from 'pdfjs-dist';
+import type { PDFDocumentProxy, PDFPageProxy } from 'pdfjs-dist';
+import type * as Imagini from './imagini';
 import { createWorker, OEM, PSM } from 'tesseract.js';
 import type { Worker as Tesseract } from 'tesseract.js';
 import { relaxedSimd, simd } from 'wasm-feature-detect';
 
-export type Fel = 'strat' | 'ocr' | 'mixt' | 'txt' | 'gol' | 'eroare';
+export type Fel = 'strat' | 'ocr' | 'mixt' | 'txt' | 'gol' | 'eroare' | 'parola';
 export interface Citit {
   fel: Fel;
   text: string;
@@ -35,8 +36,10 @@ const MAX_LATURA = 3400;
 const MAX_MS_PAGINA = 180_000;
 
 export const IMAGINI = ['jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp'];
+// Decoded by imagini.mjs of this folder.
+export const DECODATE = ['heic', 'heif', 'tif', 'tiff'];
 export function seCiteste(ext: string): boolean {
-  return ext === 'pdf' || ext === 'txt' || IMAGINI.includes(ext);
+  return ext === 'pdf' || ext === 'txt' || IMAGINI.includes(ext) || DECODATE.includes(ext);
 }
 
 // ---------------------------------------------------------------- Tesseract
@@ -109,7 +112,7 @@ function elibereaza(c: HTMLCanvasElement): void {
 async function citesteImagine(bytes: Uint8Array): Promise<string> {
   // The browser decodes every format it shows and turns a photo the way
   // its camera says it was held.
-  const bmp = await createImageBitmap(new Blob([bytes as BlobPart]));
+  const bmp = await createImageBitmap(new Blob([bytes as BlobPart]), { imageOrientation: 'from-image' });
   const k = Math.min(1, MAX_LATURA / Math.max(bmp.width, bmp.height));
   const c = panza(bmp.width * k, bmp.height * k);
   const g = c.getContext('2d')!;
@@ -122,6 +125,34 @@ async function citesteImagine(bytes: Uint8Array): Promise<string> {
   } finally {
     elibereaza(c);
   }
+}
+
+let imagini: Promise<typeof Imagini> | null = null;
+
+// A HEIC photo or every page of a TIFF, up to the pages a PDF may have
+// recognised.
+async function citesteDecodat(bytes: Uint8Array, ext: string): Promise<{ text: string; pagini: number }> {
+  imagini ??= import(/* @vite-ignore */ `${BAZA}imagini.mjs`) as Promise<typeof Imagini>;
+  const pagini = (await imagini).decodeaza(bytes, ext);
+  const parti: string[] = [];
+  const toate = await pagini;
+  for (const p of toate.slice(0, MAX_PAGINI_OCR)) {
+    const k = Math.min(1, MAX_LATURA / Math.max(p.latime, p.inaltime));
+    const plin = panza(p.latime, p.inaltime);
+    plin.getContext('2d')!.putImageData(new ImageData(p.pixeli, p.latime, p.inaltime), 0, 0);
+    const c = panza(p.latime * k, p.inaltime * k);
+    const g = c.getContext('2d')!;
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, c.width, c.height);
+    g.drawImage(plin, 0, 0, c.width, c.height);
+    elibereaza(plin);
+    try {
+      parti.push(await recunoaste(c));
+    } finally {
+      elibereaza(c);
+    }
+  }
+  return { text: parti.join('\n'), pagini: Math.min(toate.length, MAX_PAGINI_OCR) };
 }
 
 // ---------------------------------------------------------------- PDF
@@ -172,9 +203,11 @@ async function ocrPagina(p: PDFPageProxy): Promise<string> {
 
 const litere = (s: string) => (s.match(/\p{L}/gu) || []).length;
 
-async function citestePdf(bytes: Uint8Array, progres: (pagina: number, din: number) => void): Promise<Citit> {
-  const doc = await getDocument({
-    data: bytes,
+function incarcaPdf(bytes: Uint8Array, parola?: string) {
+  return getDocument({
+    // pdf.js takes the buffer over: the caller keeps its bytes.
+    data: bytes.slice(),
+    password: parola,
     cMapUrl: `${BAZA}cmaps/`,
     cMapPacked: true,
     standardFontDataUrl: `${BAZA}standard_fonts/`,
@@ -182,7 +215,14 @@ async function citestePdf(bytes: Uint8Array, progres: (pagina: number, din: numb
     iccUrl: `${BAZA}iccs/`,
     isEvalSupported: false,
     enableXfa: false,
-  }).promise;
+  });
+}
+
+async function citestePdf(bytes: Uint8Array, progres: (pagina: number, din: number) => void, parola?: string): Promise<Citit> {
+  return citesteDoc(await incarcaPdf(bytes, parola).promise, progres);
+}
+
+async function citesteDoc(doc: PDFDocumentProxy, progres: (pagina: number, din: number) => void): Promise<Citit> {
   try {
     const parti: string[] = [];
     let strat = 0;
@@ -229,6 +269,7 @@ export async function citeste(
   bytes: Uint8Array,
   ext: string,
   progres: (pagina: number, din: number) => void = () => {},
+  parola?: string,
 ): Promise<Citit> {
   if (ext === 'txt') {
     const text = citesteTxt(bytes);
@@ -236,15 +277,27 @@ export async function citeste(
   }
   if (ext === 'pdf') {
     try {
-      return await citestePdf(bytes, progres);
+      return await citestePdf(bytes, progres, parola);
     } catch (e) {
       // pdf.js names its errors; a locked or unreadable file is the
       // document's fault, not the engine's.
       const nume = (e as { name?: string })?.name;
-      if (nume === 'PasswordException' || nume === 'InvalidPDFException' || nume === 'FormatError')
-        return { fel: 'eroare', text: '', pagini: 0 };
+      if (nume === 'PasswordException') return { fel: 'parola', text: '', pagini: 0 };
+      if (nume === 'InvalidPDFException' || nume === 'FormatError') return { fel: 'eroare', text: '', pagini: 0 };
       throw e;
     }
+  }
+  if (DECODATE.includes(ext)) {
+    let r: { text: string; pagini: number };
+    try {
+      r = await citesteDecodat(bytes, ext);
+    } catch (e) {
+      // The decoder refuses the file in Romanian; its own files missing
+      // is the engine's failure.
+      if (e instanceof Error && /^fișier/.test(e.message)) return { fel: 'eroare', text: '', pagini: 0 };
+      throw e;
+    }
+    return { fel: litere(r.text) ? 'ocr' : 'gol', text: r.text, pagini: r.pagini };
   }
   let text: string;
   try {
@@ -254,4 +307,40 @@ export async function citeste(
     throw e;
   }
   return { fel: litere(text) ? 'ocr' : 'gol', text, pagini: 1 };
+}
+
+// ---------------------------------------------------------------- preview
+
+// Pages drawn at most for a preview in the page.
+export const MAX_PAGINI_PREVIZUALIZARE = 30;
+
+// A PDF opened in the page, asking for its password through `cere`
+// (`gresita` when the last one was wrong; null gives up, which throws).
+// Gives its first pages drawn `latime` pixels wide, the password that
+// opened it ('' for none), and its text read with that password.
+export async function previzualizeazaPdf(
+  bytes: Uint8Array,
+  cere: (gresita: boolean) => Promise<string | null>,
+  latime: number,
+): Promise<{ pagini: HTMLCanvasElement[]; parola: string; text: () => Promise<Citit> }> {
+  let parola = '';
+  const task = incarcaPdf(bytes);
+  task.onPassword = (da: (p: string) => void, motiv: number) => {
+    void cere(motiv === PasswordResponses.INCORRECT_PASSWORD).then((p) => {
+      if (p === null) void task.destroy();
+      else da((parola = p));
+    });
+  };
+  const doc = await task.promise;
+  const pagini: HTMLCanvasElement[] = [];
+  for (let i = 1; i <= Math.min(doc.numPages, MAX_PAGINI_PREVIZUALIZARE); i++) {
+    const p = await doc.getPage(i);
+    const v1 = p.getViewport({ scale: 1 });
+    const v = p.getViewport({ scale: latime / v1.width });
+    const c = panza(v.width, v.height);
+    await p.render({ canvas: c, viewport: v, background: '#ffffff' }).promise;
+    p.cleanup();
+    pagini.push(c);
+  }
+  return { pagini, parola, text: () => citesteDoc(doc, () => {}) };
 }
