@@ -189,4 +189,11 @@ const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {
   return nullptr;
 }
 
-const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) { return adus_cu_orig(s, rel); }
+const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
+  if (const Adus* a = adus_cu_orig(s, rel)) return a;
+  // Windows reaches the original by any letter case of its path: the row
+  // still holds it.
+  for (const Adus& a : s.aduse)
+    if (!a.nume().empty() && p_acelasi_nume(a.orig(), rel)) return &a;
+  return nullptr;
+}

@@ -645,6 +645,19 @@ int p_nume_ca_scris(std::string_view nume) { return !nume_rescris(nume); }
 
 int p_acelasi_nume(std::string_view a, std::string_view b) {
   if (a == b) return 1;
+  auto ascii = [](std::string_view t) {
+    for (char c : t)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  };
+  // Between two ASCII texts the case table only pairs A-Z with a-z.
+  if (ascii(a) && ascii(b)) {
+    auto mica = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return 0;
+    for (size_t i = 0; i < a.size(); i++)
+      if (mica(a[i]) != mica(b[i])) return 0;
+    return 1;
+  }
   std::wstring wa = wide(std::string(a)), wb = wide(std::string(b));
   if (wa.empty() || wb.empty()) return 0;
   // The ordinal comparison without case uses the system's case table, as

@@ -172,3 +172,35 @@ class Shown(DocTest):
         o.stop()
         o.start()
         self.assertEqual(self.listed(), sorted([c for _, c in cases] + ["masa/Contract.pdf"]))
+
+    def test_moving_back_never_hides_the_document(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "A")
+        o.mkdir("ACTE/02 Alte")
+        [m] = o.j("/api/muta", sub="02", cai="ACTE/01 Casa/01 - a.pdf")["mutate"]
+        for inapoi in ("ACTE/01 Casa/~a.pdf", "ACTE/01 Casa/.a.pdf",
+                       "ACTE/01 Casa/desktop.ini", "ACTE/01 Casa/NUL"):
+            with self.subTest(inapoi=inapoi):
+                self.assertEqual(o.j("/api/muta", inapoi="1", cai=m["la"] + "\t" + inapoi),
+                                 {"ok": True, "mutate": [], "rele": 1})
+                self.assertEqual(o.ls("ACTE/02 Alte"), ["01 - a.pdf"])
+        self.assertEqual(o.j("/api/muta", inapoi="1", cai=m["la"] + "\t" + m["din"])["rele"], 0)
+        self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf"])
+
+    def test_a_brought_out_original_stays_under_any_letter_case(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - a.pdf", "A")
+        o.mkdir("ACTE/02 Alte")
+        self.assertEqual(o.j("/api/adu", cai="ACTE/01 Casa/01 - a.pdf")["aduse"], 1)
+        for cale in ("ACTE/01 Casa/01 - a.pdf", "ACTE/01 casa/01 - A.PDF"):
+            with self.subTest(cale=cale):
+                self.assertEqual(o.j("/api/muta", sub="02", cai=cale)["rele"], 1)
+                self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf"])
+        # The copy by another letter case of its name is the copy: filed, it
+        # puts its original back in place, not a second document.
+        if WINE:
+            self.assertEqual(o.j("/api/salveaza", cale="masa/aduse/01 - A.PDF", sub="01"),
+                             {"ok": True, "cod": "01.01", "suprascris": True, "mutat": False})
+            self.assertEqual(o.ls("ACTE/01 Casa"), ["01 - a.pdf"])
+            self.assertEqual(o.ls("masa/aduse"), [])
+            self.assertEqual(self.aduse_txt(), "")
