@@ -154,12 +154,11 @@ std::string varianta(const std::string& nume, int n) {
 
 int loc_ocupat(const std::string& folder, const std::string& nume) {
   if (nume_rezervat(nume)) return 1;
-  // A folder does not open for reading, nor does a file another program
-  // holds: neither is a free name. A name too long for the system holds
-  // nothing (its maker then fails on it).
-  Stare s;
-  Fisier f(p_fopen(uneste(folder, nume), "rb", &s));
-  return f || (s.fel != Fel::LIPSA && s.fel != Fel::PREA_LUNG);
+  // A folder does not open for reading and is no free name all the same. A
+  // file that is there but does not open (another program holds it) is
+  // met by the move or copy that never replaces it.
+  std::string c = uneste(folder, nume);
+  return se_deschide(c) || este_folder(c);
 }
 
 // Free full path for `nume` under `folder`: the name itself, else

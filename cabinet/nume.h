@@ -55,8 +55,8 @@ std::string nume_vizibil(std::string nume);
 // loc_liber's rule of the extension.
 std::string varianta(const std::string& nume, int n);
 // 1 when a new file in `folder` may not take `nume`: it is reserved
-// (nume_rezervat) or an entry of any kind is there (a folder, a file held
-// by another program). Reads only.
+// (nume_rezervat), a file there opens for reading, or a folder is there.
+// Reads only.
 int loc_ocupat(const std::string& folder, const std::string& nume);
 // 1 and the full path under `folder` of the first of `nume`, "stem (2).ext"
 // ... "stem (999).ext" that is not taken (loc_ocupat); 0 when every one is
