@@ -75,7 +75,9 @@ int cale_relativa_buna(const std::string& cale) {
   } else if (!masa) {
     return 0;
   }
-  if (cale.find('\\') != std::string::npos || cale.find(':') != std::string::npos) return 0;
+  // The system reads a path up to a zero byte, which would cut a name
+  // ("..\0x") down to a dot segment.
+  if (cale.find_first_of(std::string_view("\\:\0", 3)) != std::string::npos) return 0;
   // Name by name after the first: a name with two dots inside
   // ("Contract... chirie.pdf") is a name like any other; a dot segment, an
   // empty name on the way and a name the system would read as another are

@@ -102,6 +102,9 @@ TEST(CaleRelativaBuna, TakesNamesWithDotsAndRefusesPathsReadAsOthers) {
       {"masa/com1.pdf", 1, 0},
       {"masa/ x.pdf", 1, -1},
   };
+  // Read up to its zero byte, the name would be a dot segment.
+  EXPECT_EQ(cale_relativa_buna(std::string("masa/..\0x", 10)), 0);
+  EXPECT_EQ(cale_relativa_buna(std::string("masa/x\0", 7)), 0);
   for (const auto& c : cazuri) {
     int vrut = windows && c.vrut_windows >= 0 ? c.vrut_windows : c.vrut;
     EXPECT_EQ(cale_relativa_buna(c.cale), vrut) << c.cale;
