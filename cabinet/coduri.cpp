@@ -181,7 +181,19 @@ int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_
 
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {
   if (!incepe_cu(rel, PREFIX_ADUSE)) return nullptr;
-  return adus_cu_nume(s, rel.substr(11));
+  std::string nume = rel.substr(std::string_view(PREFIX_ADUSE).size());
+  if (const Adus* a = adus_cu_nume(s, nume)) return a;
+  // Windows opens "X.PDF" for the copy "x.pdf": the copy's row goes with it.
+  for (const Adus& a : s.aduse)
+    if (!a.nume().empty() && p_acelasi_nume(a.nume(), nume)) return &a;
+  return nullptr;
 }
 
-const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) { return adus_cu_orig(s, rel); }
+const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
+  if (const Adus* a = adus_cu_orig(s, rel)) return a;
+  // Windows reaches the original by any letter case of its path: the row
+  // still holds it.
+  for (const Adus& a : s.aduse)
+    if (!a.nume().empty() && p_acelasi_nume(a.orig(), rel)) return &a;
+  return nullptr;
+}

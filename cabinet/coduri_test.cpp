@@ -247,7 +247,9 @@ TEST_F(Chei, BroughtOutLookups) {
   EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/x.pdf")->orig(), "ACTE/05 Casa/03 - x.pdf");
   EXPECT_EQ(adus_dupa_rel(s, "masa/x.pdf"), nullptr);
   EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/"), nullptr);  // dead row not matched
-  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/X.pdf"), nullptr);
+  // Windows opens "X.pdf" for the copy "x.pdf"; Linux keeps the two apart.
+  EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/X.pdf"),
+            SEP == '\\' ? adus_dupa_rel(s, "masa/aduse/x.pdf") : nullptr);
   EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/03 - x.pdf"), &s.aduse[1]);
   EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/Scan.pdf"), nullptr);
 }

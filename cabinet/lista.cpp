@@ -47,9 +47,7 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
     if (o.ascuns || o.sistem) return true;
     if (out.size() >= cap) return false;
     std::string nume = unitati_utf16(o.nume) > MAX_NUME_LISTAT ? std::string() : o.nume;
-    if (!nume.empty() && (nume[0] == '.' || nume[0] == '~')) return true;
-    if (egal_fara_caz(nume, "desktop.ini") || egal_fara_caz(nume, "Thumbs.db"))
-      return true;
+    if (nume_ascuns(nume)) return true;
     Intrare e;
     e.nume = std::move(nume);
     e.e_folder = o.folder ? 1 : 0;

@@ -10,6 +10,8 @@
 
 #include "cabinet/fs.h"
 #include "core/stare.h"
+#include "core/text.h"
+#include "platform/cale_lunga.h"
 
 namespace {
 
@@ -121,29 +123,54 @@ int nume_bun(const std::string& s) {
   return 1;
 }
 
+int nume_ascuns(const std::string& nume) {
+  if (nume.empty()) return 0;
+  return nume[0] == '.' || nume[0] == '~' || egal_fara_caz(nume, "desktop.ini") ||
+         egal_fara_caz(nume, "Thumbs.db");
+}
+
+int nume_rezervat(const std::string& nume) {
+  return nume.empty() || nume_ascuns(nume) || nume_dispozitiv(nume);
+}
+
+std::string nume_vizibil(std::string nume) {
+  nume_curat(nume);
+  size_t a = nume.find_first_not_of(".~ ");
+  return a == std::string::npos ? std::string() : nume.substr(a);
+}
+
+std::string varianta(const std::string& nume, int n) {
+  std::string t = taie(nume, MAX_NUME_LOC);
+  std::string stem = t, ext;
+  size_t punct = t.rfind('.');
+  if (punct != std::string::npos && t.size() - punct <= MAX_EXTENSIE) {
+    stem = t.substr(0, punct);
+    ext = t.substr(punct);
+  }
+  char nr[16];
+  std::snprintf(nr, sizeof nr, " (%d)", n);
+  return stem + nr + ext;
+}
+
+int loc_ocupat(const std::string& folder, const std::string& nume) {
+  if (nume_rezervat(nume)) return 1;
+  // A folder does not open for reading and is no free name all the same. A
+  // file that is there but does not open (another program holds it) is
+  // met by the move or copy that never replaces it.
+  std::string c = uneste(folder, nume);
+  return se_deschide(c) || este_folder(c);
+}
+
 // Free full path for `nume` under `folder`: the name itself, else
-// "stem (N).ext" for N = 2..999; a candidate is taken when it opens for
-// reading. 1 and `out` set; 0 and `out` empty when all are taken. Reads only.
+// "stem (N).ext" for N = 2..999. 1 and `out` set; 0 and `out` empty when
+// all are taken. Reads only.
 int loc_liber(const std::string& folder, const std::string& nume,
               std::string& out) {
   std::string n = taie(nume, MAX_NUME_LOC);
-  std::string stem = n, ext;
-  size_t punct = n.rfind('.');
-  if (punct != std::string::npos && n.size() - punct <= MAX_EXTENSIE) {
-    stem = n.substr(0, punct);
-    ext = n.substr(punct);
-  }
-  std::string c = uneste(folder, stem + ext);
-  if (!se_deschide(c)) {
-    out = c;
-    return 1;
-  }
-  for (int i = 2; i <= MAX_VARIANTA; i++) {
-    char nr[16];
-    std::snprintf(nr, sizeof nr, " (%d)", i);
-    c = uneste(folder, stem + nr + ext);
-    if (!se_deschide(c)) {
-      out = c;
+  for (int i = 1; i <= MAX_VARIANTA; i++) {
+    std::string c = i == 1 ? n : varianta(n, i);
+    if (!loc_ocupat(folder, c)) {
+      out = uneste(folder, c);
       return 1;
     }
   }

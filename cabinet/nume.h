@@ -39,7 +39,27 @@ std::string fara_numar(const std::string& nume);
 void tai_spatii(std::string& s);
 void nume_curat(std::string& s);
 int nume_bun(const std::string& s);
-// 1 and the free full path under `folder`; 0 when every candidate up to
-// the variant 999 is taken (`out` is then left empty).
+// 1 when the folder listing leaves the name out: a name that begins with
+// "." or "~" (a Linux hidden file, a copy in the making, an office
+// program's lock file), desktop.ini and Thumbs.db, in any letter case.
+int nume_ascuns(const std::string& nume);
+// 1 when no file the program makes may take the name: it is empty, the
+// listing hides it (nume_ascuns), or it names a Windows device ("NUL",
+// "com1.pdf"), on both systems, so that a cabinet moves between them whole.
+int nume_rezervat(const std::string& nume);
+// The name the program gives a file it was sent or puts back as `nume`:
+// cleaned (nume_curat), then without the leading dots, tildes and spaces
+// that would hide it ("~Scan.pdf" gives "Scan.pdf"). May be empty.
+std::string nume_vizibil(std::string nume);
+// "stem (n).ext", the numbered variant of `nume` (cut to 299 bytes), with
+// loc_liber's rule of the extension.
+std::string varianta(const std::string& nume, int n);
+// 1 when a new file in `folder` may not take `nume`: it is reserved
+// (nume_rezervat), a file there opens for reading, or a folder is there.
+// Reads only.
+int loc_ocupat(const std::string& folder, const std::string& nume);
+// 1 and the full path under `folder` of the first of `nume`, "stem (2).ext"
+// ... "stem (999).ext" that is not taken (loc_ocupat); 0 when every one is
+// (`out` is then left empty).
 int loc_liber(const std::string& folder, const std::string& nume,
               std::string& out);

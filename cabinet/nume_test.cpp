@@ -133,6 +133,38 @@ TEST(Nume, TrimsAndCleansNames) {
   }
 }
 
+TEST(Nume, NamesTheProgramGivesAreShownAndReachable) {
+  struct {
+    const char* nume;
+    int ascuns, rezervat;
+    const char* vizibil;
+  } const cazuri[] = {
+      {"Scan.pdf", 0, 0, "Scan.pdf"},
+      {"Factura..pdf", 0, 0, "Factura..pdf"},
+      {"Contract... chirie.pdf", 0, 0, "Contract... chirie.pdf"},
+      {"~Scan.pdf", 1, 1, "Scan.pdf"},
+      {".scan.pdf", 1, 1, "scan.pdf"},
+      {"~Scan.nou", 1, 1, "Scan.nou"},
+      {"~$Contract.docx", 1, 1, "$Contract.docx"},
+      {" ~ .x.pdf", 0, 0, "x.pdf"},
+      {".pdf", 1, 1, "pdf"},
+      {"desktop.ini", 1, 1, "desktop.ini"},
+      {"THUMBS.DB", 1, 1, "THUMBS.DB"},
+      {"NUL", 0, 1, "NUL"},
+      {"com1.pdf", 0, 1, "com1.pdf"},
+      {"NULL.pdf", 0, 0, "NULL.pdf"},
+      {"x.pdf. .", 0, 0, "x.pdf"},
+      {"a/b\\c\x01.pdf", 0, 0, "a-b-c-.pdf"},
+      {"~", 1, 1, ""},
+      {"", 0, 1, ""},
+  };
+  for (const auto& c : cazuri) {
+    EXPECT_EQ(nume_ascuns(c.nume), c.ascuns) << c.nume;
+    EXPECT_EQ(nume_rezervat(c.nume), c.rezervat) << c.nume;
+    EXPECT_EQ(nume_vizibil(c.nume), c.vizibil) << c.nume;
+  }
+}
+
 TEST(Nume, AcceptsFolderNamesByBytes) {
   std::string ro60, ro61;
   for (int i = 0; i < 60; i++) ro60 += "ă";
@@ -184,11 +216,27 @@ TEST_F(LocLiber, NumbersTakenNames) {
   }
 }
 
-TEST_F(LocLiber, FolderOfTheNameDoesNotTakeIt) {
-  folder("masa/Scan.pdf");
-  std::string out;
-  EXPECT_EQ(loc_liber(MASA, "Scan.pdf", out), 1);
-  EXPECT_EQ(out, uneste(MASA, "Scan.pdf"));
+TEST_F(LocLiber, FoldersAndReservedNamesTakeTheirNames) {
+  folder("masa/Asigurare.pdf");
+  folder("masa/aduse");
+  struct {
+    const char* nume;
+    const char* rezultat;
+  } const cazuri[] = {
+      {"Asigurare.pdf", "Asigurare (2).pdf"},  // a folder holds it
+      {"aduse", "aduse (2)"},
+      {"NUL", "NUL (2)"},                      // devices, on both systems
+      {"com1.pdf", "com1 (2).pdf"},
+      {"desktop.ini", "desktop (2).ini"},      // names the listing hides
+      {"Thumbs.db", "Thumbs (2).db"},
+      {"", " (2)"},
+      {"Factura..pdf", "Factura..pdf"},
+  };
+  for (const auto& c : cazuri) {
+    std::string out;
+    EXPECT_EQ(loc_liber(MASA, c.nume, out), 1) << c.nume;
+    EXPECT_EQ(out, uneste(MASA, c.rezultat)) << c.nume;
+  }
 }
 
 TEST_F(LocLiber, CutsLongNamesTo299Bytes) {

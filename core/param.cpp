@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace {
+// The desk's folder of brought-out copies (MASA's "aduse", core/stare).
+constexpr std::string_view FOLDER_ADUSE = "aduse";
+
 int hex(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -65,13 +69,34 @@ int cale_relativa_buna(const std::string& cale) {
   for (const char* a : AJUTOR) {
     if (cale == a) return 1;
   }
+  const bool masa = cale.compare(0, 5, "masa/") == 0;
   if (cale.compare(0, 4, "ACTE") == 0) {
     if (cale.size() > 4 && cale[4] != '/') return 0;
-  } else if (cale.compare(0, 5, "masa/") != 0) {
+  } else if (!masa) {
     return 0;
   }
-  if (cale.find("..") != std::string::npos || cale.find('\\') != std::string::npos ||
-      cale.find(':') != std::string::npos)
-    return 0;
+  // The system reads a path up to a zero byte, which would cut a name
+  // ("..\0x") down to a dot segment.
+  if (cale.find_first_of(std::string_view("\\:\0", 3)) != std::string::npos) return 0;
+  // Name by name after the first: a name with two dots inside
+  // ("Contract... chirie.pdf") is a name like any other; a dot segment, an
+  // empty name on the way and a name the system would read as another are
+  // not, nor another spelling of the brought-out folder, which would pass
+  // for a desk folder without its register.
+  size_t i = cale.find('/');
+  for (int k = 1; i != std::string::npos; k++) {
+    size_t j = cale.find('/', i + 1);
+    std::string_view n = std::string_view(cale).substr(i + 1, j == std::string::npos ? j : j - i - 1);
+    i = j;
+    if (n == "." || n == "..") return 0;
+    if (n.empty()) {
+      if (j != std::string::npos) return 0;
+      continue;
+    }
+    if (!p_nume_ca_scris(n)) return 0;
+    if (k == 1 && masa && n != FOLDER_ADUSE &&
+        (egal_fara_caz(n, FOLDER_ADUSE) || p_acelasi_nume(n, FOLDER_ADUSE)))
+      return 0;
+  }
   return 1;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 TEST(Param, DecodesTheFirstMatchingSegment) {
   struct {
     const char* q;
@@ -52,7 +54,7 @@ TEST(CaleRelativaBuna, AcceptsOnlyArchiveDeskAndHelpFiles) {
   } cazuri[] = {
       {"ACTE", 1},           {"ACTE/", 1},         {"masa/", 1},
       {"masa", 0},           {"ACTEX/a", 0},       {"masa/a/../b", 0},
-      {"masa/Contract..pdf", 0}, {"masa\\a", 0},    {"masa/C:x", 0},
+      {"masa/Contract..pdf", 1}, {"masa\\a", 0},    {"masa/C:x", 0},
       {"GHID.pdf", 1},       {"PRIMUL_PAS.txt", 1}, {"OLVI_film.mp4", 1},
       {"OLVI_film.html", 1}, {"ACTE/GHID.pdf", 1}, {"acte/x", 0},
       {"Masa/x", 0},         {"", 0},              {"ACTE/../x", 0},
@@ -60,5 +62,51 @@ TEST(CaleRelativaBuna, AcceptsOnlyArchiveDeskAndHelpFiles) {
   };
   for (const auto& c : cazuri) {
     EXPECT_EQ(cale_relativa_buna(c.cale), c.vrut) << c.cale;
+  }
+}
+
+TEST(CaleRelativaBuna, TakesNamesWithDotsAndRefusesPathsReadAsOthers) {
+  const bool windows = SEP == '\\';
+  struct {
+    const char* cale;
+    int vrut;          // on both systems
+    int vrut_windows;  // where Windows differs: -1 when it does not
+  } cazuri[] = {
+      // Two dots inside a name are the name's.
+      {"ACTE/01 Casa/01 - Contract... chirie.pdf", 1, -1},
+      {"masa/Factura..pdf", 1, -1},
+      {"masa/..x.pdf", 1, -1},
+      {"masa/x..", 1, 0},
+      // Dot segments and empty names on the way.
+      {"masa/.", 0, -1},
+      {"masa/./x.pdf", 0, -1},
+      {"ACTE/01 Casa/..", 0, -1},
+      {"masa//x.pdf", 0, -1},
+      {"ACTE//01 Casa", 0, -1},
+      {"masa/aduse/", 1, -1},
+      // Another spelling of the brought-out folder.
+      {"masa/aduse/x.pdf", 1, -1},
+      {"masa/Aduse/x.pdf", 0, -1},
+      {"masa/ADUSE", 0, -1},
+      {"masa//aduse/x.pdf", 0, -1},
+      {"masa/aduse./x.pdf", 1, 0},
+      {"masa/aduse /x.pdf", 1, 0},
+      {"masa/aduse2/x.pdf", 1, -1},
+      {"ACTE/Aduse/x.pdf", 1, -1},
+      // Names Windows would read as others.
+      {"masa/x.pdf.", 1, 0},
+      {"masa/x.pdf. .", 1, 0},
+      {"masa/x.pdf ", 1, 0},
+      {"ACTE/01 Casa./01 - a.pdf", 1, 0},
+      {"masa/NUL", 1, 0},
+      {"masa/com1.pdf", 1, 0},
+      {"masa/ x.pdf", 1, -1},
+  };
+  // Read up to its zero byte, the name would be a dot segment.
+  EXPECT_EQ(cale_relativa_buna(std::string("masa/..\0x", 10)), 0);
+  EXPECT_EQ(cale_relativa_buna(std::string("masa/x\0", 7)), 0);
+  for (const auto& c : cazuri) {
+    int vrut = windows && c.vrut_windows >= 0 ? c.vrut_windows : c.vrut;
+    EXPECT_EQ(cale_relativa_buna(c.cale), vrut) << c.cale;
   }
 }

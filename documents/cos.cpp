@@ -65,9 +65,7 @@ std::string cand(const std::string& nume) {
 bool nume_din_cos_bun(const std::string& nume) {
   if (nume.empty() || nume == "." || nume == "..") return false;
   if (nume.find_first_of("/\\:") != std::string::npos) return false;
-  if (nume[0] == '.' || nume[0] == '~') return false;
-  if (egal_fara_caz(nume, "desktop.ini") || egal_fara_caz(nume, "Thumbs.db")) return false;
-  return true;
+  return !nume_ascuns(nume);
 }
 
 // The files of the trash, in the system's order; `citit` false when the
@@ -100,16 +98,18 @@ Raspuns api_sters(Sesiune&, const Cerere&) {
 }
 
 // /api/sters/inapoi?nume=...: moves the trash entry `nume` onto the desk
-// under its name before the trash, without its stamp and position number,
-// or a numbered variant of it when that is taken ("x (2).pdf"). Answers
+// under its name before the trash, without its stamp and position number
+// and made visible (nume_vizibil: "~Scan.pdf" would be put back where no
+// listing shows it), or the first free numbered variant of it when that is
+// taken, by a file, a folder or a reserved name ("x (2).pdf"). Answers
 // {"ok":true,"cale":"masa/..."}; nothing has changed after a refusal.
 Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_COS);
   if (!nume_din_cos_bun(nume)) return refuza(Motiv::CALE_NEPERMISA);
   std::string din = uneste(STERS, nume);
   if (este_folder(din) || !se_deschide(din)) return refuza(Motiv::NU_E_IN_COS);
-  std::string pe_masa = fara_numar(nume_original(nume));
-  if (pe_masa.empty()) pe_masa = nume;
+  std::string pe_masa = nume_vizibil(fara_numar(nume_original(nume)));
+  if (pe_masa.empty()) pe_masa = nume_vizibil(nume);
   std::string tinta;
   if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
   if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);

@@ -55,6 +55,9 @@ std::string destinatie_inapoi(const std::string& nou) {
   // under another name: two documents of one code would share one card.
   Intrare e;
   e.nume = cale.substr(sep + 1);
+  // A name no listing shows ("~x.pdf", "desktop.ini") would hide the
+  // document where nobody finds it again.
+  if (nume_rezervat(e.nume)) return "";
   int n = numar_intrare(e);
   if (n >= 0) {
     std::vector<Intrare> lista;

@@ -22,29 +22,12 @@ namespace {
 constexpr size_t MAX_DEN_IN_NUME = 150;  // bytes of `den` that make the name
 constexpr size_t MAX_NUME_NOU = 299;     // the name after "NN - "
 
-bool interzis_in_nume(char c) {
-  switch (c) {
-    case '\\':
-    case '/':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|':
-      return true;
-  }
-  return false;
-}
-
-// The name a card's `den` gives, or "" when it gives none.
+// The name a card's `den` gives, or "" when it gives none: no separator,
+// no control byte, no trailing dot or space (nume_curat), which Windows
+// would drop and so file the document where no path reaches it.
 std::string nume_din_den(const std::string& den) {
   std::string n = taie(den, MAX_DEN_IN_NUME);
-  for (char& c : n)
-    if (interzis_in_nume(c)) c = '-';
-  tai_spatii(n);
-  while (!n.empty() && n.back() == '.') n.pop_back();
+  nume_curat(n);
   return n;
 }
 
@@ -118,7 +101,12 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
     return refuza(Motiv::MUTARE_ESUATA);
   if (const Fisa* f = fisa_dupa_cheie(s, cheie_veche); f && !f->valori[0].empty()) {
     std::string d = nume_din_den(f->valori[0]);
-    if (!d.empty()) nume_nou = d + extensie(sursa);
+    if (!d.empty()) {
+      nume_nou = d + extensie(sursa);
+      // The extension of a name Linux allows ("scan.") must not end it so;
+      // `d` itself ends in neither.
+      while (nume_nou.back() == '.' || nume_nou.back() == ' ') nume_nou.pop_back();
+    }
   }
   char pozitie[24];
   std::snprintf(pozitie, sizeof pozitie, "%02d", n);

@@ -9,6 +9,7 @@
 
 #include "cabinet/conflicte.h"
 #include "cabinet/nume.h"
+#include "core/text.h"
 #include "fuzz/comun.h"
 
 namespace {
@@ -46,6 +47,15 @@ void un_nume(const Intrare& e) {
   VERIFICA(c2 == c);
   // A name that is already good needs no cleaning.
   if (nume_bun(e.nume)) VERIFICA(c == e.nume);
+
+  // The names the program gives: cleaned, shown, stable.
+  std::string v = nume_vizibil(e.nume);
+  for (char ch : v) VERIFICA(!interzis(static_cast<unsigned char>(ch)));
+  if (!v.empty()) {
+    VERIFICA(!nume_ascuns(v) || egal_fara_caz(v, "desktop.ini") || egal_fara_caz(v, "Thumbs.db"));
+    VERIFICA(v.front() != ' ' && v.back() != ' ' && v.back() != '.');
+  }
+  VERIFICA(nume_vizibil(v) == v);
 
   std::string t = e.nume;
   tai_spatii(t);

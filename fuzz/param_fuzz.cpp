@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string kurz = param(q, nume.c_str(), 4);
   VERIFICA(v.compare(0, kurz.size(), kurz) == 0);
   // What a handler then checks never leaves the cabinet.
-  if (cale_relativa_buna(v)) VERIFICA(v.find("..") == std::string::npos);
+  if (cale_relativa_buna(v)) {
+    VERIFICA(("/" + v + "/").find("/../") == std::string::npos);
+    VERIFICA(("/" + v + "/").find("/./") == std::string::npos);
+  }
   return 0;
 }

@@ -42,36 +42,23 @@ size_t unc(std::string_view p, std::string_view& server, std::string_view& share
   return k;
 }
 
-// Splits `rest` into names and resolves them as Win32 does (see the
-// header); false when a name is a device's.
+// Splits `rest` into names and resolves "." and ".." as Win32 does; false
+// when a name is one Win32 would read as another (nume_rescris), which is
+// refused rather than rewritten: "x.pdf. ." would reach x.pdf, another
+// document when both are there.
 bool nume_rezolvate(std::string_view rest, std::vector<std::string>& out) {
-  bool sep_final = !rest.empty() && sep(rest.back());
-  std::vector<std::string_view> bucati;
   size_t i = 0;
   while (i <= rest.size()) {
     size_t j = i;
     while (j < rest.size() && !sep(rest[j])) j++;
-    bucati.push_back(rest.substr(i, j - i));
+    std::string n(rest.substr(i, j - i));
     i = j + 1;
-  }
-  for (size_t k = 0; k < bucati.size(); k++) {
-    std::string n(bucati[k]);
     if (n.empty() || n == ".") continue;
     if (n == "..") {
       if (!out.empty()) out.pop_back();
       continue;
     }
-    bool ultimul = true;
-    for (size_t m = k + 1; m < bucati.size(); m++) {
-      if (!bucati[m].empty()) { ultimul = false; break; }
-    }
-    if (ultimul && !sep_final) {
-      while (!n.empty() && (n.back() == '.' || n.back() == ' ')) n.pop_back();
-    } else if (n.size() >= 2 && n.back() == '.' && n[n.size() - 2] != '.') {
-      n.pop_back();
-    }
-    if (n.empty()) continue;
-    if (nume_dispozitiv(n)) return false;
+    if (nume_rescris(n)) return false;
     out.push_back(std::move(n));
   }
   return true;
@@ -109,6 +96,12 @@ int nume_dispozitiv(std::string_view nume) {
   if (cifra.size() == 1 && cifra[0] >= '0' && cifra[0] <= '9') return 1;
   // Superscript one, two and three (U+00B9, U+00B2, U+00B3) in UTF-8.
   return cifra == "\xC2\xB9" || cifra == "\xC2\xB2" || cifra == "\xC2\xB3";
+}
+
+int nume_rescris(std::string_view nume) {
+  if (nume.empty()) return 0;
+  if (nume.back() == '.' || nume.back() == ' ') return 1;
+  return nume.find(':') != std::string_view::npos || nume_dispozitiv(nume);
 }
 
 int cale_nevoie_de_curent(const std::string& cale) {

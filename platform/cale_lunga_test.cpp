@@ -51,15 +51,21 @@ TEST(CaleLunga, PathsTakeThePrefixAndNameWhatWindowsWouldName) {
       {"\\\\.\\COM1", "", ""},
       {"//./PhysicalDrive0", "", ""},
       {"\\\\?/C:/x", "", ""},
-      // Trailing dots and spaces: the last name loses them all, the
-      // others one dot; a trailing separator keeps the last name whole.
-      {"C:\\acte\\Contract. . .", "", "\\\\?\\C:\\acte\\Contract"},
-      {"C:\\acte\\x.pdf  ", "", "\\\\?\\C:\\acte\\x.pdf"},
-      {"C:\\dosar.\\x", "", "\\\\?\\C:\\dosar\\x"},
-      {"C:\\dosar..\\x", "", "\\\\?\\C:\\dosar..\\x"},
-      {"C:\\dosar \\x", "", "\\\\?\\C:\\dosar \\x"},
-      {"C:\\dosar \\", "", "\\\\?\\C:\\dosar "},
-      {"C:\\a\\...", "", "\\\\?\\C:\\a"},
+      // Names Win32 would read as others are refused, not rewritten:
+      // "x.pdf. ." would reach x.pdf, "dosar.\\x" dosar\\x. Dots inside a
+      // name are the name's.
+      {"C:\\acte\\Contract. . .", "", ""},
+      {"C:\\acte\\x.pdf  ", "", ""},
+      {"C:\\acte\\x.pdf.", "", ""},
+      {"C:\\dosar.\\x", "", ""},
+      {"C:\\dosar..\\x", "", ""},
+      {"C:\\dosar \\x", "", ""},
+      {"C:\\dosar \\", "", ""},
+      {"C:\\a\\...", "", ""},
+      {"C:\\a\\x.pdf:ascuns", "", ""},
+      {"C:\\acte\\Contract... chirie.pdf", "", "\\\\?\\C:\\acte\\Contract... chirie.pdf"},
+      {"C:\\masa\\Factura..pdf", "", "\\\\?\\C:\\masa\\Factura..pdf"},
+      {"C:\\masa\\..x\\.y", "", "\\\\?\\C:\\masa\\..x\\.y"},
       // Device names anywhere in the path.
       {"C:\\masa\\COM1.pdf", "", ""},
       {"C:\\masa\\aux", "", ""},
@@ -88,6 +94,19 @@ TEST(CaleLunga, DeviceNames) {
       {"", 0},         {"COM\xC2\xB4", 0},
   };
   for (const auto& c : cazuri) EXPECT_EQ(nume_dispozitiv(c.nume), c.dispozitiv) << c.nume;
+}
+
+TEST(CaleLunga, NamesWindowsReadsAsOthers) {
+  struct {
+    const char* nume;
+    int rescris;
+  } const cazuri[] = {
+      {"x.pdf.", 1},         {"x.pdf. .", 1},     {"x.pdf ", 1},      {"aduse.", 1},
+      {"...", 1},            {"x.pdf:Zone", 1},   {"NUL", 1},         {"com1.pdf", 1},
+      {"Factura..pdf", 0},   {"Contract... chirie.pdf", 0},         {"..x", 0},
+      {" x.pdf", 0},         {"x", 0},            {"", 0},
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(nume_rescris(c.nume), c.rescris) << c.nume;
 }
 
 TEST(CaleLunga, WhichPathsNeedTheCurrentFolder) {

@@ -99,6 +99,16 @@ const char* p_nume_fel(Fel f);
 
 // ---- files ---------------------------------------------------------------
 
+// 1 when the system names by `nume` (one name, no separator) exactly the
+// entry written so. 0 on Windows for a name that Win32 would read as
+// another (a trailing dot or space, which it drops), a stream (a colon) or
+// a device ("NUL", "COM1.pdf"); always 1 on Linux, where such names are
+// names of their own. Text only.
+int p_nume_ca_scris(std::string_view nume);
+// 1 when the system takes the two names (or two paths, name by name) for
+// one entry: on Windows without regard to letter case, by the system's own
+// case table; on Linux when they are the same bytes. Text only.
+int p_acelasi_nume(std::string_view a, std::string_view b);
 // 1 when the path exists and is a folder.
 int p_este_folder(const std::string& path);
 // Makes one folder level; an existing entry of that name (of any kind)

@@ -362,6 +362,11 @@ const TabelOS& p_tabel_sistem() { return TABEL_SISTEM; }
 // No transient locks to wait out here: one attempt.
 Stare reincearca(Stare (*incercare)(void*), void* context) { return incercare(context); }
 
+// Linux takes every name as written, and tells names apart by their bytes.
+int p_nume_ca_scris(std::string_view) { return 1; }
+
+int p_acelasi_nume(std::string_view a, std::string_view b) { return a == b; }
+
 int p_este_folder(const std::string& path) {
   struct stat st;
   return cale_buna(path) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

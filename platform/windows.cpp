@@ -641,6 +641,31 @@ Stare reincearca(Stare (*incercare)(void*), void* context) {
 
 // ---- files outside the table ----------------------------------------------------
 
+int p_nume_ca_scris(std::string_view nume) { return !nume_rescris(nume); }
+
+int p_acelasi_nume(std::string_view a, std::string_view b) {
+  if (a == b) return 1;
+  auto ascii = [](std::string_view t) {
+    for (char c : t)
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+  };
+  // Between two ASCII texts the case table only pairs A-Z with a-z.
+  if (ascii(a) && ascii(b)) {
+    auto mica = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return 0;
+    for (size_t i = 0; i < a.size(); i++)
+      if (mica(a[i]) != mica(b[i])) return 0;
+    return 1;
+  }
+  std::wstring wa = wide(std::string(a)), wb = wide(std::string(b));
+  if (wa.empty() || wb.empty()) return 0;
+  // The ordinal comparison without case uses the system's case table, as
+  // the file systems do ("ADUSE", "Aduse" and "aduse" are one folder).
+  return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(),
+                              static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
+}
+
 int p_este_folder(const std::string& path) {
   std::wstring w;
   if (!cale_w(path, w)) return 0;

@@ -38,8 +38,7 @@ std::string fara_sep_final(std::string folder) {
 
 Raspuns api_exporta(Sesiune&, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
-  std::string nume = param(c.q, "nume", CAP_NUME);
-  nume_curat(nume);
+  std::string nume = nume_vizibil(param(c.q, "nume", CAP_NUME));
   if (!cale_relativa_buna(rel)) {
     return refuza(Motiv::CALE_NEPERMISA);
   }
@@ -47,7 +46,7 @@ Raspuns api_exporta(Sesiune&, const Cerere& c) {
   if (!se_deschide(sursa) || este_folder(sursa)) {
     return refuza(Motiv::ACT_DISPARUT);
   }
-  if (nume.empty()) nume = taie(ultima_componenta(rel), MAX_NUME_COPIE);
+  if (nume.empty()) nume = nume_vizibil(taie(ultima_componenta(rel), MAX_NUME_COPIE));
 
   std::string ales;
   Alegere a = p_alege_folder(TITLU_ALEGERE, folder_amintit(), ales);

@@ -37,13 +37,16 @@ bool interzis(unsigned char c) {
                          std::string_view::npos;
 }
 
-// Unlike nume_curat, only trailing dots go; spaces they uncover stay.
+// Unlike nume_curat, only trailing dots go; spaces they uncover stay. The
+// leading dots and tildes go too, as nume_vizibil takes them: the desk
+// listing would not show the file.
 std::string nume_unic_curat(std::string n) {
   for (char& c : n) {
     if (interzis(static_cast<unsigned char>(c))) c = '-';
   }
   tai_spatii(n);
   while (!n.empty() && n.back() == '.') n.pop_back();
+  n.erase(0, n.find_first_not_of(".~ "));  // all of it when nothing else
   return n.empty() ? NUME_UNIC_IMPLICIT : n;
 }
 
@@ -65,11 +68,12 @@ Refuz tava_sau_refuza(const std::string& bucati, std::vector<std::string>& tava)
   return {};
 }
 
-// "%s.pdf", else "%s (%d).pdf" from 2 up: the first name no readable file
-// on the desk holds. Empty when all are taken.
+// "%s.pdf", else "%s (%d).pdf" from 2 up: the first name on the desk that
+// is not taken (loc_ocupat: by a file, a folder or a reserved name such as
+// "NUL.pdf"). Empty when all are taken.
 std::string nume_liber_unic(const std::string& baza) {
   std::string nume = taie(baza + ".pdf", MAX_NUME_FISIER);
-  for (int n = 2; se_deschide(uneste(MASA, nume)); n++) {
+  for (int n = 2; loc_ocupat(MASA, nume); n++) {
     if (n > MAX_VARIANTA_UNIC) return "";
     nume = taie(baza + " (" + std::to_string(n) + ").pdf", MAX_NUME_FISIER);
   }
@@ -140,8 +144,8 @@ Raspuns api_pdfunic(Sesiune& s, const Cerere& c) {
 }
 
 Raspuns api_importa(Sesiune&, const Cerere& c) {
-  std::string nume = param(c.q, "nume", CAP_NUME);
-  nume_curat(nume);
+  // A file the listing would hide ("~Scan.pdf") is saved where it is shown.
+  std::string nume = nume_vizibil(param(c.q, "nume", CAP_NUME));
   if (nume.empty()) {
     return refuza(Motiv::FARA_NUME);
   }
@@ -159,8 +163,7 @@ Raspuns api_importa(Sesiune&, const Cerere& c) {
 }
 
 Raspuns api_pdflista(Sesiune&, const Cerere& c) {
-  std::string nume = param(c.q, "nume", CAP_NUME);
-  nume_curat(nume);
+  std::string nume = nume_vizibil(param(c.q, "nume", CAP_NUME));
   if (!este_pdf(c) || nume.empty()) {
     return refuza(Motiv::PDF_INCOMPLET);
   }
@@ -175,7 +178,9 @@ Raspuns api_pdflista(Sesiune&, const Cerere& c) {
   }
   // The same list replaces the previous one, unless a viewer holds it.
   std::string tinta = uneste(folder, nume);
-  if (se_deschide(tinta) && !p_sterge_fisier(tinta) && !loc_liber(folder, nume, tinta)) {
+  bool rezervat = nume_rezervat(nume);  // "NUL.pdf" would name the device
+  if ((rezervat || (se_deschide(tinta) && !p_sterge_fisier(tinta))) &&
+      !loc_liber(folder, nume, tinta)) {
     return refuza(Motiv::TEMP_NESCRIS);
   }
   if (Refuz r = scrie_corp_sau_refuza(tinta, c, Motiv::TEMP_NESCRIS, Motiv::DISC_PLIN))

@@ -36,7 +36,11 @@ Raspuns api_telefon(Sesiune&, const Cerere& c) {
   }
   // A copy cut by a crash would go over to the phone with the rest.
   sterge_neterminate(folder);
-  std::string nume = fara_numar(ultima_componenta(rel));
+  // Never a name the phone folder's clean-up takes for a copy in the
+  // making ("~x.nou"), nor one that names a device.
+  std::string nume = nume_vizibil(fara_numar(ultima_componenta(rel)));
+  if (nume.empty()) nume = nume_vizibil(ultima_componenta(rel));
+  if (nume_rezervat(nume)) nume = varianta(nume, 2);
   std::string tinta = uneste(folder, nume);
   bool exista = static_cast<bool>(p_sterge_fisier(tinta));
   if (!copiaza(sursa, tinta)) {

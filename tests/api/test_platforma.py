@@ -267,8 +267,12 @@ class Fisiere(ApiTest):
                   "x.py", "x.iso", "x.vhdx", "x.msix", "x.library-ms", "a.exe_", "fara_tip"):
             o.write("masa/" + n, "MZ")
             with self.subTest(nume=n):
-                self.assertRefused(o.j("/api/deschide", cale="masa/" + n),
-                                   "fisierul e un program: OLVI nu deschide programe")
+                # Windows would read "y.exe. " as y.exe: the path check
+                # refuses it before the opener sees it.
+                motiv = "fisierul e un program: OLVI nu deschide programe"
+                if WINE and n.endswith(" "):
+                    motiv = "cale nepermisa"
+                self.assertRefused(o.j("/api/deschide", cale="masa/" + n), motiv)
 
 
 class Legaturi(unittest.TestCase):

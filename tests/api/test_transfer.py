@@ -400,6 +400,20 @@ class Telefon(unittest.TestCase):
         self.assertTrue(self.o.j("/api/telefon", cale="masa/Scan.pdf")["ok"])
         self.assertEqual(sorted(os.listdir(self.host)), sorted(kept + ["Scan.pdf"]))
 
+    def test_names_the_clean_up_or_the_system_would_take_are_not_given(self):
+        cases = [("ACTE/02 Casa/04 - ~Notite.nou", "Notite.nou"),
+                 ("ACTE/02 Casa/05 - .ascuns.pdf", "ascuns.pdf"),
+                 ("ACTE/02 Casa/06 - NUL.pdf", "NUL (2).pdf")]
+        for cale, nume in cases:
+            with self.subTest(cale=cale):
+                self.o.write(cale, cale)
+                self.assertEqual(self.o.j("/api/telefon", cale=cale),
+                                 {"ok": True, "folder": self.folder, "nume": nume, "exista": False})
+        # The next copy's clean-up leaves them.
+        self.assertTrue(self.o.j("/api/telefon", cale="masa/Scan.pdf")["ok"])
+        self.assertEqual(sorted(os.listdir(self.host)),
+                         sorted([n for _, n in cases] + ["Scan.pdf"]))
+
     def test_refusals(self):
         self.assertRefused(self.o.j("/api/telefon", cale="masa/../x.pdf"), "cale nepermisa")
         self.assertRefused(self.o.j("/api/telefon", cale="/etc/passwd"), "cale nepermisa")
@@ -758,6 +772,16 @@ class Exporta(unittest.TestCase):
         for n in ("Contract casa.pdf", "Contract casa (2).pdf", "03 - Contract.pdf"):
             with open(os.path.join(self.dest, n), "rb") as f:
                 self.assertEqual(f.read(), b"contract")
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_the_copy_takes_a_name_the_folder_shows(self):
+        cale = "ACTE/01 Casa/03 - Contract.pdf"
+        os.makedirs(os.path.join(self.dest, "Dosar.pdf"))
+        for nume, copie in [("~Contract.pdf", "Contract.pdf"), (".ascuns", "ascuns"),
+                            ("NUL.pdf", "NUL (2).pdf"), ("Dosar.pdf", "Dosar (2).pdf")]:
+            with self.subTest(nume=nume):
+                a = self.o.j("/api/exporta", cale=cale, nume=nume)
+                self.assertEqual(a, {"ok": True, "unde": os.path.join(self.dest, copie)})
 
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_cancel_and_folder_without_a_path_keep_the_remembered_folder(self):
