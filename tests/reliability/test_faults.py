@@ -33,6 +33,7 @@ import concurrent.futures
 import contextlib
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -813,6 +814,16 @@ class Sweep(unittest.TestCase):
         self.assertEqual(RETRIED - set(KINDS), set())
         planned = {k for t in (KINDS, WINE_KINDS) for ks in t.values() for k in ks}
         self.assertEqual(planned - set(program.kinds()), set())
+
+    def test_every_changing_route_is_swept(self):
+        """Each route the route table marks as changing the cabinet has a
+        run here (read from server/rute.cpp, so a new one cannot be left
+        out unseen)."""
+        with open(os.path.join(os.path.dirname(__file__), "..", "..", "server", "rute.cpp")) as f:
+            table = f.read()
+        changing = set(re.findall(r'\{"(/api/[^"]+)",\s*\w+,\s*SCHIMBA\}', table))
+        self.assertIn("/api/sters/la_loc", changing)
+        self.assertEqual(sorted(changing - {r.path for r in ROUTES}), [])
 
     def test_every_call_of_every_changing_route_fails_in_turn(self):
         routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)]
