@@ -3,6 +3,7 @@
 // archived document in the trash), so each change rewrites the file.
 #include "cabinet/loc_cos.h"
 
+#include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "core/stare.h"
 
@@ -60,6 +61,12 @@ std::vector<LocCos> locuri_cos_citeste(bool& citit) {
     v.clear();
   }
   return v;
+}
+
+std::string cod_folder_loc(const std::string& rel) {
+  size_t bara = rel.rfind('/');
+  if (bara == std::string::npos) return "";
+  return cod_din_cale(rel.substr(0, bara), true);
 }
 
 std::string loc_din_cos(const std::vector<LocCos>& v, const std::string& nume) {

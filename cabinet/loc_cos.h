@@ -16,6 +16,10 @@ struct LocCos {
 // The rows of the file. `citit` false when it is there but cannot be read:
 // nothing is written over it then.
 std::vector<LocCos> locuri_cos_citeste(bool& citit);
+// The code of the folder of a recorded place ("02" for "ACTE/02 Banca/
+// 03 - x.pdf"), "" when it has none: a folder renamed since keeps its
+// code, and is found by it.
+std::string cod_folder_loc(const std::string& rel);
 // The place recorded for the entry `nume`, "" when none.
 std::string loc_din_cos(const std::vector<LocCos>& v, const std::string& nume);
 // Records that the document from `rel` lies in the trash as `nume` (a row

@@ -88,7 +88,8 @@ std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
 // where `nume` is the name in STERS, `original` the name before it, `cand`
 // the time it was sent there ("" when its name has no stamp), `marime` its
 // size in bytes and `loc`, when known, the relative path it had in the
-// archive. Never refuses; reads only.
+// archive, with `cod_loc` the code of that folder. Never refuses; reads
+// only.
 Raspuns api_sters(Sesiune&, const Cerere&) {
   bool citit = true;
   std::vector<LocCos> locuri = locuri_cos_citeste(citit);
@@ -98,7 +99,8 @@ Raspuns api_sters(Sesiune&, const Cerere&) {
   for (const Intrare& e : acte_din_cos()) {
     j.obiect().cheie("nume").valoare(e.nume).cheie("original").valoare(nume_original(e.nume));
     j.cheie("cand").valoare(cand(e.nume)).cheie("marime").valoare(e.marime);
-    if (std::string loc = loc_din_cos(locuri, e.nume); !loc.empty()) j.cheie("loc").valoare(loc);
+    if (std::string loc = loc_din_cos(locuri, e.nume); !loc.empty())
+      j.cheie("loc").valoare(loc).cheie("cod_loc").valoare(cod_folder_loc(loc));
     j.gata();
   }
   j.gata().gata();

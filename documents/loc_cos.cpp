@@ -1,6 +1,7 @@
 // Putting a trash entry back where it came from: into the archive folder
-// it was sent from, under its old position when that is free (else the
-// first free one after it), with its card moved from its content's key to
+// it was sent from (found by its code when it was renamed since), under
+// its old position when that is free (else the first free one after it,
+// else the first free one), with its card moved from its content's key to
 // the code it takes. The steps in the order filing takes them: the
 // re-key noted in the journal, the file moved, the cards saved, and only
 // then the entry's place forgotten.
@@ -71,7 +72,10 @@ Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c) {
       !incepe_cu(rel, "ACTE/"))
     return refuza(Motiv::LOC_NECUNOSCUT);
   std::string folder = cale_completa(rel.substr(0, bara));
-  if (!este_folder(folder)) return refuza(Motiv::LOC_LIPSA);
+  // Renamed since, a folder keeps its code.
+  std::string cod_loc = cod_folder_loc(rel);
+  if (!este_folder(folder) && (cod_loc.empty() || !cale_din_cod(cod_loc, folder)))
+    return refuza(Motiv::LOC_LIPSA);
 
   std::vector<Intrare> lista;
   bool listat = false;

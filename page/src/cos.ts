@@ -9,7 +9,7 @@ import { get, cere } from './api';
 import { h, mesaj, dialog, marimeOcteti, oOprire } from './ui';
 import { focusPeCale } from './vlist';
 import { nr } from './texte';
-import { S, anunta, deschideAct, eroare, incarca, pe } from './state';
+import { S, Nod, anunta, deschideAct, eroare, incarca, pe } from './state';
 
 interface DinCos {
   nume: string; // the name in the trash, with its time stamp
@@ -17,6 +17,7 @@ interface DinCos {
   cand: string; // "YYYY-MM-DD HH:MM:SS", "" when the name has no stamp
   marime: number; // bytes
   loc?: string; // the archive path it came from, when known
+  cod_loc?: string; // the code of that folder, which a rename keeps
 }
 
 // Where the focus goes once the trash is drawn again: the row at this
@@ -24,10 +25,14 @@ interface DinCos {
 let focusDupa: { i: number; t: string } | null = null;
 
 // The folder a trash entry came from, as the tree names it ("01 Casa",
-// with its code), or its path when the tree has no such folder now.
-function folderulLui(loc: string): { text: string; exista: boolean } {
+// with its code; renamed since, by its code), or its path when the tree
+// has no such folder now.
+function folderulLui(loc: string, cod = ''): { text: string; exista: boolean } {
   const cale = loc.slice(0, loc.lastIndexOf('/'));
-  for (const n of S.noduri.values()) if (n.cale === cale) return { text: `${n.cod} ${n.nume}`, exista: true };
+  let gasit: Nod | undefined;
+  for (const n of S.noduri.values()) if (n.cale === cale) gasit = n;
+  gasit ??= cod ? S.noduri.get(cod) : undefined;
+  if (gasit) return { text: `${gasit.cod} ${gasit.nume}`, exista: true };
   return { text: cale.replace(/^ACTE\//, ''), exista: false };
 }
 
@@ -141,7 +146,7 @@ export function vedereCos(): Node[] {
     'tbody',
     {},
     acte.map((a, i) => {
-      const f = a.loc ? folderulLui(a.loc) : null;
+      const f = a.loc ? folderulLui(a.loc, a.cod_loc) : null;
       return h(
         'tr',
         { 'data-t': 'cos-rand', 'data-nume': a.nume },

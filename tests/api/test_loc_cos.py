@@ -68,23 +68,31 @@ class TrashPlace(DocTest):
         self.to_trash("ACTE/02 Banca/01 - Extras.pdf")
         o.write("ACTE/03 Auto/01 - RCA.pdf", "R")
         self.to_trash("ACTE/03 Auto/01 - RCA.pdf")
-        scan, extras, rca = self.entry("Scan.pdf"), self.entry("01 - Extras.pdf"), self.entry("01 - RCA.pdf")
+        o.write("ACTE/04 Casa/01 - Chirie.pdf", "C")
+        self.to_trash("ACTE/04 Casa/01 - Chirie.pdf")
+        scan, extras = self.entry("Scan.pdf"), self.entry("01 - Extras.pdf")
+        rca, chirie = self.entry("01 - RCA.pdf"), self.entry("01 - Chirie.pdf")
         self.assertNotIn("loc", scan)
-        # Its folder renamed outside the page: the place is gone.
+        self.assertEqual((extras["loc"], extras["cod_loc"]), ("ACTE/02 Banca/01 - Extras.pdf", "02"))
+        # One folder removed outside the page, another renamed: that one
+        # keeps its code, and is found by it.
+        os.rmdir(o.path("ACTE/03 Auto"))
         os.rename(o.path("ACTE/02 Banca"), o.path("ACTE/02 Banci"))
         # A place written by hand outside the archive is no place.
         with open(o.path(LOCURI), "a") as f:
             f.write(scan["nume"] + "\t../masa/x.pdf\n")
         before = self.snapshot()
         for a, motiv in [(scan, "nu se stie de unde a venit actul: pune-l inapoi pe masa"),
-                         (extras, "folderul de unde a venit actul nu mai exista: pune-l inapoi pe masa"),
+                         (rca, "folderul de unde a venit actul nu mai exista: pune-l inapoi pe masa"),
                          ({"nume": "nu e.pdf"}, "actul nu e in cos"),
                          ({"nume": "../" + rca["nume"]}, "cale nepermisa")]:
             with self.subTest(nume=a["nume"]):
                 self.assertRefused(o.j("/api/sters/la_loc", nume=a["nume"]), motiv)
         self.assertEqual(self.snapshot(), before)
+        self.assertEqual(o.j("/api/sters/la_loc", nume=extras["nume"]),
+                         {"ok": True, "cale": "ACTE/02 Banci/01 - Extras.pdf", "cod": "02.01"})
         # Onto the desk, as before: its place goes with it.
-        self.assertEqual(o.j("/api/sters/inapoi", nume=extras["nume"])["cale"], "masa/Extras.pdf")
+        self.assertEqual(o.j("/api/sters/inapoi", nume=chirie["nume"])["cale"], "masa/Chirie.pdf")
         self.assertEqual(sorted(r[0] for r in self.rows()), sorted([scan["nume"], rca["nume"]]))
         # Emptying: no place outlives its entry.
         self.assertEqual(o.j("/api/sters/goleste"), {"ok": True, "sterse": 2})
