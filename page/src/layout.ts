@@ -109,12 +109,19 @@ export function deseneazaCentru(continut: Node[]): void {
     else b.removeAttribute('aria-current');
   }
   el.tavaNr.textContent = S.tava.length ? `(${S.tava.length})` : '';
-  // Redrawing the view the focus is in keeps it in the same control.
+  // Redrawing the view the focus is in keeps it in the same control, of
+  // the same document's row when it was in one (its row itself when the
+  // control is now disabled: a "+ tavă" once the document is in the tray).
   const a = document.activeElement as HTMLElement | null;
   const tinea = a && el.centru.contains(a) ? a.dataset.t : undefined;
+  const rand = a?.closest<HTMLElement>('[data-cale]')?.dataset.cale;
   el.centru.replaceChildren(...continut);
   el.centru.dataset.vedere = S.vedere;
-  if (tinea) el.centru.querySelector<HTMLElement>(`[data-t="${tinea}"]`)?.focus();
+  if (!tinea && !rand) return;
+  const r = rand ? el.centru.querySelector<HTMLElement>(`[data-cale="${CSS.escape(rand)}"]`) : null;
+  const c = r ? (r.dataset.t === tinea ? r : r.querySelector<HTMLElement>(`[data-t="${tinea}"]`)) : el.centru.querySelector<HTMLElement>(`[data-t="${tinea}"]`);
+  if (c && !(c as HTMLButtonElement).disabled) c.focus();
+  else r?.focus();
 }
 
 // Rows are clickable divs: Enter on a focused row acts like a click (lists

@@ -174,9 +174,8 @@ export class VList<T> {
     const i = Number(r.dataset.i);
     const bs = butoane(r);
     const k = bs.indexOf(t as HTMLButtonElement);
-    if (e.key === 'ArrowLeft' || e.key === 'Escape') {
+    if (e.key === 'ArrowLeft') {
       e.preventDefault();
-      e.stopPropagation();
       (k > 0 ? bs[k - 1] : r).focus();
     } else if (e.key === 'ArrowRight') {
       e.preventDefault();

@@ -276,3 +276,18 @@ test('arrows lead from the search box into the results and back; Escape closes t
   await page.keyboard.press('Escape');
   await page.locator('.panou').waitFor({ state: 'hidden' });
 });
+
+test('a row\'s button is reached with Right and left with Left; once used, the focus stays on its row', async () => {
+  await fromTop();
+  const row = page.locator('[data-t^=masa-]:has([data-t=in-tava]:not([disabled]))').first();
+  const cale = await row.getAttribute('data-cale');
+  await row.focus();
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await focused(), 'in-tava');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await focused(), cale);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  await page.locator(`[data-cale="${cale}"] [data-t=in-tava][disabled]`).waitFor();
+  await H.waitFor(async () => (await focused()) === cale, `the focus back on ${cale}`);
+});
