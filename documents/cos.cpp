@@ -16,6 +16,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
+#include "cabinet/loc_cos.h"
 #include "cabinet/nume.h"
 #include "cabinet/texte.h"
 #include "core/json.h"
@@ -81,17 +82,24 @@ std::vector<Intrare> acte_din_cos(bool* citit = nullptr) {
 
 }  // namespace
 
-// /api/sters: {"ok":true,"acte":[{nume,original,cand,marime}...]}, where
-// `nume` is the name in STERS, `original` the name before it, `cand` the
-// time it was sent there ("" when its name has no stamp) and `marime` its
-// size in bytes. Never refuses; reads only.
+// /api/sters: {"ok":true,"acte":[{nume,original,cand,marime[,loc]}...]},
+// where `nume` is the name in STERS, `original` the name before it, `cand`
+// the time it was sent there ("" when its name has no stamp), `marime` its
+// size in bytes and `loc`, when known, the relative path it had in the
+// archive, with `cod_loc` the code of that folder. Never refuses; reads
+// only.
 Raspuns api_sters(Sesiune&, const Cerere&) {
+  bool citit = true;
+  std::vector<LocCos> locuri = locuri_cos_citeste(citit);
   Buf b;
   JsonScriitor j(b);
   j.obiect().cheie("ok").valoare(true).cheie("acte").lista();
   for (const Intrare& e : acte_din_cos()) {
     j.obiect().cheie("nume").valoare(e.nume).cheie("original").valoare(nume_original(e.nume));
-    j.cheie("cand").valoare(cand(e.nume)).cheie("marime").valoare(e.marime).gata();
+    j.cheie("cand").valoare(cand(e.nume)).cheie("marime").valoare(e.marime);
+    if (std::string loc = loc_din_cos(locuri, e.nume); !loc.empty())
+      j.cheie("loc").valoare(loc).cheie("cod_loc").valoare(cod_folder_loc(loc));
+    j.gata();
   }
   j.gata().gata();
   return json(std::move(b));
@@ -113,6 +121,7 @@ Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string tinta;
   if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
   if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);
+  loc_cos_uita(nume);
   Buf b;
   JsonScriitor j(b);
   j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + tinta.substr(MASA.size() + 1));
@@ -195,6 +204,7 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
     fara_text.push_back(amprente[i]);
   }
   jurnal_inchide(s, salvat);
+  loc_cos_uita("");  // the places of what went
   // A document's text goes with the last file of its content.
   texte_goleste(s);
   bool texte_schimbate = false;

@@ -80,6 +80,8 @@ Raspuns api_fisa_salveaza(Sesiune& s, const Cerere& c);
 Raspuns api_sters(Sesiune& s, const Cerere& c);
 Raspuns api_sters_inapoi(Sesiune& s, const Cerere& c);
 Raspuns api_sters_goleste(Sesiune& s, const Cerere& c);
+// Back into the folder it came from (documents/loc_cos).
+Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c);
 // A sync tool's copy of "date.txt" (documents/conflict): the cards it has
 // that "date.txt" lacks or holds otherwise, and taking in the chosen ones.
 Raspuns api_conflict(Sesiune& s, const Cerere& c);

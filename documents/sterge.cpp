@@ -17,6 +17,7 @@
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/loc_cos.h"
 #include "cabinet/sters.h"
 #include "core/param.h"
 #include "core/stare.h"
@@ -140,6 +141,8 @@ int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::stri
     fisa_muta(s, cheie_cod, cheie_amp);
     if (!date_scrie(s)) salvat = false;
   }
+  // Where it came from, so it can go back there; lost, it goes to the desk.
+  if (incepe_cu(rel, "ACTE/")) loc_cos_noteaza(tinta.substr(STERS.size() + 1), rel);
   return 1;
 }
 

@@ -101,6 +101,7 @@ const Ruta TABEL_GET[] = {
     {"/api/sters", api_sters},
     {"/api/sters/inapoi", api_sters_inapoi, SCHIMBA},
     {"/api/sters/goleste", api_sters_goleste, SCHIMBA},
+    {"/api/sters/la_loc", api_sters_la_loc, SCHIMBA},
     {"/api/fisier", api_fisier},
     {"/api/versiune", versiune},
     {"/api/stare", api_stare},

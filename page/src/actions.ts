@@ -6,6 +6,7 @@
 
 import { cere, get } from './api';
 import { h, mesaj, dialog, raport, randRaport } from './ui';
+import { focusInLista, focusPeCale, undeE } from './vlist';
 import { S, Act, ActFisa, DocArb, Nod, cautaAdus, deschideAct, eroare, gasesteAct, grupe, incarca, numeAfisat, anunta, cereri } from './state';
 
 export async function simplu(ruta: string, p: Record<string, string>, ok: string): Promise<void> {
@@ -15,6 +16,25 @@ export async function simplu(ruta: string, p: Record<string, string>, ok: string
   } catch (e) {
     eroare(e);
   }
+}
+
+// After an action the focus goes to the row of the first of `cai` that a
+// list shows (in the list `t` when given), else to the row that now stands
+// where the document was (`loc`), else it stays where it is while that is
+// still on the page, else to the tree: never to the page itself, where the
+// arrows do nothing.
+function focusDupa(cai: (string | undefined)[], loc: { t: string; i: number } | null = null, t = ''): void {
+  for (const c of cai) if (c && focusPeCale(c, t)) return;
+  if (loc && focusInLista(loc.t, loc.i)) return;
+  const a = document.activeElement as HTMLElement | null;
+  if (a && a !== document.body && a.isConnected && !(a as HTMLButtonElement).disabled) return;
+  focusInLista('arbore', 0);
+}
+
+// Unfolds the folders down to the document `cale`, so the tree shows it.
+function desfaLa(cale: string): void {
+  for (let n = S.acte.get(cale)?.folder; n; n = n.parinte) S.deschise.add(n.cod);
+  anunta('arbore');
 }
 
 function folderulLui(cale: string): string {
@@ -80,6 +100,9 @@ export async function adu(cai: string[]): Promise<void> {
   const rele = trimise.filter((c) => !S.acte.get(c)?.masa);
   for (const c of cai) if (!rele.includes(c)) S.bifate.delete(c);
   anunta('bara');
+  // On the desk, to the copy brought out; elsewhere to the original's row.
+  const copie = S.masa.aduse.find((a) => a.orig === cai[0])?.cale;
+  focusDupa(S.vedere === 'masa' ? [copie, cai[0]] : [cai[0]]);
   const total = deja.length + dejaServer;
   const parti = [`Scoase pe masă: ${aduse}`];
   if (total) parti.push(`erau deja pe masă: ${total}`);
@@ -148,8 +171,10 @@ export async function muta(cai: string[], tinta?: Nod): Promise<void> {
     if (m) S.act = m.la;
   }
   for (const c of [...mutateDin, ...deja]) S.bifate.delete(c);
-  S.deschise.add(f.cod);
+  for (let p: Nod | undefined = f; p; p = p.parinte) S.deschise.add(p.cod);
   await incarca();
+  // To the row of the document moved (the open one first), in the tree.
+  focusDupa([S.act && mutate.some((m) => m.la === S.act) ? S.act : undefined, mutate[0]?.la, ...deja], null, 'arbore');
   const unde = `${f.cod} ${f.nume}`;
   if (!refuzate.length) {
     if (mutate.length) mesaj(`Mutate în ${unde}: ${mutate.length}${deja.length ? `; erau deja acolo: ${deja.length}` : ''}.`, 'ok');
@@ -183,6 +208,8 @@ export async function anuleazaMutarea(): Promise<void> {
   const nume = new Map(rele.map((x) => [x.la, numeDoc(x.la)]));
   S.ultimaMutare = null;
   await incarca();
+  if (inapoi.length) desfaLa(inapoi[0].la);
+  focusDupa([inapoi[0]?.la], null, 'arbore');
   if (!rele.length) return mesaj(`Puse înapoi: ${inapoi.length}.`, 'ok');
   const rap = raport(`Puse înapoi: ${inapoi.length}; nu s-au putut pune înapoi: ${rele.length}`, inapoi.length ? 'partial' : 'eroare', 'raport-mutare');
   for (const x of rele) {
@@ -226,6 +253,8 @@ export async function sterge(cale: string): Promise<void> {
   const r = await dialog('Ștergere', corp, [{ text: 'Șterge', valoare: 'da', fel: 'pericol' }]);
   if (r !== 'da') return;
   const pastrez = (corp.querySelector('input[name=pastrez]:checked') as HTMLInputElement).value;
+  // The row that takes its place gets the focus.
+  const loc = undeE(cale);
   try {
     await get('/api/sterge', { cale, pastrez });
     const cum = !adus
@@ -238,6 +267,7 @@ export async function sterge(cale: string): Promise<void> {
     if (S.act === cale) S.act = null;
     S.tava = S.tava.filter((c) => c !== cale);
     await incarca();
+    focusDupa([], loc);
   } catch (e) {
     eroare(e, `„${nume}” nu s-a șters`);
   }

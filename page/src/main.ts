@@ -1,9 +1,10 @@
 // The OLVI page: the centre's views, the focus moves across views, and the
 // start.
 
-import { S, Vedere, anunta, arata, cereri, incarca, pe } from './state';
+import { S, Vedere, anunta, arata, cereri, incarca, lasaCentrul, pe } from './state';
 import { construieste, deseneazaCentru } from './layout';
 import { construiesteArbore, focusArbore } from './tree';
+import { focusRezultate } from './rezultate';
 import { construiestePanou, focusPanou, recitesteFisa } from './panel';
 import { fisaNesalvata } from './card';
 import { vedereMasa } from './desk';
@@ -68,9 +69,11 @@ async function porneste(): Promise<void> {
     panou: construiestePanou(),
     importa: (f) => void importa(f),
     schimba: async (v) => {
+      if (!(await lasaCentrul())) return false;
       await arata(v);
       return true;
     },
+    inRezultate: focusRezultate,
     dupaReimprospatare: recitesteFisa,
     nesalvat: () => fisaNesalvata() || parametriNesalvati(),
   });

@@ -47,7 +47,13 @@ function rand(g: Gasit): HTMLElement {
 }
 
 export function construiesteRezultate(): HTMLElement {
-  lista = new VList<Gasit>(INALTIME, rand, { cls: 'lista-rezultate', cheie: (g) => g.d.cale });
+  // Up from the first result goes back to the search box.
+  const taste = (_g: Gasit, i: number, e: KeyboardEvent) => {
+    if (e.key !== 'ArrowUp' || i > 0) return false;
+    document.querySelector<HTMLElement>('[data-t=cauta]')?.focus();
+    return true;
+  };
+  lista = new VList<Gasit>(INALTIME, rand, { cls: 'lista-rezultate', cheie: (g) => g.d.cale, taste });
   lista.el.dataset.t = 'rezultate';
   el.append(antet, lista.el);
   return el;
@@ -107,6 +113,11 @@ async function aratNecitite(): Promise<void> {
     'Închide',
   );
   if (ales) await deschideAct(ales);
+}
+
+// The focus on the first result, from the search box; false when none.
+export function focusRezultate(): boolean {
+  return !el.hidden && lista.focus(0);
 }
 
 export function reimprospateazaRezultate(): void {

@@ -122,6 +122,14 @@ export async function deschideAct(cale: string, focus = false): Promise<boolean>
   return true;
 }
 
+// Below 1280 px the panel lies over the centre (style.css): moving to
+// another view closes it, or the view would light up in the menu behind
+// it. False when the user stayed with unsaved changes.
+export async function lasaCentrul(): Promise<boolean> {
+  if (!S.act || !matchMedia('(max-width: 1279.98px)').matches) return true;
+  return inchideAct();
+}
+
 export async function inchideAct(): Promise<boolean> {
   if (S.act && !(await cereri.paraseste())) return false;
   S.act = null;

@@ -69,6 +69,8 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   nu_e_in_cos: 'actul nu mai e în coș',
   nu_se_pune_pe_masa: 'nu s-a putut pune pe masă (e deschis în alt program?)',
   cos_ramase: 'unele acte nu s-au putut șterge (deschise în alt program?)',
+  loc_necunoscut: 'nu se știe de unde a venit actul: pune-l înapoi pe masă',
+  loc_lipsa: 'folderul de unde a venit actul nu mai există: pune-l înapoi pe masă',
   copie_lipsa: 'copia nu mai există',
   copie_necitita: 'copia nu se poate citi',
   fel_necunoscut: 'fel de citire necunoscut',

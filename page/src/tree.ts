@@ -9,10 +9,10 @@
 // and Left unfold and fold, Enter opens (a document in the panel, a folder
 // in the centre), Space chooses a folder as the target or ticks a document.
 
-import { h, semnNor } from './ui';
+import { h, oOprire, semnNor } from './ui';
 import { VList, reimprospateazaListele } from './vlist';
 import { nr } from './texte';
-import { S, ActFisa, Nod, anunta, deschideAct, numeAfisat, pe } from './state';
+import { S, ActFisa, Nod, anunta, deschideAct, lasaCentrul, numeAfisat, pe } from './state';
 import { construiesteRezultate, deseneazaRezultate } from './rezultate';
 import { linieCitire } from './citire';
 import { termenApropiat } from './deadlines';
@@ -45,7 +45,7 @@ function randuriArbore(): RandArb[] {
 }
 
 function randArbore(r: RandArb): HTMLElement {
-  const pad = `${r.adanc * 14}px`;
+  const pad = `calc(${r.adanc} * var(--pas))`;
   if (r.fel === 'gol') return h('div', { class: 'rand gol' }, r.text);
   if (r.fel === 'folder') {
     const n = r.nod;
@@ -57,7 +57,7 @@ function randArbore(r: RandArb): HTMLElement {
         class: `rand folder${S.folder === n ? ' ales' : ''}`,
         'data-cod': n.cod,
         'data-t': 'folder',
-        title: `${n.cale}\nclic: îl alegi ca folder țintă · ›: îl vezi`,
+        title: `${n.cod} ${n.nume}\n${n.cale}\nclic: îl alegi ca folder țintă · ›: îl vezi`,
         role: 'treeitem',
         'aria-expanded': are ? String(deschis) : null,
         'aria-selected': String(S.folder === n),
@@ -118,7 +118,7 @@ function randArbore(r: RandArb): HTMLElement {
       class: `rand act${S.act === d.cale ? ' ales' : ''}`,
       'data-cale': d.cale,
       'data-t': 'act-arbore',
-      title: d.cale,
+      title: `${d.cod ? `${d.cod} · ` : ''}${numeAfisat(d)}\n${d.cale}`,
       role: 'treeitem',
       onclick: () => deschideAct(d.cale),
     },
@@ -210,6 +210,12 @@ export function alegeTinta(n: Nod | null): void {
 // Shows a folder (null: the whole archive) in the centre; it becomes the
 // target too, since that is where one works.
 export function arataFolder(n: Nod | null): void {
+  void lasaCentrul().then((ok) => {
+    if (ok) arataAcum(n);
+  });
+}
+
+function arataAcum(n: Nod | null): void {
   S.vazut = n;
   if (n) S.folder = n;
   S.vedere = 'folder';
@@ -279,17 +285,20 @@ export function construiesteArbore(): HTMLElement {
   arbore.el.setAttribute('role', 'tree');
   arbore.el.setAttribute('aria-label', 'Fișetul');
   arbore.el.dataset.t = 'arbore';
+  const antet = h(
+    'div',
+    { class: 'arb-antet' },
+    h('strong', {}, 'Fișetul'),
+    h('button', { class: 'mic', onclick: () => arataFolder(null), title: 'Creează foldere la rădăcina fișetului' }, 'Foldere noi'),
+    h('button', { class: 'mic', onclick: () => pliaza(true) }, 'Deschide tot'),
+    h('button', { class: 'mic', onclick: () => pliaza(false) }, 'Strânge tot'),
+  );
+  oOprire(antet);
+  oOprire(bara);
   return h(
     'aside',
     { class: 'stanga', 'aria-label': 'Fișetul' },
-    h(
-      'div',
-      { class: 'arb-antet' },
-      h('strong', {}, 'Fișetul'),
-      h('button', { class: 'mic', onclick: () => arataFolder(null), title: 'Creează foldere la rădăcina fișetului' }, 'Foldere noi'),
-      h('button', { class: 'mic', onclick: () => pliaza(true) }, 'Deschide tot'),
-      h('button', { class: 'mic', onclick: () => pliaza(false) }, 'Strânge tot'),
-    ),
+    antet,
     tinta,
     arbore.el,
     construiesteRezultate(),

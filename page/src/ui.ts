@@ -182,3 +182,58 @@ export function semnNor(a: { nor?: boolean }): HTMLElement | null {
     ? h('span', { class: 'eticheta info', 'data-t': 'nor', title: 'fișierul e doar în cloud: se descarcă abia când îl deschizi' }, 'doar în cloud')
     : null;
 }
+
+// ---- one Tab stop for a group
+
+// A toolbar of buttons (`el`'s own buttons, in order) or a grid of them
+// (`randuri` gives the rows): one of them takes Tab, the last one focused;
+// the arrows, Home and End move among them. Buttons added later (a view
+// drawn again) join by themselves.
+export function oOprire(el: HTMLElement, randuri?: () => HTMLElement[]): void {
+  const toate = (): HTMLElement[] => [...el.querySelectorAll<HTMLElement>('button')].filter((b) => !(b as HTMLButtonElement).disabled);
+  let curent: HTMLElement | null = null;
+  const aranjeaza = () => {
+    const bs = toate();
+    const c = curent && bs.includes(curent) ? curent : bs.find((b) => b.getAttribute('aria-current')) || bs[0];
+    for (const b of el.querySelectorAll<HTMLElement>('button')) b.tabIndex = b === c ? 0 : -1;
+  };
+  el.addEventListener('focusin', (e) => {
+    const b = (e.target as HTMLElement).closest('button');
+    if (b && el.contains(b)) {
+      curent = b;
+      aranjeaza();
+    }
+  });
+  el.addEventListener('keydown', (e) => {
+    const t = e.target as HTMLElement;
+    if (t.tagName !== 'BUTTON' || e.altKey || e.ctrlKey || e.metaKey) return;
+    const bs = toate();
+    const i = bs.indexOf(t);
+    if (i < 0) return;
+    let j = -1;
+    if (randuri) {
+      const rs = randuri().map((r) => bs.filter((b) => r.contains(b))).filter((r) => r.length);
+      const ri = rs.findIndex((r) => r.includes(t));
+      const ci = ri >= 0 ? rs[ri].indexOf(t) : -1;
+      const la = (r: number, c: number) => (rs[r] ? rs[r][Math.min(c, rs[r].length - 1)] : undefined);
+      const tinta: Record<string, HTMLElement | undefined> = {
+        ArrowDown: la(ri + 1, ci),
+        ArrowUp: la(ri - 1, ci),
+        ArrowRight: rs[ri]?.[ci + 1],
+        ArrowLeft: rs[ri]?.[ci - 1],
+        Home: la(0, ci),
+        End: la(rs.length - 1, ci),
+      };
+      if (!(e.key in tinta)) return;
+      j = tinta[e.key] ? bs.indexOf(tinta[e.key]!) : -1;
+    } else {
+      const tinte: Record<string, number> = { ArrowRight: i + 1, ArrowLeft: i - 1, ArrowDown: i + 1, ArrowUp: i - 1, Home: 0, End: bs.length - 1 };
+      if (!(e.key in tinte)) return;
+      j = tinte[e.key];
+    }
+    e.preventDefault();
+    if (j >= 0 && j < bs.length) bs[j].focus();
+  });
+  new MutationObserver(aranjeaza).observe(el, { childList: true, subtree: true, attributes: true, attributeFilter: ['disabled', 'aria-current'] });
+  aranjeaza();
+}

@@ -1,7 +1,10 @@
 // A list that builds DOM rows only for what is in view, so a tree or a
 // search over 20,000 documents scrolls without building 20,000 elements.
 // Arrow keys, Home, End and the page keys move the focus from row to row;
-// the focused row keeps the focus when the rows are built again.
+// the focused row keeps the focus when the rows are built again. A list is
+// one Tab stop: only its current row (the last focused) takes Tab, and it
+// is built even when scrolled out of view; the buttons inside rows are
+// reached with Right and left with Left.
 
 export interface Optiuni<T> {
   cls?: string;
@@ -29,6 +32,9 @@ export class VList<T> {
   private from = -1;
   private to = -1;
   private pending = false;
+  // The row that takes Tab, and its key, so it survives new items.
+  private curent = 0;
+  private cheieCurent: string | null = null;
 
   constructor(
     private rowHeight: number,
@@ -42,6 +48,10 @@ export class VList<T> {
     this.el.appendChild(this.inner);
     this.el.addEventListener('scroll', () => this.schedule());
     this.el.addEventListener('keydown', (e) => this.tasta(e));
+    this.inner.addEventListener('focusin', (e) => {
+      const r = (e.target as HTMLElement).closest<HTMLElement>('[data-i]');
+      if (r && r.parentElement === this.inner) this.faCurent(Number(r.dataset.i));
+    });
     new ResizeObserver(() => this.schedule()).observe(this.el);
     toate.add(this as VList<unknown>);
   }
@@ -49,6 +59,9 @@ export class VList<T> {
   setItems(items: T[]): void {
     const fc = this.cheieFocus();
     this.items = items;
+    let c = this.cheieCurent !== null && this.opt.cheie ? items.findIndex((x) => this.opt.cheie!(x) === this.cheieCurent) : -1;
+    if (c < 0) c = Math.min(this.curent, Math.max(0, items.length - 1));
+    this.faCurent(c);
     this.from = this.to = -1;
     this.inner.style.height = `${items.length * this.rowHeight}px`;
     this.draw(fc);
@@ -73,6 +86,12 @@ export class VList<T> {
     return this.items.findIndex(pred);
   }
 
+  // The index of the item with key `k`, or -1.
+  indexCheie(k: string): number {
+    const c = this.opt.cheie;
+    return c ? this.items.findIndex((x) => c(x) === k) : -1;
+  }
+
   scrollTo(index: number): void {
     const top = index * this.rowHeight;
     if (top < this.el.scrollTop || top + this.rowHeight > this.el.scrollTop + this.el.clientHeight) {
@@ -87,9 +106,20 @@ export class VList<T> {
     if (index < 0 || index >= this.items.length) return false;
     this.scrollTo(index);
     const r = this.inner.querySelector<HTMLElement>(`[data-i="${index}"]`);
-    if (!r || r.tabIndex < 0) return false;
+    if (!r || !r.classList.contains('rand') || r.classList.contains('gol')) return false;
     r.focus({ preventScroll: true });
     return true;
+  }
+
+  // Row `i` becomes the list's Tab stop.
+  private faCurent(i: number): void {
+    this.curent = i;
+    const x = this.items[i];
+    this.cheieCurent = x !== undefined && this.opt.cheie ? this.opt.cheie(x) : null;
+    for (const r of this.inner.querySelectorAll<HTMLElement>(':scope > [data-i][tabindex="0"]'))
+      if (Number(r.dataset.i) !== i) r.tabIndex = -1;
+    const r = this.inner.querySelector<HTMLElement>(`:scope > [data-i="${i}"]`);
+    if (r && r.classList.contains('rand') && !r.classList.contains('gol')) r.tabIndex = 0;
   }
 
   private cheieFocus(): { i: number; k: string | null } | null {
@@ -104,6 +134,7 @@ export class VList<T> {
 
   private tasta(e: KeyboardEvent): void {
     const t = e.target as HTMLElement;
+    if (this.tastaInRand(t, e)) return;
     if (!t.dataset || t.dataset.i === undefined || t.parentElement !== this.inner) return;
     const i = Number(t.dataset.i);
     if (this.opt.taste && this.opt.taste(this.items[i], i, e)) {
@@ -120,9 +151,42 @@ export class VList<T> {
       PageUp: Math.max(0, i - pagina),
     };
     const j = tinte[e.key];
-    if (j === undefined) return;
+    if (j === undefined) {
+      // Right: into the row's buttons.
+      if (e.key === 'ArrowRight' && !e.altKey && !e.ctrlKey && !e.metaKey) {
+        const b = butoane(t)[0];
+        if (b) {
+          e.preventDefault();
+          b.focus();
+        }
+      }
+      return;
+    }
     e.preventDefault();
     this.focus(j);
+  }
+
+  // Keys on a button inside a row: Left and Right move among the row's
+  // buttons and back to the row, Up and Down to the rows around.
+  private tastaInRand(t: HTMLElement, e: KeyboardEvent): boolean {
+    const r = t.closest<HTMLElement>('[data-i]');
+    if (!r || r === t || r.parentElement !== this.inner || e.altKey || e.ctrlKey || e.metaKey) return false;
+    const i = Number(r.dataset.i);
+    const bs = butoane(r);
+    const k = bs.indexOf(t as HTMLButtonElement);
+    if (e.key === 'ArrowLeft') {
+      e.preventDefault();
+      (k > 0 ? bs[k - 1] : r).focus();
+    } else if (e.key === 'ArrowRight') {
+      e.preventDefault();
+      bs[k + 1]?.focus();
+    } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      this.focus(i + (e.key === 'ArrowDown' ? 1 : -1));
+    } else {
+      return false;
+    }
+    return true;
   }
 
   private schedule(): void {
@@ -142,9 +206,16 @@ export class VList<T> {
     this.from = first;
     this.to = last;
     const frag = document.createDocumentFragment();
-    for (let i = first; i < last; i++) {
+    // The Tab stop is built wherever it is, so Tab always finds it.
+    const randuri: number[] = [];
+    const c = Math.min(this.curent, this.items.length - 1);
+    if (c >= 0 && c < first) randuri.push(c);
+    for (let i = first; i < last; i++) randuri.push(i);
+    if (c >= last) randuri.push(c);
+    for (const i of randuri) {
       const r = this.row(this.items[i], i);
-      if (r.classList.contains('rand') && !r.classList.contains('gol')) r.tabIndex = 0;
+      if (r.classList.contains('rand') && !r.classList.contains('gol')) r.tabIndex = i === c ? 0 : -1;
+      for (const b of r.querySelectorAll<HTMLElement>('button, input, a[href]')) b.tabIndex = -1;
       r.dataset.i = String(i);
       r.style.position = 'absolute';
       r.style.top = `${i * this.rowHeight}px`;
@@ -162,6 +233,48 @@ export class VList<T> {
     }
     this.inner.querySelector<HTMLElement>(`[data-i="${i}"]`)?.focus({ preventScroll: true });
   }
+}
+
+function butoane(r: HTMLElement): HTMLButtonElement[] {
+  return [...r.querySelectorAll<HTMLButtonElement>('button')].filter((b) => !b.disabled);
+}
+
+// The list (by its data-t) and row index where the document `cale` is
+// shown: the list holding the focus first, then the centre's, then the
+// tree. For putting the focus back near it once it is gone.
+export function undeE(cale: string): { t: string; i: number } | null {
+  const a = document.activeElement;
+  let best: { t: string; i: number; rang: number } | null = null;
+  for (const v of toate) {
+    const t = v.el.dataset.t;
+    if (!t || !v.el.isConnected || v.el.hidden) continue;
+    const i = Math.max(v.indexCheie(cale), v.indexCheie(`a:${cale}`));
+    if (i < 0) continue;
+    const rang = a && v.el.contains(a) ? 0 : v.el.closest('.centru') ? 1 : 2;
+    if (!best || rang < best.rang) best = { t, i, rang };
+  }
+  return best && { t: best.t, i: best.i };
+}
+
+// Focuses row `i` of the list `t` on screen (the last one when the list
+// got shorter); false when there is no such list or row.
+export function focusInLista(t: string, i: number): boolean {
+  for (const v of toate) {
+    if (!v.el.isConnected || v.el.dataset.t !== t || v.el.hidden) continue;
+    for (let j = Math.min(i, v.length - 1); j >= 0; j--) if (v.focus(j)) return true;
+  }
+  return false;
+}
+
+// Focuses the row of `cale` in the list `t` (any list when `t` is empty).
+export function focusPeCale(cale: string, t = ''): boolean {
+  for (const v of toate) {
+    if (!v.el.isConnected || v.el.hidden || (t && v.el.dataset.t !== t)) continue;
+    // The tree keys its documents "a:<path>", the other lists by path.
+    const i = Math.max(v.indexCheie(cale), v.indexCheie(`a:${cale}`));
+    if (i >= 0 && v.focus(i)) return true;
+  }
+  return false;
 }
 
 // A list of up to ten rows' height inside a view, or a line saying it is empty.

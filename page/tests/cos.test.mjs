@@ -1,6 +1,8 @@
-// The trash: what the delete dialog sends there is listed with its date and
-// size; "Pune înapoi pe masă" brings it onto the desk, where its card is
-// found again by its content; "Golește coșul" asks, then deletes for good.
+// The trash: what the delete dialog sends there is listed with its folder,
+// date and size; "Pune înapoi la locul lui" files it back into that folder
+// with its card; "Pune înapoi pe masă" brings it onto the desk, where its
+// card is found again by its content; "Golește coșul" asks, then deletes
+// for good.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -80,4 +82,51 @@ test('emptying the trash asks first, then deletes for good', async () => {
   await H.expectMessage(page, 'Coșul e gol: 2 acte șterse definitiv.');
   await page.locator('[data-t=cos-gol]').waitFor();
   assert.deepEqual(listFiles(path.join(srv.root, 'STERS')), []);
+});
+
+test('the trash names the folder a document came from and puts it back there, at 683 and 1366 px', async () => {
+  fs.mkdirSync(path.join(srv.root, 'ACTE', '02 Bancă'), { recursive: true });
+  fs.writeFileSync(path.join(srv.root, 'ACTE', '02 Bancă', '01 - Extras.pdf'), await samplePdf('Extras'));
+  await H.saveCard(srv, 'ACTE/02 Bancă/01 - Extras.pdf', { den: 'Extras de cont', tip: 'act fara termen' });
+  for (const [width, rename] of [[683, ''], [1366, 'Bănci']]) {
+    await page.setViewportSize({ width, height: 768 });
+    await page.reload();
+    await H.unfold(page, '02');
+    await toTrash(() => H.treeDoc(page, 'Extras de cont').click());
+    const folder = rename ? `02 ${rename}` : '02 Bancă';
+    if (rename) {
+      // Renamed after the document left: it keeps its code and is found by it.
+      await H.api(srv, '/api/structura/redenumeste', { cod: '02', nume: rename });
+      await page.click('[data-t=reimprospateaza]');
+    }
+    await page.click('[data-t=nav-cos]');
+    const row = page.locator('[data-t=cos-rand]', { hasText: '01 - Extras.pdf' });
+    await row.waitFor();
+    assert.equal(await row.locator('[data-t=cos-loc]').innerText(), folder);
+    const over = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+    assert.ok(over[0] <= over[1], `${width} px: the page scrolls sideways (${over})`);
+    await shot(page, `cos-loc-${width}`);
+    await row.getByRole('button', { name: 'Pune înapoi la locul lui' }).click();
+    await H.expectMessage(page, `„01 - Extras.pdf” e din nou în fișet, în ${folder}, cu codul 02.01.`);
+    assert.ok(fs.existsSync(path.join(srv.root, 'ACTE', folder, '01 - Extras.pdf')));
+    await H.unfold(page, '02');
+    const doc = H.treeDoc(page, 'Extras de cont');
+    await doc.waitFor();
+    assert.equal(await doc.locator('.cod').innerText(), '02.01');
+    assert.equal((await H.api(srv, '/api/fisa', { cale: `ACTE/${folder}/01 - Extras.pdf` })).date.den, 'Extras de cont');
+  }
+  await page.setViewportSize({ width: 1500, height: 900 });
+});
+
+test('a document sent from the desk has no folder: it goes back on the desk only', async () => {
+  fs.writeFileSync(path.join(srv.root, 'masa', 'Bon.pdf'), await samplePdf('Bon'));
+  await page.reload();
+  await toTrash(() => page.locator('[data-t=masa-completare]', { hasText: 'Bon.pdf' }).click());
+  await page.click('[data-t=nav-cos]');
+  const row = page.locator('[data-t=cos-rand]', { hasText: 'Bon.pdf' });
+  await row.waitFor();
+  assert.equal(await row.locator('[data-t=cos-loc]').innerText(), '—');
+  assert.equal(await row.getByRole('button', { name: 'Pune înapoi la locul lui' }).count(), 0);
+  await row.getByRole('button', { name: 'Pune înapoi pe masă' }).click();
+  await H.expectMessage(page, '„Bon.pdf” e din nou pe masă.');
 });

@@ -33,6 +33,7 @@ import concurrent.futures
 import contextlib
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -101,6 +102,8 @@ DOCS = {
 COPIES = {"01 - Credit.pdf": "ACTE/02 Banca/01 - Credit.pdf"}
 # In the trash since an earlier day, keyed by its content.
 TRASH = {"vechi": "STERS/20240101-120000 03 - Vechi.pdf"}
+# Where it lay before the trash: position 03 of "01 Casa" is free again.
+PLACES = {"vechi": "ACTE/01 Casa/03 - Vechi.pdf"}
 # The words read from a document, keyed by its content.
 TEXTS = {"scan": "strat\tcuvinte din scan"}
 EMPTY = ["ACTE/03 Gol"]
@@ -141,7 +144,8 @@ def make_fixture(root):
         shutil.copyfile(os.path.join(root, *orig.split("/")),
                         os.path.join(root, "masa", "aduse", name))
         rows += "%s\t%s\n" % (name, orig)
-    for name, text in (("date.txt", cards), ("aduse.txt", rows),
+    places = "".join("%s\t%s\n" % (TRASH[i][len("STERS/"):], rel) for i, rel in PLACES.items())
+    for name, text in (("date.txt", cards), ("aduse.txt", rows), ("cos_locuri.txt", places),
                        ("parametri.txt", "curs=4.9\nimpozit=10\nrapid=\n")):
         with open(os.path.join(root, "tehnic", name), "w") as f:
             f.write(text)
@@ -408,6 +412,10 @@ class State:
         rows, f = cc.brought_out(root)
         self.faults += f + cc.fingerprints_faults(root)
         self.rows = sorted(rows)
+        # The trash entries' places, by name without the time stamp.
+        r, f = cc.rows(os.path.join(root, "tehnic", "cos_locuri.txt"), 1, 1)
+        self.faults += f
+        self.places = {row[0].decode()[16:]: row[1].decode() for row in r if len(row) == 2}
         self.copies = {}
         for name, orig in rows:
             p = os.path.join(masa, "aduse", name)
@@ -457,6 +465,7 @@ class State:
         return {"docs": self.docs, "folders": self.folders, "cards": self.cards,
                 "old_cards": self.old_cards,
                 "copies": self.copies, "params": self.params, "export": self.export,
+                "places": self.places,
                 "texts": self.texts, "outside": self.outside}
 
     def invariants(self, known):
@@ -603,7 +612,7 @@ def emptied(before, after, answer, free):
     rest = {r: d for r, d in before.docs.items() if not r.startswith("STERS/")}
     if {r: d for r, d in after.docs.items() if not r.startswith("STERS/")} != rest:
         out.append("documents outside the trash changed")
-    return out + differences(after, before, ("docs", "cards", "texts"))
+    return out + differences(after, before, ("docs", "cards", "texts", "places"))
 
 
 def backed_up(before, after, answer, free):
@@ -632,13 +641,16 @@ ROUTES = [
     Route("move_back", "/api/muta", partial=moved, inapoi="1",
           cai="ACTE/01 Casa/01 - Contract.pdf\tACTE/02 Banca/05 - Contract.pdf\n"
               "ACTE/01 Casa/02 - Factura.pdf\tACTE/03 Gol/01 - Factura.pdf"),
-    Route("trash_archive", "/api/sterge", cale="ACTE/01 Casa/02 - Factura.pdf", pastrez="1"),
+    # A place that cannot be written is lost without a word: the entry then
+    # goes back to the desk only.
+    Route("trash_archive", "/api/sterge", cale="ACTE/01 Casa/02 - Factura.pdf", pastrez="1",
+          may=("places",)),
     Route("trash_desk", "/api/sterge", cale="masa/Poza.jpg", pastrez="1"),
     Route("delete_archive", "/api/sterge", cale="ACTE/01 Casa/01 - Contract.pdf", pastrez="0"),
     Route("delete_desk", "/api/sterge", cale="masa/Scan.pdf"),
     Route("drop_copy", "/api/sterge", cale="masa/aduse/01 - Credit.pdf", pastrez="2"),
     Route("drop_copy_trash_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
-          pastrez="1"),
+          pastrez="1", may=("places",)),
     Route("drop_copy_delete_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
           pastrez="0"),
     Route("bring_out", "/api/adu", partial=brought,
@@ -668,8 +680,9 @@ ROUTES = [
     Route("params", "/api/parametri/salveaza", curs="5"),
     Route("desk", "/api/masa", reads=True),
     Route("trash_list", "/api/sters", reads=True),
-    Route("trash_back", "/api/sters/inapoi", nume=TRASH["vechi"][len("STERS/"):]),
-    Route("trash_empty", "/api/sters/goleste", partial=emptied),
+    Route("trash_back", "/api/sters/inapoi", may=("places",), nume=TRASH["vechi"][len("STERS/"):]),
+    Route("trash_home", "/api/sters/la_loc", may=("places",), nume=TRASH["vechi"][len("STERS/"):]),
+    Route("trash_empty", "/api/sters/goleste", partial=emptied, may=("places",)),
     Route("text_save", "/api/texte/salveaza", body=b"cuvinte din poza", cale="masa/Poza.jpg",
           amprenta=cc.fingerprint(content("poza")), fel="strat"),
 ]
@@ -802,6 +815,16 @@ class Sweep(unittest.TestCase):
         planned = {k for t in (KINDS, WINE_KINDS) for ks in t.values() for k in ks}
         self.assertEqual(planned - set(program.kinds()), set())
 
+    def test_every_changing_route_is_swept(self):
+        """Each route the route table marks as changing the cabinet has a
+        run here (read from server/rute.cpp, so a new one cannot be left
+        out unseen)."""
+        with open(os.path.join(os.path.dirname(__file__), "..", "..", "server", "rute.cpp")) as f:
+            table = f.read()
+        changing = set(re.findall(r'\{"(/api/[^"]+)",\s*\w+,\s*SCHIMBA\}', table))
+        self.assertIn("/api/sters/la_loc", changing)
+        self.assertEqual(sorted(changing - {r.path for r in ROUTES}), [])
+
     def test_every_call_of_every_changing_route_fails_in_turn(self):
         routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)]
         found, runs = [], 0
@@ -826,7 +849,7 @@ class Sweep(unittest.TestCase):
     # would put its document back when the save fails: its way back fails
     # too, leaving the document set aside.
     CUT = ["file", "put_back", "move", "trash_archive", "drop_copy", "rename", "rename_year",
-           "remove_folder"]
+           "remove_folder", "trash_home"]
     CUT_ASIDE = ["delete_desk", "delete_archive", "drop_copy_delete_original", "trash_empty"]
 
     def cut(self, route):
