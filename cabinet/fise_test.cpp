@@ -242,3 +242,16 @@ TEST_F(Fise, LookupSkipsDeadCards) {
 }
 
 }  // namespace
+
+// A cut replacing move on a FAT disk: the cards are in "date.nou" alone.
+// They load, and the next save keeps them instead of writing none.
+TEST_F(Fise, CardsLeftOnlyInTheTemporaryFileAreKept) {
+  std::string carti = linie("C:01", {"a"}) + linie("C:02", {"b"});
+  scrie_tehnic("date.nou", carti);
+  ASSERT_EQ(date_citeste(s), 1);
+  EXPECT_EQ(s.fise.size(), 2u);
+  s.fise.adauga("C:03", {"c"});
+  EXPECT_EQ(date_scrie(s), 1);
+  EXPECT_EQ(tehnic("date.txt"), carti + linie("C:03", {"c"}));
+  EXPECT_FALSE(exista("tehnic/date.nou"));
+}

@@ -58,6 +58,9 @@ std::string cale_jurnal() { return uneste(TEHNIC, "jurnal.txt"); }
 // False when the journal could not be written (its old content stays).
 bool scrie(Sesiune& s) {
   if (s.jurnal.note.empty()) {
+    // The temporary file first: with the journal gone, a whole one left by
+    // a failed write would be taken for it at the next start.
+    p_sterge_fisier(cale_temporara(cale_jurnal()));
     p_sterge_fisier(cale_jurnal());
     return true;
   }
