@@ -145,6 +145,28 @@ class Texte(ApiTest):
         # GET does not save.
         self.assertEqual(self.o.get("/api/texte/salveaza", cale="masa/Scan.jpg").status, 404)
 
+    def test_only_utf8_is_stored_and_answered(self):
+        R = "\ufffd"
+        self.o.write("masa/Scan.jpg", b"scan")
+        amp = fnv(b"scan")
+        cases = [  # body sent, text stored
+            (b"Factur\xe3 \xff\xfe ok", "Factur" + R + " " + R + R + " ok"),
+            (b"cut \xc8", "cut " + R),
+            (b"\xed\xa0\x80 surrogate", R * 3 + " surrogate"),
+            ("Sănătate".encode(), "Sănătate"),
+        ]
+        for body, text in cases:
+            with self.subTest(body=body):
+                self.assertEqual(self.o.pj("/api/texte/salveaza", body, cale="masa/Scan.jpg",
+                                           fel="ocr", amprenta=amp), {"ok": True})
+                # A strict reader takes the answer (the harness decodes strictly).
+                self.assertEqual(self.texts()[amp], ("ocr", text))
+                self.assertEqual(self.part(amp), amp + "\tocr\t" + text + "\n")
+        # A part written by hand with bytes that are not UTF-8 is answered as UTF-8.
+        other = "0" * 16
+        self.o.write("tehnic/texte/00.txt", other.encode() + b"\tocr\tx\x80y\n")
+        self.assertEqual(self.texts()[other], ("ocr", "x" + R + "y"))
+
     def test_a_long_text_is_cut_at_a_letter(self):
         self.o.write("masa/Carte.pdf", b"%PDF-1.4 carte")
         self.save("masa/Carte.pdf", "a" * (512 * 1024 - 1) + "ăăă", fel="strat")
