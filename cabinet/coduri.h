@@ -54,6 +54,14 @@ int cale_din_cod(const std::string& cod, std::string& out);
 // set) and documents that cannot be found or read. Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
 int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder);
+// citeste_numerotat for a request: the cards follow what the numbering
+// renames (a document dropped into the folder with its card under its
+// fingerprint, or the numbered documents below a folder dropped there),
+// each re-key noted in the journal before the rename and applied after
+// it, as filing does. Loads the cards when the session has none yet; while
+// they cannot be read, an entry whose card cannot be told stays unnumbered.
+size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
+                         bool* citit = nullptr, bool* neredenumit = nullptr);
 // Live brought-out row for "masa/aduse/<name>", or nullptr.
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.

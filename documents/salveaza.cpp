@@ -73,7 +73,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
 
   std::vector<Intrare> lista;
   bool citit = false;
-  citeste_numerotat(folder, lista, &citit);
+  citeste_numerotat(s, folder, lista, &citit);
   // Unread, the folder would look empty and its first position taken twice.
   if (!citit) return refuza(Motiv::MUTARE_ESUATA);
   int m = numar_maxim(lista);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/texte.h"
@@ -51,7 +52,7 @@ void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale
 
 void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, int adancime) {
   std::vector<Intrare> lista;
-  citeste_numerotat(cale, lista);
+  citeste_numerotat(l.s, cale, lista);
   for (const Intrare& e : lista) {
     if (e.nume.empty()) continue;  // a name too long to address
     std::string cale_e = uneste(cale, e.nume);

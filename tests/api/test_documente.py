@@ -3,6 +3,7 @@ record cards, checked through the answers and the cabinet on disk."""
 import os
 import sys
 import re
+import shutil
 import time
 import unittest
 
@@ -271,6 +272,44 @@ class Filing(DocTest):
         self.assertIn("07 - a.pdf", o.ls("ACTE/01 Casa"))
         self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="02")["cod"], "02.01")
         self.assertEqual(o.ls("ACTE/02 Ani"), ["01 - b.pdf", "2023"])
+
+    def test_cards_follow_what_the_listing_numbers(self):
+        # Dropped into an archive folder with the file manager, a document
+        # keeps its content-keyed card until a listing numbers it; the card
+        # then takes the code, and so do the cards of the numbered documents
+        # of a folder dropped there.
+        listings = [("/api/structura", {"acte": "2"}), ("/api/masa", {}),
+                    ("/api/texte/acte", {}), ("/api/salveaza", {"cale": "masa/c.pdf", "sub": "01"})]
+        for route, params in listings:
+            with self.subTest(route=route):
+                o = self.o
+                o.write("ACTE/01 Casa/01 - a.pdf", "a")
+                o.write("ACTE/01 Casa/Contract.pdf", "contract")
+                o.write("ACTE/01 Casa/Dosar/01 - Chitanta.pdf", "chitanta")
+                o.write("ACTE/01 Casa/Dosar/Nota.pdf", "nota")
+                o.write("masa/c.pdf", "c")
+                self.put_cards({"C:01.01": {"den": "a"}, "A:" + fnv(b"contract"): {"den": "Contract"},
+                                "A:" + fnv(b"chitanta"): {"den": "Chitanta"},
+                                "A:" + fnv(b"nota"): {"den": "Nota"}})
+                o.j(route, **params)
+                self.assertEqual(o.ls("ACTE/01 Casa")[:3], ["01 - a.pdf", "02 - Contract.pdf", "03 Dosar"])
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/02 - Contract.pdf")["date"]["den"],
+                                 "Contract")
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/03 Dosar/01 - Chitanta.pdf")
+                                 ["date"]["den"], "Chitanta")
+                cards = self.cards()
+                self.assertEqual(cards["C:01.02"][0], "Contract")
+                self.assertEqual(cards["C:01.03.01"][0], "Chitanta")
+                self.assertNotIn("A:" + fnv(b"contract"), cards)
+                self.assertFalse(o.exists("tehnic/jurnal.txt"))
+                # Numbered when its own folder is listed, the last one follows too.
+                o.j("/api/structura", acte="2")
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/03 Dosar/02 - Nota.pdf")
+                                 ["date"]["den"], "Nota")
+                shutil.rmtree(o.path("ACTE"))
+                shutil.rmtree(o.path("masa"))
+                o.mkdir("ACTE")
+                o.mkdir("masa/aduse")
 
     def test_code_sent_without_leading_zero_keys_the_card_in_the_tree_form(self):
         o = self.o
