@@ -7,7 +7,7 @@ import shutil
 import time
 import unittest
 
-from harness import ApiTest, free_port
+from harness import ApiTest, Olvi, free_port
 import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
@@ -639,6 +639,36 @@ class Deleting(DocTest):
                 self.assertEqual(self.trash(), trash)
                 self.assertEqual(set(self.cards()), keys)
                 self.assertEqual(o.j("/api/masa")["aduse"], [])
+
+    def test_dropping_a_copy_that_cannot_be_deleted_is_refused(self):
+        orig = "ACTE/01 Casa/05 - Contract.pdf"
+        copy = "masa/aduse/05 - Contract.pdf"
+        for original_there in (True, False):
+            with self.subTest(original_there=original_there):
+                o = Olvi(start=False, log=True)
+                self.addCleanup(o.close)
+                o.write(orig, "K")
+                o.start()
+                o.j("/api/adu", cai=orig)
+                if not original_there:
+                    os.remove(o.path(orig))
+                # The deletes a start makes, then the request's first: the copy's.
+                o.stop()
+                o.env["OLVI_DEFECTE"] = "sterge:1+:bine"
+                o.start()
+                o.stop()
+                n = o.log().count("OLVI_DEFECTE: sterge")
+                o.env["OLVI_DEFECTE"] = "sterge:%d:alta" % (n + 1)
+                o.start()
+                self.o = o
+                rows = self.aduse_txt()
+                self.assertRefused(o.j("/api/sterge", cale=copy, pastrez="2"),
+                                   "nu am putut sterge actul (e deschis in alt program?)")
+                self.assertIn("OLVI_DEFECTE: sterge %d alta" % (n + 1), o.log())
+                self.assertTrue(o.exists(copy))
+                self.assertEqual(o.exists(orig), original_there)
+                self.assertEqual(self.aduse_txt(), rows)
+                self.assertEqual([a["cale"] for a in o.j("/api/masa")["aduse"]], [copy])
 
     def test_brought_out_copy_whose_original_is_gone(self):
         copy = "masa/aduse/05 - Contract.pdf"
