@@ -785,6 +785,15 @@ class Exporta(unittest.TestCase):
             return f.read()
 
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_a_copy_an_export_cut_short_left_goes_at_the_next(self):
+        for n, data in (("~Contract casa.pdf.nou", b"cut"), ("~Alt.docx", b"w"), ("Alt.nou", b"u")):
+            with open(os.path.join(self.dest, n), "wb") as f:
+                f.write(data)
+        self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf", nume="Contract casa.pdf")
+        self.assertEqual(sorted(os.listdir(self.dest)),
+                         ["Alt.nou", "Contract casa.pdf", "~Alt.docx"])
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_copy_to_the_picked_folder_is_remembered(self):
         cale = "ACTE/01 Casa/03 - Contract.pdf"
         a = self.o.j("/api/exporta", cale=cale, nume="Contract casa.pdf")
