@@ -167,6 +167,61 @@ class Texte(ApiTest):
         self.o.write("tehnic/texte/00.txt", other.encode() + b"\tocr\tx\x80y\n")
         self.assertEqual(self.texts()[other], ("ocr", "x" + R + "y"))
 
+    def test_a_text_whose_content_is_nowhere_goes_at_a_complete_listing(self):
+        # What happens outside the program to the document read, and
+        # whether its text outlives the next listing.
+        def deleted(o):
+            os.remove(o.path("masa/Scan.pdf"))
+
+        def changed(o):
+            o.write("masa/Scan.pdf", b"%PDF-1.4 edited")
+
+        def to_trash(o):
+            o.j("/api/sterge", cale="masa/Scan.pdf", pastrez="1")
+
+        def hidden(o):
+            os.rename(o.path("masa/Scan.pdf"), o.path("masa/.Scan.pdf"))
+
+        def desk_folder(o):
+            o.mkdir("masa/Dosar")
+            os.rename(o.path("masa/Scan.pdf"), o.path("masa/Dosar/Scan.pdf"))
+
+        def into_the_archive(o):  # numbered by the listing
+            o.mkdir("ACTE/01 Casa")
+            os.rename(o.path("masa/Scan.pdf"), o.path("ACTE/01 Casa/Scan.pdf"))
+
+        def cloud_only(o):  # of the size read, so it may hold the content
+            deleted(o)
+            o.write("masa/Nor.pdf", b"%PDF-1.4 scam")
+
+        def cloud_only_other_size(o):
+            deleted(o)
+            o.write("masa/Nor.pdf", b"%PDF-1.4 nor")
+
+        cases = [(deleted, False), (changed, False), (to_trash, True), (hidden, True),
+                 (desk_folder, True), (into_the_archive, True), (cloud_only, True),
+                 (cloud_only_other_size, False)]
+        for what, stays in cases:
+            with self.subTest(what=what.__name__):
+                o = Olvi(start=False)
+                self.addCleanup(o.close)
+                if what in (cloud_only, cloud_only_other_size):
+                    o.env["OLVI_NOR"] = "masa/Nor.pdf"
+                o.write("masa/Scan.pdf", b"%PDF-1.4 scan")
+                o.write("masa/Alta.pdf", b"%PDF-1.4 alta")
+                o.start()
+                self.o = o
+                amp = fnv(b"%PDF-1.4 scan")
+                self.listing()
+                self.save("masa/Scan.pdf", "Chitanta gaz")
+                self.save("masa/Alta.pdf", "Alta")
+                what(o)
+                a = o.j("/api/texte/acte")
+                self.assertTrue(a["complet"])
+                self.assertEqual(amp in self.texts(), stays)
+                self.assertIn(fnv(b"%PDF-1.4 alta"), self.texts())
+                o.close()
+
     def test_a_long_text_is_cut_at_a_letter(self):
         self.o.write("masa/Carte.pdf", b"%PDF-1.4 carte")
         self.save("masa/Carte.pdf", "a" * (512 * 1024 - 1) + "ăăă", fel="strat")
