@@ -175,10 +175,11 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
 
 TEST_F(Fise, FailedSaveLeavesTheOldFile) {
   s.fise.adauga("C:01", {"nou"});
-  // The final move fails: "date.txt" is a folder; "date.nou" stays.
+  // The final move fails: "date.txt" is a folder. "date.nou" goes: a
+  // write that failed is never taken for the register later.
   folder("tehnic/date.txt");
   EXPECT_EQ(date_scrie(s), 0);
-  EXPECT_EQ(tehnic("date.nou"), linie("C:01", {"nou"}));
+  EXPECT_FALSE(exista("tehnic/date.nou"));
   std::filesystem::remove(test_cabinet::P(date()));
   // The temporary file cannot be made: the old file stays whole.
   scrie_tehnic("date.txt", linie("C:01", {"vechi"}));

@@ -153,7 +153,12 @@ Stare scrie_sigur(const std::string& tinta, const std::string& continut) {
     p_sterge_fisier(tmp);
     return s;
   }
-  return p_inlocuieste(tmp, tinta);
+  s = p_inlocuieste(tmp, tinta);
+  // A write that failed must not be taken for the register later: only
+  // where the register is gone (a move that failed half-way) does the
+  // temporary file stay, as its newest content.
+  if (!s && se_deschide_sau_lipseste(tinta) != 0) p_sterge_fisier(tmp);
+  return s;
 }
 
 namespace {

@@ -184,6 +184,10 @@ void reia_tot(Sesiune& s) {
 bool noteaza_de_la(Sesiune& s, size_t inainte) {
   if (scrie(s)) return true;
   s.jurnal.note.resize(inainte);
+  // Steps whose note failed are not taken. With nothing noted before there
+  // was no journal (its usual state), and a temporary file left would be
+  // replayed as one.
+  if (inainte == 0) p_sterge_fisier(cale_temporara(cale_jurnal()));
   return false;
 }
 
