@@ -115,7 +115,9 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
 // numbered listing whose position equals the step. 1 and the full path in
 // `out`; 0 when a step matches no folder or is not made of digits (then
 // before any folder is listed). Renumbers every folder it lists.
-int cale_din_cod(const std::string& cod, std::string& out) {
+namespace {
+
+int cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
   out = ACTE;
   std::string c = taie(cod, MAX_COD);
   if (!cod_din_cifre(c)) return 0;
@@ -128,7 +130,7 @@ int cale_din_cod(const std::string& cod, std::string& out) {
     inceput = punct + 1;
     if (bucata.empty()) continue;
     int dorit = ca_atoi(bucata);
-    if (citeste_numerotat(out, lista) == 0) return 0;
+    if ((s ? citeste_numerotat(*s, out, lista) : citeste_numerotat(out, lista)) == 0) return 0;
     const Intrare* gasit = nullptr;
     for (const Intrare& e : lista)
       if (e.e_folder && numar_intrare(e) == dorit) {
@@ -139,6 +141,16 @@ int cale_din_cod(const std::string& cod, std::string& out) {
     out = uneste(out, gasit->nume);
   }
   return 1;
+}
+
+}  // namespace
+
+int cale_din_cod(const std::string& cod, std::string& out) {
+  return cale_din_cod_cu(nullptr, cod, out);
+}
+
+int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
+  return cale_din_cod_cu(&s, cod, out);
 }
 
 // Key of the document at `rel`: a live brought-out copy whose original

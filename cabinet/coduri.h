@@ -50,6 +50,9 @@ std::string cod_din_cale(const std::string& rel, bool folder);
 // 1 and the full path of the archive folder carrying the code; 0 when a
 // step matches no folder, or the code holds anything but digits and dots.
 int cale_din_cod(const std::string& cod, std::string& out);
+// The same for a request: the cards follow what it numbers on the way
+// (citeste_numerotat with the session).
+int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
 // 1 and the card key of the document at `rel`; 0 for folders (`e_folder`
 // set) and documents that cannot be found or read. Loads and may save the
 // fingerprint register; expects the brought-out register loaded.

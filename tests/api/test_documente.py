@@ -277,13 +277,15 @@ class Filing(DocTest):
         # Dropped into an archive folder with the file manager, a document
         # keeps its content-keyed card until a listing numbers it; the card
         # then takes the code, and so do the cards of the numbered documents
-        # of a folder dropped there.
+        # of a folder dropped there. Filing lists the folders of its code.
         listings = [("/api/structura", {"acte": "2"}), ("/api/masa", {}),
-                    ("/api/texte/acte", {}), ("/api/salveaza", {"cale": "masa/c.pdf", "sub": "01"})]
+                    ("/api/texte/acte", {}), ("/api/salveaza", {"cale": "masa/c.pdf", "sub": "01"}),
+                    ("/api/salveaza", {"cale": "masa/c.pdf", "sub": "01.04"})]
         for route, params in listings:
-            with self.subTest(route=route):
+            with self.subTest(route=route, **params):
                 o = self.o
                 o.write("ACTE/01 Casa/01 - a.pdf", "a")
+                o.mkdir("ACTE/01 Casa/04 Sub")
                 o.write("ACTE/01 Casa/Contract.pdf", "contract")
                 o.write("ACTE/01 Casa/Dosar/01 - Chitanta.pdf", "chitanta")
                 o.write("ACTE/01 Casa/Dosar/Nota.pdf", "nota")
@@ -292,19 +294,20 @@ class Filing(DocTest):
                                 "A:" + fnv(b"chitanta"): {"den": "Chitanta"},
                                 "A:" + fnv(b"nota"): {"den": "Nota"}})
                 o.j(route, **params)
-                self.assertEqual(o.ls("ACTE/01 Casa")[:3], ["01 - a.pdf", "02 - Contract.pdf", "03 Dosar"])
-                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/02 - Contract.pdf")["date"]["den"],
+                self.assertEqual(o.ls("ACTE/01 Casa")[:4],
+                                 ["01 - a.pdf", "04 Sub", "05 - Contract.pdf", "06 Dosar"])
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/05 - Contract.pdf")["date"]["den"],
                                  "Contract")
-                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/03 Dosar/01 - Chitanta.pdf")
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/06 Dosar/01 - Chitanta.pdf")
                                  ["date"]["den"], "Chitanta")
                 cards = self.cards()
-                self.assertEqual(cards["C:01.02"][0], "Contract")
-                self.assertEqual(cards["C:01.03.01"][0], "Chitanta")
+                self.assertEqual(cards["C:01.05"][0], "Contract")
+                self.assertEqual(cards["C:01.06.01"][0], "Chitanta")
                 self.assertNotIn("A:" + fnv(b"contract"), cards)
                 self.assertFalse(o.exists("tehnic/jurnal.txt"))
                 # Numbered when its own folder is listed, the last one follows too.
                 o.j("/api/structura", acte="2")
-                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/03 Dosar/02 - Nota.pdf")
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/06 Dosar/02 - Nota.pdf")
                                  ["date"]["den"], "Nota")
                 shutil.rmtree(o.path("ACTE"))
                 shutil.rmtree(o.path("masa"))
