@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cabinet/amprente.h"
+#include "cabinet/fise.h"
 #include "cabinet/fs.h"
+#include "cabinet/jurnal.h"
 #include "cabinet/lista.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
@@ -113,7 +115,9 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
 // numbered listing whose position equals the step. 1 and the full path in
 // `out`; 0 when a step matches no folder or is not made of digits (then
 // before any folder is listed). Renumbers every folder it lists.
-int cale_din_cod(const std::string& cod, std::string& out) {
+namespace {
+
+int cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
   out = ACTE;
   std::string c = taie(cod, MAX_COD);
   if (!cod_din_cifre(c)) return 0;
@@ -126,7 +130,7 @@ int cale_din_cod(const std::string& cod, std::string& out) {
     inceput = punct + 1;
     if (bucata.empty()) continue;
     int dorit = ca_atoi(bucata);
-    if (citeste_numerotat(out, lista) == 0) return 0;
+    if ((s ? citeste_numerotat(*s, out, lista) : citeste_numerotat(out, lista)) == 0) return 0;
     const Intrare* gasit = nullptr;
     for (const Intrare& e : lista)
       if (e.e_folder && numar_intrare(e) == dorit) {
@@ -137,6 +141,16 @@ int cale_din_cod(const std::string& cod, std::string& out) {
     out = uneste(out, gasit->nume);
   }
   return 1;
+}
+
+}  // namespace
+
+int cale_din_cod(const std::string& cod, std::string& out) {
+  return cale_din_cod_cu(nullptr, cod, out);
+}
+
+int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
+  return cale_din_cod_cu(&s, cod, out);
 }
 
 // Key of the document at `rel`: a live brought-out copy whose original
@@ -196,4 +210,85 @@ const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
   for (const Adus& a : s.aduse)
     if (!a.nume().empty() && p_acelasi_nume(a.orig(), rel)) return &a;
   return nullptr;
+}
+
+namespace {
+
+// The relative path ("ACTE/...") of a full path below ACTE.
+std::string rel_sub_acte(const std::string& cale) {
+  std::string rel = "ACTE" + cale.substr(std::min(cale.size(), ACTE.size()));
+  for (char& c : rel)
+    if (c == SEP) c = '/';
+  return rel;
+}
+
+// Levels below a folder that the walk of its documents goes down.
+constexpr int ADANCIME_RECHEIERE = 12;
+
+// The re-key of the document at `din` that will lie at `in` (relative
+// paths), when it has a card with data and `in` gives it a code. False
+// when its key cannot be told (it could not be read).
+bool recheiere_act(Sesiune& s, const std::string& din, const std::string& in,
+                   std::vector<std::pair<std::string, std::string>>& chei) {
+  std::string cod = cod_din_cale(in, false);
+  if (cod.empty()) return true;
+  std::string veche;
+  if (!cheie_pentru(s, din, veche, nullptr)) return false;
+  std::string noua = cheie_cod(cod).text();
+  if (veche != noua && are_date(fisa_dupa_cheie(s, veche))) chei.emplace_back(veche, noua);
+  return true;
+}
+
+// The re-keys of the numbered documents below the folder `cale` (relative
+// path `din`) once it lies at `in`.
+bool recheieri_folder(Sesiune& s, const std::string& cale, const std::string& din,
+                      const std::string& in, int adancime,
+                      std::vector<std::pair<std::string, std::string>>& chei) {
+  std::vector<Intrare> lista;
+  bool citit = false;
+  lista_intrari(cale, lista, CAP_LISTA, &citit);
+  if (!citit) return false;
+  for (const Intrare& e : lista) {
+    if (e.nume.empty() || numar_intrare(e) < 0) continue;
+    std::string d = din + "/" + e.nume, i = in + "/" + e.nume;
+    bool bun = e.e_folder ? adancime >= ADANCIME_RECHEIERE ||
+                                recheieri_folder(s, uneste(cale, e.nume), d, i, adancime + 1, chei)
+                          : recheiere_act(s, d, i, chei);
+    if (!bun) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
+                         bool* citit, bool* neredenumit) {
+  std::vector<std::pair<std::string, std::string>> facute;
+  bool notat = false;
+  auto redenumeste_intrare = [&](const std::string& din, const std::string& in, bool e_folder) {
+    if (!s.fise_incarcate) date_citeste(s);
+    // Cards that could not be read cannot be followed.
+    if (!s.fise_citite) return false;
+    std::string rel_din = rel_sub_acte(din), rel_in = rel_sub_acte(in);
+    std::vector<std::pair<std::string, std::string>> chei;
+    bool stiut = e_folder ? recheieri_folder(s, din, rel_din, rel_in, 0, chei)
+                          : recheiere_act(s, rel_din, rel_in, chei);
+    if (!stiut) return false;
+    if (!chei.empty()) {
+      if (!jurnal_noteaza(s, chei, rel_in)) return false;
+      notat = true;
+    }
+    if (!redenumeste(din, in)) {
+      if (!chei.empty()) jurnal_renunta(s, chei.size());
+      return false;
+    }
+    facute.insert(facute.end(), chei.begin(), chei.end());
+    return true;
+  };
+  size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare);
+  if (!notat) return n;
+  for (const auto& [veche, noua] : facute) fisa_muta(s, veche, noua);
+  // A failed save keeps the journal: the next request re-keys the cards.
+  jurnal_inchide(s, facute.empty() || date_scrie(s));
+  return n;
 }

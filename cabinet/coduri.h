@@ -50,10 +50,21 @@ std::string cod_din_cale(const std::string& rel, bool folder);
 // 1 and the full path of the archive folder carrying the code; 0 when a
 // step matches no folder, or the code holds anything but digits and dots.
 int cale_din_cod(const std::string& cod, std::string& out);
+// The same for a request: the cards follow what it numbers on the way
+// (citeste_numerotat with the session).
+int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
 // 1 and the card key of the document at `rel`; 0 for folders (`e_folder`
 // set) and documents that cannot be found or read. Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
 int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder);
+// citeste_numerotat for a request: the cards follow what the numbering
+// renames (a document dropped into the folder with its card under its
+// fingerprint, or the numbered documents below a folder dropped there),
+// each re-key noted in the journal before the rename and applied after
+// it, as filing does. Loads the cards when the session has none yet; while
+// they cannot be read, an entry whose card cannot be told stays unnumbered.
+size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
+                         bool* citit = nullptr, bool* neredenumit = nullptr);
 // Live brought-out row for "masa/aduse/<name>", or nullptr.
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.

@@ -151,6 +151,7 @@ bool converteste_vechi(RegistruFise& r) {
 // written back (s.fise_citite): the cards it could not read would be lost.
 int date_citeste(Sesiune& s) {
   s.fise_citite = incarca_fise(fisier_date(), s.fise);
+  s.fise_incarcate = true;
   if (!s.fise_citite) return 0;
   if (converteste_vechi(s.fise)) date_scrie(s);
   return 1;

@@ -175,10 +175,11 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
 
 TEST_F(Fise, FailedSaveLeavesTheOldFile) {
   s.fise.adauga("C:01", {"nou"});
-  // The final move fails: "date.txt" is a folder; "date.nou" stays.
+  // The final move fails: "date.txt" is a folder. "date.nou" goes: a
+  // write that failed is never taken for the register later.
   folder("tehnic/date.txt");
   EXPECT_EQ(date_scrie(s), 0);
-  EXPECT_EQ(tehnic("date.nou"), linie("C:01", {"nou"}));
+  EXPECT_FALSE(exista("tehnic/date.nou"));
   std::filesystem::remove(test_cabinet::P(date()));
   // The temporary file cannot be made: the old file stays whole.
   scrie_tehnic("date.txt", linie("C:01", {"vechi"}));
@@ -242,3 +243,16 @@ TEST_F(Fise, LookupSkipsDeadCards) {
 }
 
 }  // namespace
+
+// A cut replacing move on a FAT disk: the cards are in "date.nou" alone.
+// They load, and the next save keeps them instead of writing none.
+TEST_F(Fise, CardsLeftOnlyInTheTemporaryFileAreKept) {
+  std::string carti = linie("C:01", {"a"}) + linie("C:02", {"b"});
+  scrie_tehnic("date.nou", carti);
+  ASSERT_EQ(date_citeste(s), 1);
+  EXPECT_EQ(s.fise.size(), 2u);
+  s.fise.adauga("C:03", {"c"});
+  EXPECT_EQ(date_scrie(s), 1);
+  EXPECT_EQ(tehnic("date.txt"), carti + linie("C:03", {"c"}));
+  EXPECT_FALSE(exista("tehnic/date.nou"));
+}

@@ -39,11 +39,62 @@ int se_deschide_sau_lipseste(const std::string& cale) {
   return s.fel == Fel::LIPSA ? 0 : -1;
 }
 
+namespace {
+
+// Whether a register's temporary file holds a whole write: every register
+// is rows each ended by a line feed, written at once and flushed before
+// its move, so a file cut while it was written ends mid-row (or holds the
+// zeros of blocks never written).
+bool scriere_intreaga(const std::string& text) {
+  return (text.empty() || text.back() == '\n') && text.find('\0') == std::string::npos;
+}
+
+// A register that is missing while its temporary file is there: on a FAT
+// disk a replacing move is two steps (the old file goes, then the new one
+// takes its name), and a cut between leaves only the temporary file. A
+// whole one is the register's newest content and takes its place; one cut
+// while it was written is a first write that never finished. nullptr with
+// `citit` true: no register. nullptr with `citit` false: one is there but
+// cannot be had, and nothing may be saved over it.
+FILE* din_temporar(const std::string& cale, bool& citit) {
+  std::string tmp = cale_temporara(cale);
+  Stare s;
+  Fisier t(p_fopen(tmp, "rb", &s));
+  if (!t) {
+    // A folder in its place is no register's content.
+    citit = s.fel == Fel::LIPSA || p_este_folder(tmp) == 1;
+    return nullptr;
+  }
+  std::string text;
+  char b[65536];
+  size_t n;
+  while ((n = p_citeste(t.get(), b, sizeof b)) > 0) text.append(b, n);
+  if (p_ferror(t.get())) {
+    citit = false;
+    return nullptr;
+  }
+  t.reset();
+  if (!scriere_intreaga(text)) return nullptr;
+  // Another program holds the cabinet: read it where it lies.
+  if (DOAR_CITIRE) return p_fopen(tmp, "rb");
+  // Until it has its name, the next save would write over the only copy.
+  if (!p_muta(tmp, cale)) {
+    citit = false;
+    return nullptr;
+  }
+  FILE* f = p_fopen(cale, "rb", &s);
+  citit = f != nullptr;
+  return f;
+}
+
+}  // namespace
+
 FILE* deschide_registru(const std::string& cale, bool& citit) {
   Stare s;
   FILE* f = p_fopen(cale, "rb", &s);
   citit = f != nullptr || s.fel == Fel::LIPSA;
-  return f;
+  if (f || !citit) return f;
+  return din_temporar(cale, citit);
 }
 
 Stare redenumeste(const std::string& din, const std::string& in) {
@@ -97,8 +148,17 @@ Stare scrie_sigur(const std::string& tinta, const std::string& continut) {
   s = p_scrie(f, continut.data(), continut.size());
   if (s) s = p_sync(f);
   if (std::fclose(f) != 0 && s) s = Stare{Fel::ALTA, 0};
-  if (!s) return s;
-  return p_inlocuieste(tmp, tinta);
+  if (!s) {
+    // A cut write would pass for the register were the register to go.
+    p_sterge_fisier(tmp);
+    return s;
+  }
+  s = p_inlocuieste(tmp, tinta);
+  // A write that failed must not be taken for the register later: only
+  // where the register is gone (a move that failed half-way) does the
+  // temporary file stay, as its newest content.
+  if (!s && se_deschide_sau_lipseste(tinta) != 0) p_sterge_fisier(tmp);
+  return s;
 }
 
 namespace {

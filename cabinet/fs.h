@@ -25,7 +25,11 @@ int se_deschide_sau_lipseste(const std::string& cale);
 // Opens a technical file for loading. A missing file is an empty register
 // (nullptr, `citit` true); one that is there but cannot be opened gives
 // nullptr with `citit` false, and its loader then keeps its register from
-// being written over it.
+// being written over it. A missing file whose temporary file (cale_temporara)
+// holds a whole write, as a replacing move cut on a FAT disk leaves, gets
+// that file back under its name and opens it; a temporary file that is
+// there but cannot be read or renamed counts as a register that cannot be
+// read.
 FILE* deschide_registru(const std::string& cale, bool& citit);
 Stare redenumeste(const std::string& din, const std::string& in);
 // Copies a file, never over an existing one (EXISTA), and never leaves a

@@ -96,3 +96,49 @@ TEST_F(Primitive, SafeWriteKeepsTheOldFileWhenAnyStepFails) {
     EXPECT_EQ(citeste(t), "vechi\n") << c.plan;
   }
 }
+
+// On a FAT disk the replacing move of the safe write is two steps, and a
+// cut between leaves the temporary file with no register. Every technical
+// file the safe write makes gets it back when it is whole; a cut write is
+// no register; one that cannot be had keeps the register from being saved.
+TEST_F(Primitive, AMissingRegisterIsTakenFromItsWholeTemporaryFile) {
+  using namespace std::string_literals;
+  fa_folder(uneste(TEHNIC, "texte"));
+  const char* const registre[] = {"date.txt",   "amprente.txt", "aduse.txt",   "parametri.txt",
+                                  "export.txt", "jurnal.txt",   "texte/00.txt"};
+  struct {
+    bool are_temporar;
+    std::string temporar;
+    const char* plan;  // a fault plan, or ""
+    bool luat;         // opened, under the register's own name
+    bool citit;
+  } const cazuri[] = {
+      {true, "a\tb\nc\td\n", "", true, true},
+      {true, "", "", true, true},                  // a saved empty register
+      {true, "a\tb\nc\td", "", false, true},       // cut mid-row
+      {true, "a\tb\n\0\0\0\0"s, "", false, true},  // blocks never written
+      {true, "a\tb\n", "deschide:2:alta", false, false},
+      {true, "a\tb\n", "muta:1:alta", false, false},
+      {false, "", "", false, true},
+  };
+  for (const char* r : registre) {
+    std::string cale = TEHNIC + SEP + r;
+    for (char& c : cale)
+      if (c == '/') c = SEP;
+    std::string tmp = cale_temporara(cale);
+    for (const auto& c : cazuri) {
+      std::filesystem::remove(test_cabinet::P(cale));
+      std::filesystem::remove(test_cabinet::P(tmp));
+      if (c.are_temporar) std::ofstream(test_cabinet::P(tmp), std::ios::binary) << c.temporar;
+      if (*c.plan) test_cabinet::defecte(c.plan);
+      bool citit = false;
+      Fisier f(deschide_registru(cale, citit));
+      p_defecte({});
+      EXPECT_EQ(f != nullptr, c.luat) << r << " " << c.temporar.size() << c.plan;
+      EXPECT_EQ(citit, c.citit) << r << " " << c.temporar.size() << c.plan;
+      // What is not taken stays for a later start to find.
+      EXPECT_EQ(std::filesystem::exists(test_cabinet::P(tmp)), c.are_temporar && !c.luat) << r;
+      if (c.luat) EXPECT_EQ(citeste(cale), c.temporar) << r;
+    }
+  }
+}

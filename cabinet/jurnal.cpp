@@ -58,6 +58,9 @@ std::string cale_jurnal() { return uneste(TEHNIC, "jurnal.txt"); }
 // False when the journal could not be written (its old content stays).
 bool scrie(Sesiune& s) {
   if (s.jurnal.note.empty()) {
+    // The temporary file first: with the journal gone, a whole one left by
+    // a failed write would be taken for it at the next start.
+    p_sterge_fisier(cale_temporara(cale_jurnal()));
     p_sterge_fisier(cale_jurnal());
     return true;
   }
@@ -181,6 +184,10 @@ void reia_tot(Sesiune& s) {
 bool noteaza_de_la(Sesiune& s, size_t inainte) {
   if (scrie(s)) return true;
   s.jurnal.note.resize(inainte);
+  // Steps whose note failed are not taken. With nothing noted before there
+  // was no journal (its usual state), and a temporary file left would be
+  // replayed as one.
+  if (inainte == 0) p_sterge_fisier(cale_temporara(cale_jurnal()));
   return false;
 }
 

@@ -223,3 +223,16 @@ TEST_F(Jurnal, NotingWritesTodaysLines) {
             "\t\ttehnic/de_sters 2.nou\tSTERS/z.pdf\tsterge\n"
             "ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse\n");
 }
+
+// A note whose write fails is a step not taken: nothing of it may be left
+// for a start to replay, the journal's usual absence included.
+TEST_F(Jurnal, ANoteThatCouldNotBeWrittenLeavesNothingToReplay) {
+  for (const char* plan : {"inlocuieste:1:alta", "scrie:1:plin", "sync:1:alta"}) {
+    test_cabinet::defecte(plan);
+    EXPECT_FALSE(jurnal_noteaza(s, "A:0000000000000001", "C:01.01", "ACTE/01 A/01 - x.pdf"))
+        << plan;
+    p_defecte({});
+    EXPECT_FALSE(exista("tehnic/jurnal.txt")) << plan;
+    EXPECT_FALSE(exista("tehnic/jurnal.nou")) << plan;
+  }
+}

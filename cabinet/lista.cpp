@@ -79,6 +79,16 @@ size_t numara_doar_in_nor(const std::string& folder) {
 // Changes names on disk.
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
                          bool* citit, bool* neredenumit) {
+  return citeste_numerotat(folder, out, citit, neredenumit,
+                           [](const std::string& din, const std::string& in, bool) {
+                             return static_cast<bool>(redenumeste(din, in));
+                           });
+}
+
+size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out, bool* citit,
+                         bool* neredenumit,
+                         const std::function<bool(const std::string& din, const std::string& in,
+                                                  bool folder)>& redenumeste_intrare) {
   if (neredenumit) *neredenumit = false;
   size_t n = lista_intrari(folder, out, CAP_LISTA, citit);
   if (n == 0) return 0;
@@ -96,7 +106,7 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
     // A name whose path would pass the limit stays as it is, like one whose
     // rename fails.
     if (!incape(folder, nou + e.nume)) continue;
-    if (redenumeste(uneste(folder, e.nume), uneste(folder, nou + e.nume))) {
+    if (redenumeste_intrare(uneste(folder, e.nume), uneste(folder, nou + e.nume), e.e_folder)) {
       maxim++;
       redenumit = true;
     } else if (neredenumit) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,3 +30,11 @@ size_t numara_doar_in_nor(const std::string& folder);
 // free position or of room for the longer name).
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
                          bool* citit = nullptr, bool* neredenumit = nullptr);
+// The same, with each numbering rename made by `redenumeste_intrare` (the
+// entry's full path, its numbered full path, whether it is a folder; true
+// when it now lies at the new path), so that a caller can note first what
+// must follow the entry.
+size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out, bool* citit,
+                         bool* neredenumit,
+                         const std::function<bool(const std::string& din, const std::string& in,
+                                                  bool folder)>& redenumeste_intrare);

@@ -35,6 +35,8 @@ struct Sesiune {
 
   RegistruFise fise;
   bool fise_citite = true;
+  // date_citeste ran for this session: its cards are in `fise`.
+  bool fise_incarcate = false;
   RegistruAmprente amprente;
   bool amprente_citite = true;
   bool amprente_schimbate = false;

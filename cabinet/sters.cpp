@@ -32,48 +32,88 @@ Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume
   return redenumeste(cale, nume_in_sters(s, nume));
 }
 
+namespace {
+
+// The program's own temporary files, which a copy of the tree leaves out:
+// a copy in the making ("~name.nou") anywhere, and in the technical folder
+// every "*.nou" (a register's next content, an upload being received, a
+// document set aside to be deleted) and the lock's line, which belongs to
+// this run.
+bool temporar_al_programului(const std::string& din, const std::string& nume) {
+  auto nou = [&] { return nume.size() > 4 && nume.compare(nume.size() - 4, 4, ".nou") == 0; };
+  if (nume.size() > 5 && nume[0] == '~' && nou()) return true;
+  bool in_tehnic = din == TEHNIC || din.compare(0, TEHNIC.size() + 1, TEHNIC + SEP) == 0;
+  return in_tehnic && (nou() || (din == TEHNIC && nume == FISIER_BLOCARE));
+}
+
+// A name longer than 255 UTF-16 units cannot be addressed on NTFS, and the
+// listings count it so on both systems.
+size_t unitati_utf16(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) == 0x80) continue;
+    n += b >= 0xF0 ? 2 : 1;
+  }
+  return n;
+}
+constexpr size_t MAX_NUME = 255;
+
+}  // namespace
+
 // Copies the tree `din` into `in` without overwriting anything: the target
 // folder is made, folders recurse, files are copied with fail-if-exists.
-// Counts each copied file and its listed size. 1 when every entry was
-// copied; 0 when anything was not (a folder that cannot be read, a name or
-// a path the system refuses, a copy that fails).
+// Every entry is copied, hidden and system ones and names the desk does
+// not show included, but the program's own temporary files. Counts each
+// copied file and its listed size. 1 when every entry was copied; 0 when
+// anything was not (a folder that cannot be read, a name or a path the
+// system refuses, a copy that fails), each named in `necopiate` (or in
+// `necitite`, for the cloud's or the network's failures).
 int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
-                   int64_t& octeti, Stare* prima, std::vector<std::string>* necitite) {
+                   int64_t& octeti, Stare* prima, std::vector<std::string>* necitite,
+                   std::vector<std::string>* necopiate) {
   int rez = 1;
-  auto esec = [&](Stare s) {
+  auto esec = [&](Stare s, const std::string& cale) {
     if (rez && prima) *prima = s;
     rez = 0;
+    if (necitite && (s.fel == Fel::NOR || s.fel == Fel::RETEA)) necitite->push_back(cale);
+    else if (necopiate) necopiate->push_back(cale);
   };
   if (Stare s = fa_folder(in); !s) {
-    esec(s);
+    esec(s, din);
     return 0;
   }
-  std::vector<Intrare> lista;
-  bool citit = false;
-  lista_intrari(din, lista, CAP_LISTA_COPIE, &citit);
-  if (!citit) esec(Stare{Fel::ALTA, 0});
-  for (const Intrare& e : lista) {
-    // An entry whose name did not fit cannot be addressed: joined, it would
-    // name the source folder itself and a folder would recurse forever.
-    if (e.nume.empty()) {
-      esec(Stare{Fel::PREA_LUNG, 0});
+  std::vector<IntrareOS> lista;
+  // A pattern that does not fit would enumerate some other folder.
+  Stare citit = din.size() + 2 > MAX_CALE ? Stare{Fel::PREA_LUNG, 0}
+                                          : p_listeaza(din, [&](const IntrareOS& o) {
+                                              lista.push_back(o);
+                                              return true;
+                                            });
+  if (!citit) esec(Stare{Fel::ALTA, 0}, din);
+  for (const IntrareOS& e : lista) {
+    // An entry whose name cannot be had cannot be addressed: joined, it
+    // would name the source folder itself and a folder would recurse
+    // forever. It is named by its folder.
+    if (e.nume.empty() || e.necitibil || unitati_utf16(e.nume) > MAX_NUME) {
+      esec(Stare{Fel::PREA_LUNG, 0}, uneste(din, "?"));
       continue;
     }
+    if (temporar_al_programului(din, e.nume)) continue;
     // Paths are never cut, so one too long for the system fails its copy.
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
-    // The lock's line belongs to this run: restored, it would only be
-    // taken over.
-    if (!e.e_folder && s == uneste(TEHNIC, FISIER_BLOCARE)) continue;
-    if (e.e_folder) {
+    if (e.folder) {
       Stare sub;
-      if (!copiaza_arbore(s, t, fisiere, octeti, &sub, necitite)) esec(sub);
+      if (!copiaza_arbore(s, t, fisiere, octeti, &sub, necitite, necopiate)) {
+        if (rez && prima) *prima = sub;
+        rez = 0;
+      }
     } else if (Stare c = copiaza(s, t)) {
       fisiere++;
       octeti += e.marime;
     } else {
-      if (necitite && (c.fel == Fel::NOR || c.fel == Fel::RETEA)) necitite->push_back(s);
-      esec(c);
+      esec(c, s);
     }
   }
   return rez;

@@ -21,7 +21,12 @@ Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume
 // caller can tell a full disk from a locked file. `necitite`, when given,
 // gets the source path of each file that could not be read for a cloud
 // provider's or the network's failure (NOR, RETEA), so that a backup
-// names them. The cabinet lock's file is left out.
+// names them; `necopiate`, when given, the path of everything else not
+// copied (a file, a folder that could not be read or made, a folder's
+// entry whose name cannot be had as "<folder>/?"). The program's own
+// temporary files and the cabinet lock's file are left out; every other
+// entry, hidden and system ones included, is copied.
 int copiaza_arbore(const std::string& din, const std::string& in,
                    int& fisiere, int64_t& octeti, Stare* prima = nullptr,
-                   std::vector<std::string>* necitite = nullptr);
+                   std::vector<std::string>* necitite = nullptr,
+                   std::vector<std::string>* necopiate = nullptr);

@@ -1,5 +1,7 @@
 #include "cabinet/sters.h"
 
+#include <algorithm>
+
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "tests/support/test_cabinet.h"
@@ -72,8 +74,10 @@ TEST_F(Sters, TreeCopyNeverOverwritesAndCountsWhatItCopied) {
   scrie("ACTE/01 A/sub/b.pdf", "1234567");
   scrie("ACTE/01 A/sub/c.pdf", "12");
   folder("ACTE/01 A/gol");
+  // Names the desk does not show are the user's all the same; a copy in
+  // the making is the program's own.
   for (const char* ascuns :
-       {"Thumbs.db", "desktop.ini", "~tmp.docx", ".ascuns"})
+       {"Thumbs.db", "desktop.ini", "~tmp.docx", ".ascuns", "~b.pdf.nou"})
     scrie(std::string("ACTE/01 A/sub/") + ascuns, "x");
   // The target already holds two of the files.
   scrie("copie/a.pdf", "vechi");
@@ -81,17 +85,45 @@ TEST_F(Sters, TreeCopyNeverOverwritesAndCountsWhatItCopied) {
 
   int fisiere = 0;
   int64_t octeti = 0;
-  EXPECT_EQ(copiaza_arbore(cale("ACTE/01 A"), cale("copie"), fisiere, octeti),
+  std::vector<std::string> necopiate;
+  EXPECT_EQ(copiaza_arbore(cale("ACTE/01 A"), cale("copie"), fisiere, octeti, nullptr, nullptr,
+                           &necopiate),
             0);
-  EXPECT_EQ(fisiere, 2);
-  EXPECT_EQ(octeti, 5 + 7);
+  EXPECT_EQ(fisiere, 6);
+  EXPECT_EQ(octeti, 5 + 7 + 4);
+  std::sort(necopiate.begin(), necopiate.end());
+  EXPECT_EQ(necopiate, (std::vector<std::string>{cale("ACTE/01 A/a.pdf"),
+                                                  cale("ACTE/01 A/sub/c.pdf")}));
   EXPECT_EQ(citeste(cale("copie/a.pdf")), "vechi");
   EXPECT_EQ(citeste(cale("copie/sub/c.pdf")), "vechi");
   EXPECT_EQ(citeste(cale("copie/Față.pdf")), "12345");
   EXPECT_EQ(Cabinet::nume_din(cale("copie")),
             (std::vector<std::string>{"Față.pdf", "a.pdf", "gol", "sub"}));
   EXPECT_EQ(Cabinet::nume_din(cale("copie/sub")),
-            (std::vector<std::string>{"b.pdf", "c.pdf"}));
+            (std::vector<std::string>{".ascuns", "Thumbs.db", "b.pdf", "c.pdf", "desktop.ini",
+                                      "~tmp.docx"}));
+}
+
+// The technical folder's temporary files and the lock's line are the
+// program's own; everything else there is copied, hidden or not.
+TEST_F(Sters, TreeCopyLeavesOutOnlyTheProgramsTemporaryFiles) {
+  for (const char* n : {"date.txt", "date.nou", "incarcare.nou", "de_sters 2.nou", "blocare.txt",
+                        ".nota", "texte/00.txt", "texte/00.nou"})
+    scrie(std::string("tehnic/") + n, "x");
+  scrie("masa/Scan.nou", "x");  // a document of the user's
+  scrie("masa/sub/blocare.txt", "x");
+  folder("copie");
+  int fisiere = 0;
+  int64_t octeti = 0;
+  EXPECT_EQ(copiaza_arbore(TEHNIC, cale("copie/tehnic"), fisiere, octeti), 1);
+  EXPECT_EQ(copiaza_arbore(MASA, cale("copie/masa"), fisiere, octeti), 1);
+  EXPECT_EQ(Cabinet::nume_din(cale("copie/tehnic")),
+            (std::vector<std::string>{".nota", "date.txt", "texte"}));
+  EXPECT_EQ(Cabinet::nume_din(cale("copie/tehnic/texte")), (std::vector<std::string>{"00.txt"}));
+  EXPECT_EQ(Cabinet::nume_din(cale("copie/masa")),
+            (std::vector<std::string>{"Scan.nou", "aduse", "sub"}));
+  EXPECT_EQ(Cabinet::nume_din(cale("copie/masa/sub")),
+            (std::vector<std::string>{"blocare.txt"}));
 }
 
 TEST_F(Sters, TreeCopyOfAnEmptyFolder) {

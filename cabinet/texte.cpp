@@ -7,6 +7,7 @@
 #include "cabinet/fs.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
+#include "core/text.h"
 
 const char* const FELURI_TEXT[7] = {"strat", "ocr", "mixt", "txt", "gol", "eroare", "parola"};
 
@@ -50,7 +51,9 @@ bool incarca_parte(int p, std::vector<Text>& out) {
     bool dublu = false;
     for (size_t i = inceput; i < out.size() && !dublu; i++) dublu = out[i].amprenta == amp;
     if (dublu) continue;
-    out.push_back(Text{std::string(amp), std::string(fel), std::string(l.substr(t2 + 1))});
+    // A part written by hand (or before texts were checked) may hold bytes
+    // that are not UTF-8, which no answer may carry.
+    out.push_back(Text{std::string(amp), std::string(fel), utf8_curat(l.substr(t2 + 1))});
   }
   return !p_ferror(f.get());
 }
@@ -178,7 +181,11 @@ std::string cu_virgula(std::string text) {
   return text;
 }
 
-std::string text_curat(std::string_view text) {
+std::string text_curat(std::string_view intrare) {
+  // Only UTF-8 is stored: an answer's JSON must be, and a text's letters
+  // are the search's.
+  std::string valid = utf8_curat(intrare);
+  std::string_view text = valid;
   size_t n = text.size();
   if (n > MAX_TEXT) {
     n = MAX_TEXT;

@@ -35,6 +35,48 @@ bool egal_fara_caz(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string utf8_curat(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      i++;
+      continue;
+    }
+    // The length the lead byte announces and the range its second byte
+    // must fall in (Unicode's table of well-formed sequences).
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    }
+    size_t bune = n ? 1 : 0;
+    while (bune > 0 && bune < n && i + bune < s.size()) {
+      unsigned char d = static_cast<unsigned char>(s[i + bune]);
+      if (bune == 1 ? (d < lo || d > hi) : (d < 0x80 || d > 0xBF)) break;
+      bune++;
+    }
+    if (n && bune == n) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      i += bune ? bune : 1;
+    }
+  }
+  return out;
+}
+
 void b_add(Buf& b, std::string_view text) { b.append(text); }
 
 namespace {

@@ -14,6 +14,10 @@ size_t lungime_taiata(std::string_view s, size_t max);
 inline std::string taie(std::string_view s, size_t max) {
   return std::string(s.substr(0, lungime_taiata(s, max)));
 }
+// The text with every byte sequence that is not well-formed UTF-8 (a
+// stray or missing continuation byte, an overlong form, a surrogate, past
+// U+10FFFF) replaced by U+FFFD, one for each maximal invalid part.
+std::string utf8_curat(std::string_view s);
 // Byte-wise equality with ASCII letters folded to lower case.
 bool egal_fara_caz(std::string_view a, std::string_view b);
 // Text after the last "/" (all of it when there is none).

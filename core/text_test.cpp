@@ -41,3 +41,24 @@ TEST(Taie, KeepsWholeUtf8Characters) {
   for (int i = 0; i < 100; i++) lung += s2;
   EXPECT_EQ(taie(lung, 199), lung.substr(0, 198));
 }
+
+// Each maximal invalid part becomes one U+FFFD; well-formed text is kept.
+TEST(Utf8Curat, ReplacesWhatIsNotUtf8) {
+  const std::string R = "\xEF\xBF\xBD";
+  struct {
+    std::string in, out;
+  } const cazuri[] = {
+      {"Factura ăîșț €", "Factura ăîșț €"},
+      {"a\xFF" "b", "a" + R + "b"},
+      {"\x80\x80", R + R},                       // stray continuation bytes
+      {"\xC3", R},                               // cut at the end
+      {"\xC3(", R + "("},                        // missing continuation
+      {"\xC0\xAF", R + R},                       // overlong
+      {"\xE0\x80\xAF", R + R + R},               // overlong, three bytes
+      {"\xED\xA0\x80", R + R + R},               // a surrogate
+      {"\xF4\x90\x80\x80", R + R + R + R},       // past U+10FFFF
+      {"\xE2\x82" "x", R + "x"},                 // one for the cut sequence
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // outside the BMP
+  };
+  for (const auto& c : cazuri) EXPECT_EQ(utf8_curat(c.in), c.out) << c.in;
+}

@@ -40,7 +40,7 @@ struct Completare {
 void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale,
                      const std::string& rel, const std::string& cod, int adancime) {
   std::vector<Intrare> lista;
-  citeste_numerotat(cale, lista);
+  citeste_numerotat(s, cale, lista);
   for (const Intrare& e : lista) {
     // A name too long to list cannot be addressed (joined, it would name
     // this folder again).

@@ -92,7 +92,7 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
   std::string sub = param(c.q, "sub", CAP_SUB);
   bool inapoi = param(c.q, "inapoi", CAP_OPTIUNE).rfind('1', 0) == 0;
   std::string folder = ACTE;
-  if (!inapoi && !sub.empty() && !cale_din_cod(sub, folder)) return refuza(Motiv::DESTINATIE_LIPSA);
+  if (!inapoi && !sub.empty() && !cale_din_cod(s, sub, folder)) return refuza(Motiv::DESTINATIE_LIPSA);
 
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);

@@ -48,7 +48,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   if (!cale_relativa_buna(rel) || !incepe_cu(rel, "masa/")) return refuza(Motiv::SALVARE_DOAR_MASA);
   if (sub.empty()) return refuza(Motiv::FARA_FOLDER);
   std::string folder;
-  if (!cale_din_cod(sub, folder)) return refuza(Motiv::FOLDER_ALES_LIPSA);
+  if (!cale_din_cod(s, sub, folder)) return refuza(Motiv::FOLDER_ALES_LIPSA);
   // The folder's own code, whatever form of it the page sent.
   std::string cod_sub = cod_folder(folder);
   std::string cale = cale_completa(rel);
@@ -56,7 +56,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
 
   std::vector<Intrare> lista;
   bool citit = false;
-  citeste_numerotat(folder, lista, &citit);
+  citeste_numerotat(s, folder, lista, &citit);
   // Unread, the folder would look empty and its first position taken twice.
   if (!citit) return refuza(Motiv::MUTARE_ESUATA);
   int m = numar_maxim(lista);

@@ -233,7 +233,12 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     return refuz;
   }
 
-  p_sterge_fisier(cale);  // a copy left behind is no longer listed
+  Stare copia = p_sterge_fisier(cale);  // a copy left behind is no longer listed
+  if (!copia && copia.fel != Fel::LIPSA && !cu_originalul && pastrez != Pastrez::NIMIC) {
+    // Dropping the copy was all there was to do: nothing changed.
+    jurnal_inchide(s, salvat);
+    return refuza(Motiv::STERGERE_ESUATA);
+  }
   s.aduse.omoara(*rand);
   if (!aduse_scrie(s)) salvat = false;
   jurnal_inchide(s, salvat);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cabinet/amprente.h"
+#include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
 #include "cabinet/texte.h"
@@ -29,6 +30,7 @@ struct Listare {
   JsonScriitor& acte;
   Ceas::time_point pana;
   bool complet = true;
+  std::unordered_set<std::string>* gasite = nullptr;
 };
 
 void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale,
@@ -44,6 +46,7 @@ void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale
     amp.clear();
     if (!e.nor) l.complet = false;
   }
+  if (l.gasite && !amp.empty()) l.gasite->insert(amp);
   l.acte.obiect().cheie("cale").valoare(rel).cheie("amprenta").valoare(amp);
   if (e.nor) l.acte.cheie("nor").valoare(true);
   l.acte.gata();
@@ -51,7 +54,7 @@ void act_cu_amprenta(Listare& l, const std::string& rel, const std::string& cale
 
 void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, int adancime) {
   std::vector<Intrare> lista;
-  citeste_numerotat(cale, lista);
+  citeste_numerotat(l.s, cale, lista);
   for (const Intrare& e : lista) {
     if (e.nume.empty()) continue;  // a name too long to address
     std::string cale_e = uneste(cale, e.nume);
@@ -88,11 +91,90 @@ void texte_json(const std::vector<Text>& randuri, void* ctx) {
   o.varsa();
 }
 
+// What a walk looks for: the contents of texts that no listed document
+// holds. A file whose size none of them had cannot hold one and is not
+// read; the sizes are the fingerprint register's for those contents, and
+// with any of them unknown every file is read.
+struct Cautare {
+  std::unordered_set<int64_t> marimi;
+  bool toate = false;
+  Ceas::time_point pana;
+  std::unordered_set<std::string> gasite;
+};
+
+// The fingerprints of the files below `cale` (relative path `rel`), hidden
+// ones included, that may hold a content looked for. Read-only for the
+// fingerprint register: it keeps the places the listings show. False when
+// anything there cannot be told: a folder or a name that cannot be read, a
+// file only in the cloud (reading it would download it) or unreadable, a
+// tree deeper than the walks go, or time run out.
+bool amprente_sub(Sesiune& s, const std::string& cale, const std::string& rel, int adancime,
+                  Cautare& c) {
+  std::vector<IntrareOS> lista;
+  if (!p_listeaza(cale, [&](const IntrareOS& o) {
+        lista.push_back(o);
+        return true;
+      }))
+    return false;
+  for (const IntrareOS& e : lista) {
+    if (e.nume.empty() || e.necitibil) return false;
+    std::string cale_e = uneste(cale, e.nume), rel_e = rel + "/" + e.nume;
+    if (e.folder) {
+      if (adancime >= MAX_ADANCIME || !amprente_sub(s, cale_e, rel_e, adancime + 1, c))
+        return false;
+      continue;
+    }
+    std::string v;
+    if (!amprenta_stiuta(s, rel_e, e.marime, e.modificat, v)) {
+      if (!c.toate && !c.marimi.count(e.marime)) continue;
+      if (e.nor || Ceas::now() >= c.pana || !calculeaza_amprenta(cale_e, v)) return false;
+    }
+    c.gasite.insert(v);
+  }
+  return true;
+}
+
+void colecteaza_texte(const std::vector<Text>& randuri, void* ctx) {
+  auto& v = *static_cast<std::vector<std::string>*>(ctx);
+  for (const Text& t : randuri) v.push_back(t.amprenta);
+}
+
+// The texts of contents that no file holds any more. Only a walk that told
+// every file of the archive, the desk (brought-out copies and folders
+// included) and the trash decides; anything it could not tell keeps them
+// all, for a later listing to try again.
+void curata_texte(Sesiune& s, const std::unordered_set<std::string>& listate,
+                  std::chrono::milliseconds limita) {
+  std::vector<std::string> stocate;
+  texte_fiecare_parte(s, colecteaza_texte, &stocate);
+  std::unordered_set<std::string> orfane;
+  for (const std::string& a : stocate)
+    if (!listate.count(a)) orfane.insert(a);
+  if (orfane.empty()) return;
+  Cautare c;
+  c.pana = Ceas::now() + limita;
+  std::unordered_set<std::string> cu_marime;
+  for (const Amp& a : s.amprente)
+    if (!a.cale().empty() && orfane.count(a.valoare)) {
+      c.marimi.insert(a.marime);
+      cu_marime.insert(a.valoare);
+    }
+  c.toate = cu_marime.size() < orfane.size();
+  for (const char* top : {"ACTE", "masa", "STERS"})
+    if (este_folder(cale_completa(top)) && !amprente_sub(s, cale_completa(top), top, 0, c)) return;
+  texte_goleste(s);
+  bool schimbat = false;
+  for (const std::string& a : orfane)
+    if (!c.gasite.count(a) && text_uita(s, a)) schimbat = true;
+  if (schimbat) texte_scrie(s);
+}
+
 }  // namespace
 
-bool acte_cu_amprente(Sesiune& s, JsonScriitor& acte, std::chrono::milliseconds limita) {
+bool acte_cu_amprente(Sesiune& s, JsonScriitor& acte, std::chrono::milliseconds limita,
+                      std::unordered_set<std::string>* gasite) {
   amprente_citeste(s);
-  Listare l{s, acte, Ceas::now() + limita};
+  Listare l{s, acte, Ceas::now() + limita, true, gasite};
   // The desk itself, as its listing shows it; brought-out copies share
   // their original's content and are not listed.
   std::vector<Intrare> masa;
@@ -140,8 +222,10 @@ Raspuns api_texte_acte(Sesiune& s, const Cerere&) {
   Buf r;
   JsonScriitor j(r);
   j.obiect().cheie("ok").valoare(true).cheie("acte").lista();
-  bool complet = acte_cu_amprente(s, j, LIMITA_AMPRENTE);
+  std::unordered_set<std::string> gasite;
+  bool complet = acte_cu_amprente(s, j, LIMITA_AMPRENTE, &gasite);
   j.gata().cheie("complet").valoare(complet).gata();
+  if (complet) curata_texte(s, gasite, LIMITA_AMPRENTE);
   return json(std::move(r));
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/json.h"
@@ -24,7 +25,9 @@ constexpr std::chrono::milliseconds LIMITA_AMPRENTE{1500};
 // objects {cale,amprenta} as values of the list `acte` has open; false
 // when some fingerprint is still unknown. May renumber archive folders, as
 // every archive walk does, and saves the fingerprint register.
-bool acte_cu_amprente(Sesiune& s, JsonScriitor& acte, std::chrono::milliseconds limita);
+// `gasite`, when given, gets every fingerprint listed.
+bool acte_cu_amprente(Sesiune& s, JsonScriitor& acte, std::chrono::milliseconds limita,
+                      std::unordered_set<std::string>* gasite = nullptr);
 
 // The fingerprint of the document at `rel` (full path `cale`) through the
 // register's cache, or "" when it cannot be read. Loads and saves the
@@ -36,7 +39,9 @@ void uita_textul(Sesiune& s, const std::string& amp, const std::vector<std::stri
 
 // GET /api/texte: {ok,texte:[{amprenta,fel,text}...]}, every stored text.
 Raspuns api_texte(Sesiune& s, const Cerere& c);
-// GET /api/texte/acte: {ok,acte:[{cale,amprenta}...],complet}.
+// GET /api/texte/acte: {ok,acte:[{cale,amprenta}...],complet}. After a
+// complete listing, the texts whose content no file of the cabinet holds
+// any more (its documents deleted or changed outside the program) go.
 Raspuns api_texte_acte(Sesiune& s, const Cerere& c);
 // POST /api/texte/salveaza?cale=&amprenta=&fel=, the text as the body.
 Raspuns api_texte_salveaza(Sesiune& s, const Cerere& c);

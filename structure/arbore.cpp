@@ -100,7 +100,7 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
                  const std::string& cod, int adancime, std::vector<Intrare>* lista = nullptr) {
   std::vector<Intrare> propria;
   std::vector<Intrare>& f = lista ? *lista : propria;
-  citeste_numerotat(folder, f);
+  citeste_numerotat(a.s, folder, f);
   JsonScriitor& j = a.j;
   j.lista();
   for (const Intrare& e : f) {

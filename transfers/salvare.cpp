@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/fs.h"
@@ -78,11 +79,11 @@ void numaratoare_json(JsonScriitor& j, int fisiere, int64_t octeti) {
 }
 
 // Seven lines, each ended by CR LF, written byte for byte; a write that
-// fails (a full disk) leaves no cut read-me.
-void scrie_citeste(const std::string& folder, const std::string& stamp) {
+// fails (a full disk) leaves no cut read-me. False when it was not written.
+bool scrie_citeste(const std::string& folder, const std::string& stamp) {
   std::string cale = uneste(folder, "CITESTE.txt");
   Fisier f(deschide_fisier(cale, "wb"));
-  if (!f) return;
+  if (!f) return false;
   std::string t = "Copie de siguranta OLVI facuta la " + stamp + ", din " + ROOT +
                   "\r\n"
                   "\r\n"
@@ -94,6 +95,52 @@ void scrie_citeste(const std::string& folder, const std::string& stamp) {
   bool bun = static_cast<bool>(p_scrie(f.get(), t.data(), t.size()));
   if (std::fclose(f.release()) != 0) bun = false;
   if (!bun) p_sterge_fisier(cale);
+  return bun;
+}
+
+// The marks of a backup's folder name: one still being written (or cut by
+// a closed window, a pulled stick, a power cut), and one that ran to its
+// end without every file.
+constexpr const char* NETERMINATA = " (neterminata)";
+constexpr const char* PARTIALA = " (partiala)";
+
+bool se_termina_cu(const std::string& s, std::string_view sf) {
+  return s.size() >= sf.size() && s.compare(s.size() - sf.size(), sf.size(), sf) == 0;
+}
+
+// Deletes a tree, read-only files included; what cannot go stays.
+void sterge_arbore(const std::string& folder) {
+  std::vector<IntrareOS> v;
+  p_listeaza(folder, [&](const IntrareOS& o) {
+    if (!o.necitibil && !o.nume.empty()) v.push_back(o);
+    return true;
+  });
+  for (const IntrareOS& o : v) {
+    std::string c = uneste(folder, o.nume);
+    if (o.folder) {
+      sterge_arbore(c);
+    } else if (!p_sterge_fisier(c)) {
+      p_atribute_normale(c);
+      p_sterge_fisier(c);
+    }
+  }
+  p_sterge_folder(folder);
+}
+
+// What earlier backups left unfinished: their folders, and a copy in the
+// making left at the top of a finished one. The user's own folders there
+// are not touched.
+void curata_neterminate(const std::string& radacina) {
+  std::vector<std::string> foldere;
+  p_listeaza(radacina, [&](const IntrareOS& o) {
+    if (o.folder && !o.necitibil && !o.nume.empty()) foldere.push_back(o.nume);
+    return true;
+  });
+  for (const std::string& n : foldere) {
+    std::string c = uneste(radacina, n);
+    if (se_termina_cu(n, NETERMINATA)) sterge_arbore(c);
+    else sterge_neterminate(c);
+  }
 }
 
 }  // namespace
@@ -148,12 +195,19 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
   char stamp[CAP_STAMP];
   if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M", &t) == 0) stamp[0] = 0;
 
+  curata_neterminate(radacina);
   std::string baza = uneste(radacina, stamp);
   std::string folder = baza;
-  for (int n = PRIMUL_CONTOR; este_folder(folder) && n < CONTOR_LIMITA; n++) {
+  auto luat = [](const std::string& f) {
+    return este_folder(f) || este_folder(f + PARTIALA) || este_folder(f + NETERMINATA);
+  };
+  for (int n = PRIMUL_CONTOR; luat(folder) && n < CONTOR_LIMITA; n++) {
     folder = taie(baza + " (" + std::to_string(n) + ")", MAX_CALE);
   }
-  if (!fa_folder(folder)) {
+  // Written under a name that says it is unfinished, and given its own
+  // once it is: a backup cut on the way never passes for a whole one.
+  std::string in_lucru = folder + NETERMINATA;
+  if (in_lucru.size() > MAX_CALE || !fa_folder(in_lucru)) {
     return refuza(Motiv::DISC_NESCRIS);
   }
 
@@ -165,14 +219,28 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
   Stare prima;
   // The files a cloud provider or the network did not give.
   std::vector<std::string> necitite;
+  // Everything else not copied, named too: a partial answer says what
+  // the backup lacks.
+  std::vector<std::string> necopiate;
   for (const char* nume : FOLDERE_SALVATE) {
     std::string din = uneste(ROOT, nume);
     if (!este_folder(din)) continue;
-    if (!copiaza_arbore(din, uneste(folder, nume), fisiere, octeti, partial ? nullptr : &prima,
-                        &necitite))
+    if (!copiaza_arbore(din, uneste(in_lucru, nume), fisiere, octeti, partial ? nullptr : &prima,
+                        &necitite, &necopiate))
       partial = true;
   }
-  scrie_citeste(folder, stamp);
+  if (!scrie_citeste(in_lucru, stamp)) {
+    if (!partial) prima = Stare{Fel::ALTA, 0};
+    partial = true;
+    necopiate.push_back(uneste(ROOT, "CITESTE.txt"));
+  }
+  if (partial) folder += PARTIALA;
+  if (!redenumeste(in_lucru, folder)) {
+    // Whole or not, it stays marked unfinished, and so it is answered.
+    if (!partial) prima = Stare{Fel::ALTA, 0};
+    partial = true;
+    folder = in_lucru;
+  }
 
   // A full disk is the usual reason; a document that stayed in the cloud
   // or a share that went away is not the backup disk's fault.
@@ -187,17 +255,20 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
     b_motiv(j, motiv);
   }
   j.cheie("unde").valoare(folder);
-  if (!necitite.empty()) {
-    // Named as the cabinet names its documents ("ACTE/05 Casa/03 - x.pdf").
-    j.cheie("necitite").lista();
-    for (size_t i = 0; i < necitite.size() && i < MAX_NECITITE; i++) {
-      std::string rel = necitite[i].substr(std::min(necitite[i].size(), ROOT.size() + 1));
+  // Named as the cabinet names its documents ("ACTE/05 Casa/03 - x.pdf").
+  auto nume_lista = [&](const char* cheie, const std::vector<std::string>& v) {
+    if (v.empty()) return;
+    j.cheie(cheie).lista();
+    for (size_t i = 0; i < v.size() && i < MAX_NECITITE; i++) {
+      std::string rel = v[i].substr(std::min(v[i].size(), ROOT.size() + 1));
       for (char& c : rel)
         if (c == SEP) c = '/';
       j.valoare(rel);
     }
     j.gata();
-  }
+  };
+  nume_lista("necitite", necitite);
+  nume_lista("necopiate", necopiate);
   numaratoare_json(j, fisiere, octeti);
   j.gata();
   return json(std::move(b));

@@ -33,6 +33,9 @@ function rezultat(r: Answer, inchide: () => void): HTMLElement[] {
       ...(Array.isArray(r.necitite) && r.necitite.length
         ? [h('div', { 'data-t': 'necitite' }, 'Nu s-au putut citi: ', ...(r.necitite as string[]).flatMap((c, i) => [i ? ', ' : '', h('code', {}, c)]))]
         : []),
+      ...(Array.isArray(r.necopiate) && r.necopiate.length
+        ? [h('div', { 'data-t': 'necopiate' }, 'Nu s-au copiat: ', ...(r.necopiate as string[]).flatMap((c, i) => [i ? ', ' : '', h('code', {}, c)]))]
+        : []),
       h('button', { class: 'mic', 'data-t': 'inchide-salvare', onclick: inchide }, 'Am văzut'),
     ];
   }

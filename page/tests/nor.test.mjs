@@ -7,9 +7,13 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import net from 'node:net';
 import { startServer, openBrowser, shot, samplePdf } from './harness.mjs';
 
 let srv, ctx, page;
+// A file no program can read (a socket), so that the backup leaves it out
+// for another reason than the cloud; wine takes it for no file at all.
+let blocat = null;
 
 before(async () => {
   srv = await startServer(
@@ -21,6 +25,11 @@ before(async () => {
       fs.writeFileSync(path.join(casa, '02 - Nor.pdf'), await samplePdf('Nor'));
       fs.writeFileSync(path.join(root, 'masa', 'Scan nor.pdf'), await samplePdf('Scan'));
       fs.writeFileSync(path.join(root, 'masa', 'Local.pdf'), await samplePdf('Local'));
+      if (!process.env.OLVI_WINE) {
+        fs.mkdirSync(path.join(root, 'tehnic'), { recursive: true });
+        blocat = net.createServer();
+        await new Promise((r) => blocat.listen(path.join(root, 'tehnic', 'blocat'), r));
+      }
     },
     { OLVI_NOR: '02 - Nor.pdf;masa/Scan nor.pdf' },
   );
@@ -33,6 +42,7 @@ before(async () => {
 after(async () => {
   await ctx?.close();
   await srv?.stop();
+  blocat?.close();
 });
 
 test('the desk and the tree mark what is only in the cloud; search counts the texts left unread', async () => {
@@ -65,5 +75,6 @@ test('the backup warns before it starts and names the files it could not read', 
   const necitite = await page.locator('[data-t=necitite]').innerText();
   assert.match(necitite, /ACTE\/01 Casa\/02 - Nor\.pdf/);
   assert.match(necitite, /masa\/Scan nor\.pdf/);
+  if (blocat) assert.equal(await page.locator('[data-t=necopiate]').innerText(), 'Nu s-au copiat: tehnic/blocat');
   await shot(page, 'nor-salvare');
 });

@@ -3,10 +3,11 @@ record cards, checked through the answers and the cabinet on disk."""
 import os
 import sys
 import re
+import shutil
 import time
 import unittest
 
-from harness import ApiTest, free_port
+from harness import ApiTest, Olvi, free_port
 import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
@@ -271,6 +272,47 @@ class Filing(DocTest):
         self.assertIn("07 - a.pdf", o.ls("ACTE/01 Casa"))
         self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="02")["cod"], "02.01")
         self.assertEqual(o.ls("ACTE/02 Ani"), ["01 - b.pdf", "2023"])
+
+    def test_cards_follow_what_the_listing_numbers(self):
+        # Dropped into an archive folder with the file manager, a document
+        # keeps its content-keyed card until a listing numbers it; the card
+        # then takes the code, and so do the cards of the numbered documents
+        # of a folder dropped there. Filing lists the folders of its code.
+        listings = [("/api/structura", {"acte": "2"}), ("/api/masa", {}),
+                    ("/api/texte/acte", {}), ("/api/salveaza", {"cale": "masa/c.pdf", "sub": "01"}),
+                    ("/api/salveaza", {"cale": "masa/c.pdf", "sub": "01.04"})]
+        for route, params in listings:
+            with self.subTest(route=route, **params):
+                o = self.o
+                o.write("ACTE/01 Casa/01 - a.pdf", "a")
+                o.mkdir("ACTE/01 Casa/04 Sub")
+                o.write("ACTE/01 Casa/Contract.pdf", "contract")
+                o.write("ACTE/01 Casa/Dosar/01 - Chitanta.pdf", "chitanta")
+                o.write("ACTE/01 Casa/Dosar/Nota.pdf", "nota")
+                o.write("masa/c.pdf", "c")
+                self.put_cards({"C:01.01": {"den": "a"}, "A:" + fnv(b"contract"): {"den": "Contract"},
+                                "A:" + fnv(b"chitanta"): {"den": "Chitanta"},
+                                "A:" + fnv(b"nota"): {"den": "Nota"}})
+                o.j(route, **params)
+                self.assertEqual(o.ls("ACTE/01 Casa")[:4],
+                                 ["01 - a.pdf", "04 Sub", "05 - Contract.pdf", "06 Dosar"])
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/05 - Contract.pdf")["date"]["den"],
+                                 "Contract")
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/06 Dosar/01 - Chitanta.pdf")
+                                 ["date"]["den"], "Chitanta")
+                cards = self.cards()
+                self.assertEqual(cards["C:01.05"][0], "Contract")
+                self.assertEqual(cards["C:01.06.01"][0], "Chitanta")
+                self.assertNotIn("A:" + fnv(b"contract"), cards)
+                self.assertFalse(o.exists("tehnic/jurnal.txt"))
+                # Numbered when its own folder is listed, the last one follows too.
+                o.j("/api/structura", acte="2")
+                self.assertEqual(o.j("/api/fisa", cale="ACTE/01 Casa/06 Dosar/02 - Nota.pdf")
+                                 ["date"]["den"], "Nota")
+                shutil.rmtree(o.path("ACTE"))
+                shutil.rmtree(o.path("masa"))
+                o.mkdir("ACTE")
+                o.mkdir("masa/aduse")
 
     def test_code_sent_without_leading_zero_keys_the_card_in_the_tree_form(self):
         o = self.o
@@ -600,6 +642,36 @@ class Deleting(DocTest):
                 self.assertEqual(self.trash(), trash)
                 self.assertEqual(set(self.cards()), keys)
                 self.assertEqual(o.j("/api/masa")["aduse"], [])
+
+    def test_dropping_a_copy_that_cannot_be_deleted_is_refused(self):
+        orig = "ACTE/01 Casa/05 - Contract.pdf"
+        copy = "masa/aduse/05 - Contract.pdf"
+        for original_there in (True, False):
+            with self.subTest(original_there=original_there):
+                o = Olvi(start=False, log=True)
+                self.addCleanup(o.close)
+                o.write(orig, "K")
+                o.start()
+                o.j("/api/adu", cai=orig)
+                if not original_there:
+                    os.remove(o.path(orig))
+                # The deletes a start makes, then the request's first: the copy's.
+                o.stop()
+                o.env["OLVI_DEFECTE"] = "sterge:1+:bine"
+                o.start()
+                o.stop()
+                n = o.log().count("OLVI_DEFECTE: sterge")
+                o.env["OLVI_DEFECTE"] = "sterge:%d:alta" % (n + 1)
+                o.start()
+                self.o = o
+                rows = self.aduse_txt()
+                self.assertRefused(o.j("/api/sterge", cale=copy, pastrez="2"),
+                                   "nu am putut sterge actul (e deschis in alt program?)")
+                self.assertIn("OLVI_DEFECTE: sterge %d alta" % (n + 1), o.log())
+                self.assertTrue(o.exists(copy))
+                self.assertEqual(o.exists(orig), original_there)
+                self.assertEqual(self.aduse_txt(), rows)
+                self.assertEqual([a["cale"] for a in o.j("/api/masa")["aduse"]], [copy])
 
     def test_brought_out_copy_whose_original_is_gone(self):
         copy = "masa/aduse/05 - Contract.pdf"

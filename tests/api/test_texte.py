@@ -152,6 +152,83 @@ class Texte(ApiTest):
         # GET does not save.
         self.assertEqual(self.o.get("/api/texte/salveaza", cale="masa/Scan.jpg").status, 404)
 
+    def test_only_utf8_is_stored_and_answered(self):
+        R = "\ufffd"
+        self.o.write("masa/Scan.jpg", b"scan")
+        amp = fnv(b"scan")
+        cases = [  # body sent, text stored
+            (b"Factur\xe3 \xff\xfe ok", "Factur" + R + " " + R + R + " ok"),
+            (b"cut \xc8", "cut " + R),
+            (b"\xed\xa0\x80 surrogate", R * 3 + " surrogate"),
+            ("Sănătate".encode(), "Sănătate"),
+        ]
+        for body, text in cases:
+            with self.subTest(body=body):
+                self.assertEqual(self.o.pj("/api/texte/salveaza", body, cale="masa/Scan.jpg",
+                                           fel="ocr", amprenta=amp), {"ok": True})
+                # A strict reader takes the answer (the harness decodes strictly).
+                self.assertEqual(self.texts()[amp], ("ocr", text))
+                self.assertEqual(self.part(amp), amp + "\tocr\t" + text + "\n")
+        # A part written by hand with bytes that are not UTF-8 is answered as UTF-8.
+        other = "0" * 16
+        self.o.write("tehnic/texte/00.txt", other.encode() + b"\tocr\tx\x80y\n")
+        self.assertEqual(self.texts()[other], ("ocr", "x" + R + "y"))
+
+    def test_a_text_whose_content_is_nowhere_goes_at_a_complete_listing(self):
+        # What happens outside the program to the document read, and
+        # whether its text outlives the next listing.
+        def deleted(o):
+            os.remove(o.path("masa/Scan.pdf"))
+
+        def changed(o):
+            o.write("masa/Scan.pdf", b"%PDF-1.4 edited")
+
+        def to_trash(o):
+            o.j("/api/sterge", cale="masa/Scan.pdf", pastrez="1")
+
+        def hidden(o):
+            os.rename(o.path("masa/Scan.pdf"), o.path("masa/.Scan.pdf"))
+
+        def desk_folder(o):
+            o.mkdir("masa/Dosar")
+            os.rename(o.path("masa/Scan.pdf"), o.path("masa/Dosar/Scan.pdf"))
+
+        def into_the_archive(o):  # numbered by the listing
+            o.mkdir("ACTE/01 Casa")
+            os.rename(o.path("masa/Scan.pdf"), o.path("ACTE/01 Casa/Scan.pdf"))
+
+        def cloud_only(o):  # of the size read, so it may hold the content
+            deleted(o)
+            o.write("masa/Nor.pdf", b"%PDF-1.4 scam")
+
+        def cloud_only_other_size(o):
+            deleted(o)
+            o.write("masa/Nor.pdf", b"%PDF-1.4 nor")
+
+        cases = [(deleted, False), (changed, False), (to_trash, True), (hidden, True),
+                 (desk_folder, True), (into_the_archive, True), (cloud_only, True),
+                 (cloud_only_other_size, False)]
+        for what, stays in cases:
+            with self.subTest(what=what.__name__):
+                o = Olvi(start=False)
+                self.addCleanup(o.close)
+                if what in (cloud_only, cloud_only_other_size):
+                    o.env["OLVI_NOR"] = "masa/Nor.pdf"
+                o.write("masa/Scan.pdf", b"%PDF-1.4 scan")
+                o.write("masa/Alta.pdf", b"%PDF-1.4 alta")
+                o.start()
+                self.o = o
+                amp = fnv(b"%PDF-1.4 scan")
+                self.listing()
+                self.save("masa/Scan.pdf", "Chitanta gaz")
+                self.save("masa/Alta.pdf", "Alta")
+                what(o)
+                a = o.j("/api/texte/acte")
+                self.assertTrue(a["complet"])
+                self.assertEqual(amp in self.texts(), stays)
+                self.assertIn(fnv(b"%PDF-1.4 alta"), self.texts())
+                o.close()
+
     def test_a_long_text_is_cut_at_a_letter(self):
         self.o.write("masa/Carte.pdf", b"%PDF-1.4 carte")
         self.save("masa/Carte.pdf", "a" * (512 * 1024 - 1) + "ăăă", fel="strat")

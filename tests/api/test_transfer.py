@@ -56,13 +56,13 @@ def lines(path):
         return f.read().splitlines()
 
 
-def files_under(top):
-    """Relative paths of the visible files below `top`."""
+def files_under(top, hidden=False):
+    """Relative paths of the visible files below `top` (of all, `hidden`)."""
     out = {}
     for d, dirs, names in os.walk(top):
-        dirs[:] = [x for x in dirs if not x.startswith(".")]
+        dirs[:] = [x for x in dirs if hidden or not x.startswith(".")]
         for n in names:
-            if not n.startswith(".") and not n.startswith("~"):
+            if hidden or not n.startswith(".") and not n.startswith("~"):
                 p = os.path.join(d, n)
                 out[os.path.relpath(p, top)] = os.path.getsize(p)
     return out
@@ -244,7 +244,7 @@ class Discuri(unittest.TestCase):
             "masa/.ascuns": b"h", "masa/~lock": b"l", "STERS/20240101-000000 x.pdf": b"t"})
         cabinet = {}
         for top in ("ACTE", "tehnic", "masa"):
-            for rel, n in files_under(o.path(top)).items():
+            for rel, n in files_under(o.path(top), hidden=True).items():
                 cabinet[os.path.join(top, rel)] = n
         # The lock's line is this run's own: never backed up.
         self.assertIsNotNone(cabinet.pop(os.path.join("tehnic", "blocare.txt"), None))
@@ -261,10 +261,11 @@ class Discuri(unittest.TestCase):
         host = os.path.join(self.disks["E"], "OLVI_salvare", stamp)
         with open(os.path.join(host, "CITESTE.txt"), "rb") as f:
             self.assertEqual(f.read(), CITESTE.format(stamp=stamp, root=o.full()).encode())
-        copied = files_under(host)
+        copied = files_under(host, hidden=True)
         del copied["CITESTE.txt"]
         self.assertEqual(copied, cabinet)
         self.assertIn(os.path.join("masa", "aduse", "Copie.pdf"), copied)
+        self.assertIn(os.path.join("masa", ".ascuns"), copied)
         self.assertFalse(os.path.exists(os.path.join(host, "STERS")))
         # A second backup within the same minute takes " (2)".
         for _ in range(3):
@@ -299,6 +300,44 @@ class Discuri(unittest.TestCase):
                 o.close()
                 shutil.rmtree(os.path.join(self.disks["E"], "OLVI_salvare"), True)
 
+    def test_backup_holds_every_entry_and_clears_what_a_cut_one_left(self):
+        files = {"ACTE/01 Casa/01 - a.pdf": b"a", "ACTE/01 Casa/.Ascuns/Scan.pdf": b"s",
+                 "ACTE/01 Casa/.Ascuns/~Nota.docx": b"n", "masa/~Scan.pdf": b"t",
+                 "masa/.scan.pdf": b"d", "ACTE/01 Casa/desktop.ini": b"i",
+                 # the program's own: a copy in the making, a register's next content
+                 "masa/~b.pdf.nou": b"x", "tehnic/date.nou": b""}
+        o = Olvi(start=False)
+        self.addCleanup(o.close)
+        if o.wine:
+            disk, lit = wine_backup_disk(self), "C"
+        else:
+            disk, lit = os.path.join(o.tmp, "stick"), "E"
+            o.env["OLVI_DISCURI"] = "E|USB|STICK|" + disk
+        root = os.path.join(disk, "OLVI_salvare")
+        cut = os.path.join(root, "2026-01-01 10.00 (neterminata)")
+        old = os.path.join(root, "2026-01-01 09.00")
+        for f, data in ((os.path.join(cut, "ACTE", "x.pdf"), b"cut"),
+                        (os.path.join(old, "CITESTE.txt"), b"r"),
+                        (os.path.join(old, "~CITESTE.txt.nou"), b"r")):
+            os.makedirs(os.path.dirname(f), exist_ok=True)
+            with open(f, "wb") as w:
+                w.write(data)
+        for rel, data in files.items():
+            o.write(rel, data)
+        o.start()
+        o.write("tehnic/date.nou", b"")  # one a failed save left beside its register
+        a = o.j("/api/salvare", disc=lit)
+        self.assertTrue(a["ok"], a)
+        host = os.path.join(root, os.path.basename(a["unde"].replace("\\", "/")))
+        copied = set(files_under(host, hidden=True))
+        for rel in files:
+            with self.subTest(rel=rel):
+                self.assertEqual(os.path.join(*rel.split("/")) in copied,
+                                 not rel.endswith(".nou"))
+        self.assertEqual(sorted(os.listdir(root)),
+                         sorted(["2026-01-01 09.00", os.path.basename(host)]))
+        self.assertEqual(os.listdir(old), ["CITESTE.txt"])
+
     def test_backup_refusals(self):
         o = Olvi(start=False)
         self.addCleanup(o.close)
@@ -329,9 +368,13 @@ class Discuri(unittest.TestCase):
         self.addCleanup(sock.close)
         sock.bind(o.path("ACTE/01 Casa/02 - blocat"))
         a = o.j("/api/salvare", disc="E")
-        self.assertEqual(list(a), ["ok", "partial", "motiv", "eroare", "unde", "fisiere", "mb"])
+        self.assertEqual(list(a), ["ok", "partial", "motiv", "eroare", "unde", "necopiate",
+                                   "fisiere", "mb"])
         self.assertEqual((a["ok"], a["partial"], a["motiv"]),
                          (False, True, "unele fisiere nu s-au putut copia (disc plin?)"))
+        # Named, and the folder's name says it is not whole.
+        self.assertEqual(a["necopiate"], ["ACTE/01 Casa/02 - blocat"])
+        self.assertTrue(a["unde"].endswith(" (partiala)"), a["unde"])
         copied = files_under(a["unde"])
         self.assertIn(os.path.join("ACTE", "01 Casa", "01 - a.pdf"), copied)
         self.assertIn(os.path.join("masa", "b.pdf"), copied)
@@ -754,6 +797,15 @@ class Exporta(unittest.TestCase):
             return None
         with open(p, "rb") as f:
             return f.read()
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_a_copy_an_export_cut_short_left_goes_at_the_next(self):
+        for n, data in (("~Contract casa.pdf.nou", b"cut"), ("~Alt.docx", b"w"), ("Alt.nou", b"u")):
+            with open(os.path.join(self.dest, n), "wb") as f:
+                f.write(data)
+        self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf", nume="Contract casa.pdf")
+        self.assertEqual(sorted(os.listdir(self.dest)),
+                         ["Alt.nou", "Contract casa.pdf", "~Alt.docx"])
 
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_copy_to_the_picked_folder_is_remembered(self):
