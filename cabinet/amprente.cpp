@@ -118,7 +118,9 @@ int amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t 
 // its rows would go.
 void amprente_citeste(Sesiune& s) {
   s.amprente.goleste();
-  Fisier f(deschide_registru(fisier_amprente(), s.amprente_citite));
+  Registru r = deschide_registru(fisier_amprente());
+  s.amprente_citite = r.citit;
+  Fisier f = std::move(r.f);
   if (!f) return;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE);

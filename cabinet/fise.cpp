@@ -97,8 +97,7 @@ namespace {
 // file is there but cannot be read whole; `r` is then empty.
 bool incarca_fise(const std::string& cale, RegistruFise& r) {
   r.goleste();
-  bool citit = true;
-  Fisier fis(deschide_registru(cale, citit));
+  auto [fis, citit] = deschide_registru(cale);
   if (!fis) return citit;
   std::string text;
   {

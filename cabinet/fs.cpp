@@ -39,11 +39,11 @@ int se_deschide_sau_lipseste(const std::string& cale) {
   return s.fel == Fel::LIPSA ? 0 : -1;
 }
 
-FILE* deschide_registru(const std::string& cale, bool& citit) {
+Registru deschide_registru(const std::string& cale) {
   Stare s;
-  FILE* f = p_fopen(cale, "rb", &s);
-  citit = f != nullptr || s.fel == Fel::LIPSA;
-  return f;
+  Registru r{Fisier(p_fopen(cale, "rb", &s))};
+  r.citit = r.f != nullptr || s.fel == Fel::LIPSA;
+  return r;
 }
 
 Stare redenumeste(const std::string& din, const std::string& in) {

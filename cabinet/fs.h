@@ -22,11 +22,15 @@ int se_deschide(const std::string& cale);
 // cannot be opened. An existence test whose "no" leads to an action (not
 // just to a refusal) asks this.
 int se_deschide_sau_lipseste(const std::string& cale);
-// Opens a technical file for loading. A missing file is an empty register
-// (nullptr, `citit` true); one that is there but cannot be opened gives
-// nullptr with `citit` false, and its loader then keeps its register from
-// being written over it.
-FILE* deschide_registru(const std::string& cale, bool& citit);
+// A technical file opened for loading. A missing file is an empty register
+// (no `f`, `citit` true); one that is there but cannot be opened gives no
+// `f` and `citit` false, and its loader then keeps its register from being
+// written over it.
+struct [[nodiscard]] Registru {
+  Fisier f;
+  bool citit = true;
+};
+Registru deschide_registru(const std::string& cale);
 Stare redenumeste(const std::string& din, const std::string& in);
 // Copies a file, never over an existing one (EXISTA), and never leaves a
 // partial copy under the target's name: the copy is made beside it (as

@@ -309,8 +309,7 @@ void jurnal_reia(Sesiune& s) {
   JurnalDeschis& j = s.jurnal;
   j.note.clear();
   j.ramase = 0;
-  bool citit = true;
-  Fisier f(deschide_registru(cale_jurnal(), citit));
+  auto [f, citit] = deschide_registru(cale_jurnal());
   // A journal that is there but cannot be read now is read before the next
   // request instead.
   j.necitit = !citit;

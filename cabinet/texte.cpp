@@ -33,8 +33,7 @@ std::string nume_parte(int p) {
 // Appends the rows of part `p` to `out`, first row of a key winning. False
 // when the part is there but cannot be read.
 bool incarca_parte(int p, std::vector<Text>& out) {
-  bool citit = true;
-  Fisier f(deschide_registru(uneste(folder_texte(), nume_parte(p)), citit));
+  auto [f, citit] = deschide_registru(uneste(folder_texte(), nume_parte(p)));
   if (!f) return citit;
   size_t inceput = out.size();
   std::string linie;

@@ -27,8 +27,7 @@ std::string fisier_parametri() { return uneste(TEHNIC, "parametri.txt"); }
 // Values from the file; a missing file leaves them empty. 0 when the file
 // is there but cannot be read.
 int citeste_parametri(std::string (&val)[NPARAMETRI]) {
-  bool citit = true;
-  Fisier f(deschide_registru(fisier_parametri(), citit));
+  auto [f, citit] = deschide_registru(fisier_parametri());
   if (!f) return citit;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE_PARAMETRI);
