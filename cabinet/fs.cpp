@@ -8,7 +8,7 @@
 
 #include "core/stare.h"
 
-int este_folder(const std::string& cale) { return p_este_folder(cale); }
+bool este_folder(const std::string& cale) { return p_este_folder(cale); }
 
 Stare fa_folder(const std::string& cale) { return p_fa_folder(cale); }
 
@@ -16,7 +16,7 @@ FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare) {
   return p_fopen(cale, mod, stare);
 }
 
-int se_deschide(const std::string& cale) {
+bool se_deschide(const std::string& cale) {
   Fisier f(p_fopen(cale, "rb"));
   return f != nullptr;
 }
@@ -32,11 +32,11 @@ void sterge_neterminate(const std::string& folder) {
   for (const std::string& n : v) p_sterge_fisier(uneste(folder, n));
 }
 
-int se_deschide_sau_lipseste(const std::string& cale) {
+Prezenta se_deschide_sau_lipseste(const std::string& cale) {
   Stare s;
   Fisier f(p_fopen(cale, "rb", &s));
-  if (f) return 1;
-  return s.fel == Fel::LIPSA ? 0 : -1;
+  if (f) return Prezenta::ESTE;
+  return s.fel == Fel::LIPSA ? Prezenta::LIPSA : Prezenta::NEDESCHIS;
 }
 
 Registru deschide_registru(const std::string& cale) {

@@ -11,17 +11,18 @@
 
 // The platform's calls under the cabinet's names; the Stare results carry
 // the reason of a failure (platform/platform.h).
-int este_folder(const std::string& cale);
+bool este_folder(const std::string& cale);
 Stare fa_folder(const std::string& cale);
 FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare = nullptr);
 // Existence test used throughout: the path opens for reading (folders don't).
-int se_deschide(const std::string& cale);
+bool se_deschide(const std::string& cale);
 // Whether a path that does not open for reading is really missing: a file
 // held by another program or one the user may not read is there all the
-// same. 1 when it opens, 0 when it is missing, -1 when it is there but
-// cannot be opened. An existence test whose "no" leads to an action (not
-// just to a refusal) asks this.
-int se_deschide_sau_lipseste(const std::string& cale);
+// same. ESTE when it opens, LIPSA when it is missing, NEDESCHIS when it is
+// there but cannot be opened. An existence test whose "no" leads to an
+// action (not just to a refusal) asks this.
+enum class Prezenta { ESTE, LIPSA, NEDESCHIS };
+Prezenta se_deschide_sau_lipseste(const std::string& cale);
 // A technical file opened for loading. A missing file is an empty register
 // (no `f`, `citit` true); one that is there but cannot be opened gives no
 // `f` and `citit` false, and its loader then keeps its register from being

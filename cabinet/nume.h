@@ -1,6 +1,7 @@
 // Entry names and position numbers of the archive.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,22 +25,22 @@ struct Intrare {
   int64_t modificat = 0;
 };
 
-int este_an(const std::string& nume);
+bool este_an(const std::string& nume);
 // Position number or -1; `rest` (when given) gets the offset where the
 // display part starts (0 for a year folder).
 int numar_intrare(const Intrare& e, size_t* rest = nullptr);
 // Display part of a listed entry (whole name when unnumbered).
 std::string nume_afisat(const Intrare& e);
-// <0, 0, >0 in archive order.
-int cmp_intrari(const Intrare& a, const Intrare& b);
+// The two entries' archive order.
+std::strong_ordering cmp_intrari(const Intrare& a, const Intrare& b);
 void sorteaza(std::vector<Intrare>& v);
 int numar_maxim(const std::vector<Intrare>& v);
 // Rest of a document-form name; the name itself otherwise.
 std::string fara_numar(const std::string& nume);
 void tai_spatii(std::string& s);
 void nume_curat(std::string& s);
-int nume_bun(const std::string& s);
-// 1 and the free full path under `folder`; 0 when every candidate up to
+bool nume_bun(const std::string& s);
+// True and the free full path under `folder`; false when every candidate up to
 // the variant 999 is taken (`out` is then left empty).
-int loc_liber(const std::string& folder, const std::string& nume,
+bool loc_liber(const std::string& folder, const std::string& nume,
               std::string& out);

@@ -34,10 +34,10 @@ Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume
 
 // Copies the tree `din` into `in` without overwriting anything: the target
 // folder is made, folders recurse, files are copied with fail-if-exists.
-// Counts each copied file and its listed size. 1 when every entry was
-// copied; 0 when anything was not (a folder that cannot be read, a name or
+// Counts each copied file and its listed size. True when every entry was
+// copied; false when anything was not (a folder that cannot be read, a name or
 // a path the system refuses, a copy that fails).
-int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
+bool copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
                    int64_t& octeti, Stare* prima, std::vector<std::string>* necitite) {
   int rez = 1;
   auto esec = [&](Stare s) {
@@ -46,7 +46,7 @@ int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
   };
   if (Stare s = fa_folder(in); !s) {
     esec(s);
-    return 0;
+    return false;
   }
   std::vector<Intrare> lista;
   bool citit = false;

@@ -22,6 +22,6 @@ Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume
 // gets the source path of each file that could not be read for a cloud
 // provider's or the network's failure (NOR, RETEA), so that a backup
 // names them. The cabinet lock's file is left out.
-int copiaza_arbore(const std::string& din, const std::string& in,
+bool copiaza_arbore(const std::string& din, const std::string& in,
                    int& fisiere, int64_t& octeti, Stare* prima = nullptr,
                    std::vector<std::string>* necitite = nullptr);

@@ -125,17 +125,17 @@ void text_pune(Sesiune& s, const std::string& amp, const std::string& fel,
   s.texte.schimbate[parte(amp)] = true;
 }
 
-int text_uita(Sesiune& s, std::string_view amp) {
+bool text_uita(Sesiune& s, std::string_view amp) {
   Text* t = text_dupa_amprenta(s, amp);
-  if (!t) return 0;
+  if (!t) return false;
   s.texte.schimbate[parte(amp)] = true;
   t->amprenta.clear();
-  return 1;
+  return true;
 }
 
-int texte_scrie(Sesiune& s) {
+bool texte_scrie(Sesiune& s) {
   RegistruTexte& r = s.texte;
-  if (r.schimbate.none()) return 1;
+  if (r.schimbate.none()) return true;
   fa_folder(folder_texte());
   int bun = 1;
   for (int p = 0; p < NPARTI_TEXTE; p++) {

@@ -26,7 +26,7 @@ const char* gaseste(const char* q, const char* nume) {
 }
 }  // namespace
 
-int are_param(const char* query, const char* nume) {
+bool are_param(const char* query, const char* nume) {
   return gaseste(query, nume) != nullptr;
 }
 
@@ -59,19 +59,19 @@ std::string param(const char* query, const char* nume, size_t cap) {
   return taie(out, cap - 1);
 }
 
-int cale_relativa_buna(const std::string& cale) {
+bool cale_relativa_buna(const std::string& cale) {
   static const char* const AJUTOR[] = {"GHID.pdf", "PRIMUL_PAS.txt", "OLVI_film.mp4",
                                        "OLVI_film.html"};
   for (const char* a : AJUTOR) {
-    if (cale == a) return 1;
+    if (cale == a) return true;
   }
   if (cale.compare(0, 4, "ACTE") == 0) {
-    if (cale.size() > 4 && cale[4] != '/') return 0;
+    if (cale.size() > 4 && cale[4] != '/') return false;
   } else if (cale.compare(0, 5, "masa/") != 0) {
-    return 0;
+    return false;
   }
   if (cale.find("..") != std::string::npos || cale.find('\\') != std::string::npos ||
       cale.find(':') != std::string::npos)
-    return 0;
-  return 1;
+    return false;
+  return true;
 }

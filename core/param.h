@@ -15,7 +15,7 @@ constexpr size_t CAP_CALE = 1024;
 // query), at most `cap` - 1 bytes, backed up to the start of a UTF-8
 // character a cut would split; "" when missing. A decoded %00 ends it.
 std::string param(const char* query, const char* nume, size_t cap);
-// 1 when the query has a segment that begins with `nume` and "=".
-int are_param(const char* query, const char* nume);
-// 1 when the relative path may be used: inside ACTE or masa/, or a help file.
-int cale_relativa_buna(const std::string& cale);
+// True when the query has a segment that begins with `nume` and "=".
+bool are_param(const char* query, const char* nume);
+// True when the relative path may be used: inside ACTE or masa/, or a help file.
+bool cale_relativa_buna(const std::string& cale);

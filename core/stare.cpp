@@ -22,7 +22,7 @@ std::string uneste(const std::string& folder, const std::string& nume) {
   return folder + SEP + nume;
 }
 
-int incape(const std::string& folder, const std::string& nume) {
+bool incape(const std::string& folder, const std::string& nume) {
   return folder.size() + 1 + nume.size() <= MAX_CALE;
 }
 

@@ -133,7 +133,7 @@ void fixeaza_cai();
 // "%s<SEP>%s". Never cut: a cut path would name another entry, while one
 // too long for the system (over 1023 UTF-16 units) fails every operation.
 std::string uneste(const std::string& folder, const std::string& nume);
-// 1 when uneste(folder, nume) fits in MAX_CALE bytes.
-int incape(const std::string& folder, const std::string& nume);
+// True when uneste(folder, nume) fits in MAX_CALE bytes.
+bool incape(const std::string& folder, const std::string& nume);
 // ROOT joined with a relative path whose "/" become SEP; never cut.
 std::string cale_completa(const std::string& rel);

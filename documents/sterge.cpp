@@ -187,10 +187,10 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
   // An original that is there but cannot be opened is not a missing one.
-  int original = se_deschide_sau_lipseste(cale_orig);
+  const Prezenta gasit = se_deschide_sau_lipseste(cale_orig);
   const bool si_originalul = pastrez == Pastrez::IN_COS || pastrez == Pastrez::NIMIC;
-  if (original < 0 && !si_originalul) original = 1;  // it stays anyway
-  if (original < 0) return refuza(Motiv::ORIGINAL_DESCHIS);
+  if (gasit == Prezenta::NEDESCHIS && si_originalul) return refuza(Motiv::ORIGINAL_DESCHIS);
+  const bool original = gasit != Prezenta::LIPSA;  // one that cannot be opened stays anyway
   bool cu_originalul = original && si_originalul;
   // The content deleted for good, whose text goes too.
   std::string amp_sters;
