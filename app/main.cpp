@@ -11,6 +11,7 @@
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/loc.h"
 #include "cabinet/sesiune.h"
 #include "core/cheie.h"
 #include "core/motive.h"
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
     p_scrie_consola("Nu pot face folderul " + ACTE + "\n");
     return 1;
   }
+  // A property of the folder for as long as the program runs.
+  LOC = loc_folder(ROOT);
 
   Stare unic = p_singura_copie(port);
   if (unic.fel == Fel::EXISTA) return deja_pornita(port);
