@@ -14,6 +14,7 @@
 import { spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import net from 'node:net';
+import path from 'node:path';
 
 export function freePort() {
   return new Promise((ok, fail) => {
@@ -41,7 +42,8 @@ const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 // output() (console and stderr so far), stop(timeoutMs), kill() }.
 export async function startOlvi(bin, root, { port, env = {}, key = newKey(), run, wine = '', tries = 5 } = {}) {
   const cookie = `olvi=${key}`;
-  const serverRoot = wine ? winPath(root) : root;
+  const abs = path.resolve(root);
+  const serverRoot = wine ? winPath(abs) : abs;
   const fullEnv = {
     ...process.env,
     ...(wine ? { WINEDEBUG: '-all' } : {}),

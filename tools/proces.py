@@ -281,9 +281,11 @@ def main(argv):
       proces.py stop PORT PID: stops it."""
     if len(argv) >= 4 and argv[0] == "start":
         env = dict(a.split("=", 1) for a in argv[4:])
-        # Console and stderr into one log, as a shell's >LOG 2>&1.
+        # Console and stderr into one log, as a shell's >LOG 2>&1. The
+        # cabinet as the script names it (it may be relative), so that the
+        # answer's cabinet is not compared.
         p = Proces(argv[1], port=int(argv[2]), env=env, key=os.environ.get("OLVI_CHEIE"),
-                   out=argv[3], err=argv[3], append=True)
+                   out=argv[3], err=argv[3], append=True, args=[argv[1], argv[2]])
         p.spawn()
         try:
             p.wait_up()
