@@ -11,6 +11,7 @@
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
+#include "cabinet/loc.h"
 #include "cabinet/sesiune.h"
 #include "core/cheie.h"
 #include "core/motive.h"
@@ -50,9 +51,9 @@ sock_t asculta_sau_asteapta(int port, Stare& refuz) {
 // The names tests read from the program instead of copying them: with
 // "--apeluri" the calls and kinds OLVI_DEFECTE takes ("apel muta",
 // "fel ocupat"), with "--campuri" the card's fields in their order, one a
-// line, with "--motive" every refusal's identifier and text. 0 when
+// line, with "--motive" every refusal's identifier and text. False when
 // `optiune` is none of them (it is then a cabinet's path).
-int spune_nume(const std::string& optiune) {
+bool spune_nume(const std::string& optiune) {
   std::string text;
   if (optiune == "--apeluri") {
     for (const Numit<Apel>& a : NUME_APELURI) text += std::string("apel ") + a.nume + "\n";
@@ -63,10 +64,10 @@ int spune_nume(const std::string& optiune) {
     // The reasons' table, for the tests that hold the page's texts to it.
     for (const RandMotiv& r : MOTIVE) text += std::string(r.eroare) + "\t" + r.text + "\n";
   } else {
-    return 0;
+    return false;
   }
   p_scrie_consola(text);
-  return 1;
+  return true;
 }
 
 // The first port after `port` that can be taken now, so that the one
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
     p_scrie_consola("Nu pot face folderul " + ACTE + "\n");
     return 1;
   }
+  // A property of the folder for as long as the program runs.
+  LOC = loc_folder(ROOT);
 
   Stare unic = p_singura_copie(port);
   if (unic.fel == Fel::EXISTA) return deja_pornita(port);

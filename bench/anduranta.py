@@ -35,7 +35,6 @@ import shutil
 import socket
 import secrets
 import statistics
-import subprocess
 import sys
 import threading
 import time
@@ -44,6 +43,7 @@ import urllib.parse
 AICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(AICI, "..", "tools"))
 sys.path.insert(0, AICI)
+from proces import Proces  # noqa: E402
 from amprenta import amprenta as fnv  # noqa: E402
 import genereaza  # noqa: E402
 
@@ -58,7 +58,6 @@ CHEIE = secrets.token_hex(32)
 
 class Server:
     def __init__(self, binar, root, work):
-        self.port = liber()
         self.work = work
         self.disc = os.path.join(work, "disc")
         self.export = os.path.join(work, "export")
@@ -67,21 +66,17 @@ class Server:
             os.makedirs(d, exist_ok=True)
         stub(os.path.join(work, "alege"), "echo '%s'\n" % self.export)
         stub(os.path.join(work, "deschide"), "exit 0\n")
-        env = dict(os.environ, OLVI_FARA_FEREASTRA="1", TMPDIR=self.tmp, OLVI_CHEIE=CHEIE,
-                   XDG_RUNTIME_DIR=self.tmp,
-                   OLVI_DISCURI="E|USB|SOAK|" + self.disc,
-                   OLVI_ALEGE=os.path.join(work, "alege"),
-                   OLVI_DESCHIDE=os.path.join(work, "deschide"))
-        env.pop("OLVI_DEFECTE", None)
-        self.proc = subprocess.Popen([binar, root, str(self.port)], env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(600):
-            try:
-                if cerere(self.port, "GET", "/api/versiune")[0] == 200:
-                    return
-            except OSError:
-                time.sleep(0.05)
-        raise SystemExit("the server did not start")
+        # Natively always: /proc is read for the measures.
+        self.p = Proces(root, key=CHEIE, run=self.tmp, bin=binar, wine="", out=os.devnull, env={
+            "TMPDIR": self.tmp, "OLVI_DISCURI": "E|USB|SOAK|" + self.disc,
+            "OLVI_ALEGE": os.path.join(work, "alege"),
+            "OLVI_DESCHIDE": os.path.join(work, "deschide"), "OLVI_DEFECTE": None})
+        try:
+            self.p.start()
+        except RuntimeError:
+            raise SystemExit("the server did not start")
+        self.port = self.p.port
+        self.proc = self.p.proc
 
     def masura(self):
         """Resident memory (KiB), open descriptors, threads."""
@@ -94,22 +89,7 @@ class Server:
         return int(st["VmRSS"].split()[0]), int(st["VmHWM"].split()[0]), fds, int(st["Threads"])
 
     def opreste(self):
-        try:
-            cerere(self.port, "GET", "/api/iesire")
-        except OSError:
-            pass
-        try:
-            self.proc.wait(60)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-
-
-def liber():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    p = s.getsockname()[1]
-    s.close()
-    return p
+        self.p.stop(timeout=60)
 
 
 def stub(path, body):

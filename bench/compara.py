@@ -29,7 +29,6 @@ import importlib.util
 import json
 import os
 import re
-import secrets
 import shutil
 import socket
 import subprocess
@@ -39,6 +38,8 @@ import time
 import urllib.parse
 
 AICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(AICI, "..", "tools"))
+from proces import Proces, exchange, free_port, win_path  # noqa: E402
 
 # Every route of the two tables; the session must reach each one.
 RUTE_GET = [
@@ -97,14 +98,8 @@ GEN = incarca_generatorul()
 
 
 def port_liber(luate):
-    while True:
-        s = socket.socket()
-        s.bind(("127.0.0.1", 0))
-        p = s.getsockname()[1]
-        s.close()
-        # Same number of digits for both servers keeps console lines alike.
-        if p not in luate and p >= 10000:
-            return p
+    # Same number of digits for both servers keeps console lines alike.
+    return free_port(luate, 10000)
 
 
 # ------------------------------------------------------------------ cabinet
@@ -233,10 +228,6 @@ def fa_cabinetul(dest, n, seed):
 
 # ------------------------------------------------------------------- server
 
-def win_path(p):
-    return "Z:" + p.replace("/", "\\")
-
-
 # Under wine each server has a prefix of its own, with the drive P: mapped to
 # its area: the cabinet is P:\cabinet for both, and the phone folder, the
 # backups, C: and the temporary folder stay apart.
@@ -285,17 +276,17 @@ class Server:
         self.prefix = prefix
         # Folders outside the area that the comparison also looks at.
         self.alte = {}
-        self.proc = None
-        self.env = dict(os.environ)
-        self.env["OLVI_FARA_FEREASTRA"] = "1"
-        # The launch key, whose cookie every request carries (a build from
-        # before the key ignores both), and a private folder for the note
-        # of its address, outside the compared area.
-        self.cheie = secrets.token_hex(32)
-        self.env["OLVI_CHEIE"] = self.cheie
+        # The process (tools/proces): its launch key, whose cookie every
+        # request carries (a build from before the key ignores both), and a
+        # private folder for the note of its address, outside the compared
+        # area. The command names the cabinet as this area's drive sees it.
         run = os.path.join(os.path.dirname(baza), "run-" + eticheta)
         os.makedirs(run, mode=0o700, exist_ok=True)
-        self.env["XDG_RUNTIME_DIR"] = run
+        self.p = Proces(self.root, port=port, run=run, bin=self.binar,
+                        wine=os.environ.get("OLVI_WINE", "wine") if wine else "",
+                        out=os.path.join(baza, "consola.txt"), err=os.path.join(baza, "erori.txt"))
+        self.cheie = self.p.key
+        self.env = self.p.env
         for d in [self.tmp, self.stub, self.export] + list(self.discuri.values()):
             os.makedirs(d, exist_ok=True)
         # Disk G cannot take a backup root: a file holds its name.
@@ -344,32 +335,23 @@ class Server:
             return LITERA_WINE + ":" + p[len(self.baza):].replace("/", "\\")
         return win_path(p)
 
+    @property
+    def proc(self):
+        return self.p.proc
+
     def comanda(self, args):
-        if self.wine:
-            return [os.environ.get("OLVI_WINE", "wine"), self.binar] + args
-        return [self.binar] + args
+        return self.p.command(args)
 
     def porneste(self):
-        self.out = open(os.path.join(self.baza, "consola.txt"), "wb")
-        self.err = open(os.path.join(self.baza, "erori.txt"), "wb")
-        self.proc = subprocess.Popen(
-            self.comanda([self.cale_server(self.root), str(self.port)]), env=self.env,
-            stdout=self.out, stderr=self.err, stdin=subprocess.DEVNULL)
+        self.p.args = [self.cale_server(self.root), str(self.port)]
+        self.p.spawn()
 
     def asteapta(self, timeout=120):
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.proc.poll() is not None:
-                raise RuntimeError("serverul %s s-a oprit la pornire (cod %s)"
-                                   % (self.eticheta, self.proc.returncode))
-            try:
-                r = self.trimite(b"GET /api/versiune HTTP/1.1\r\n\r\n", timeout=5)
-                if r.startswith(b"HTTP/1.1 200"):
-                    return
-            except OSError:
-                pass
-            time.sleep(0.05)
-        raise RuntimeError("serverul %s nu a pornit" % self.eticheta)
+        try:
+            self.p.wait_up(timeout)
+        except RuntimeError as e:
+            raise RuntimeError("serverul %s nu a pornit (%s, cod %s)"
+                               % (self.eticheta, e, self.proc.poll()))
 
     def cere(self, date, inchide=False):
         """One request of the session. A server that has died or hangs gives
@@ -390,41 +372,16 @@ class Server:
         return date[:i + 2] + b"Cookie: olvi=" + self.cheie.encode() + b"\r\n" + date[i + 2:]
 
     def trimite(self, date, inchide=False, timeout=120):
-        s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
-        try:
-            date = self.cu_cheie(date)
-            if date:
-                s.sendall(date)
-            if inchide:
-                s.shutdown(socket.SHUT_WR)
-            parti = []
-            while True:
-                try:
-                    b = s.recv(1 << 20)
-                except ConnectionResetError:
-                    parti.append(b"<RST>")
-                    break
-                if not b:
-                    break
-                parti.append(b)
-            return b"".join(parti)
-        finally:
-            s.close()
+        return exchange(self.port, self.cu_cheie(date), timeout, reset_mark=b"<RST>",
+                        shut=inchide)
 
     def opreste(self, timeout=60):
         """Waits for the end that /api/iesire asked for; kills a server that
         does not end. Returns the exit code."""
         if self.proc is None:
             return None
-        try:
-            rc = self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            rc = "ucis"
-        self.out.close()
-        self.err.close()
-        return rc
+        rc = self.p.stop(ask=False, timeout=timeout)
+        return "ucis" if rc is None else rc
 
     def ruleaza_separat(self, args, timeout=120):
         """A short second process of the same binary (start-up cases)."""

@@ -19,13 +19,12 @@
 // (until its card is drawn).
 
 import { createRequire } from 'node:module';
-import { spawn, execFileSync } from 'node:child_process';
-import crypto from 'node:crypto';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { startOlvi } from '../tools/proces.mjs';
 
 const AICI = path.dirname(fileURLToPath(import.meta.url));
 const REPO = path.join(AICI, '..');
@@ -50,17 +49,6 @@ function argumente() {
   return a;
 }
 
-function portLiber() {
-  return new Promise((ok, fail) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => ok(port));
-    });
-    s.on('error', fail);
-  });
-}
-
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const d of (process.env.PATH || '').split(':')) {
@@ -81,32 +69,18 @@ async function pornesteServer(bin, pagina, cabinet, lucru) {
   // The text-reading engine's folder, as it ships beside the program.
   const ocr = path.join(path.dirname(pagina), 'ocr');
   if (fs.existsSync(path.join(ocr, 'motor.mjs'))) fs.symlinkSync(ocr, path.join(dir, 'ocr'), 'dir');
-  const port = await portLiber();
   // The launch key: node's requests carry its cookie, and each browser
   // context is given it before the page loads (no redirect is measured).
-  const cheie = crypto.randomBytes(32).toString('hex');
   const run = fs.mkdtempSync(path.join(lucru, 'run-'));
-  const copil = spawn(path.join(dir, 'olvi'), [cabinet, String(port)], {
-    env: { ...process.env, OLVI_CHEIE: cheie, XDG_RUNTIME_DIR: run, OLVI_FARA_FEREASTRA: '1', OLVI_DESCHIDE: '/bin/true', OLVI_ALEGE: '/bin/false' },
-    stdio: 'ignore',
+  const srv = await startOlvi(path.join(dir, 'olvi'), cabinet, {
+    run,
+    env: { OLVI_DESCHIDE: '/bin/true', OLVI_ALEGE: '/bin/false' },
   });
-  const base = `http://127.0.0.1:${port}`;
-  const cere = (u) => fetch(u, { headers: { Cookie: `olvi=${cheie}` } });
-  for (let i = 0; ; i++) {
-    try {
-      if ((await cere(`${base}/api/versiune`)).ok) break;
-    } catch {
-      /* not up yet */
-    }
-    if (copil.exitCode !== null || i > 600) throw new Error('the server did not start');
-    await new Promise((r) => setTimeout(r, 100));
-  }
   return {
-    base,
-    cheie,
+    base: srv.base,
+    cheie: srv.key,
     async opreste() {
-      await cere(`${base}/api/iesire`).catch(() => {});
-      await new Promise((r) => (copil.exitCode !== null ? r() : copil.once('exit', r)));
+      await srv.stop();
       fs.rmSync(dir, { recursive: true, force: true });
       fs.rmSync(run, { recursive: true, force: true });
     },

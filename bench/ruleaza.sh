@@ -40,8 +40,7 @@ NGINX_PID=
 oprire() {
   for s in "${SERVERE[@]:-}"; do
     [ -n "$s" ] || continue
-    curl -s -b olvi=$OLVI_CHEIE -m 5 "http://127.0.0.1:${s#*:}/api/iesire" >/dev/null 2>&1 || true
-    for _ in $(seq 50); do kill -0 "${s%%:*}" 2>/dev/null || break; sleep 0.1; done
+    python3 "$PROCES" stop "${s#*:}" "${s%%:*}" || true
   done
   SERVERE=()
   if [ -n "$NGINX_PID" ]; then kill "$NGINX_PID" 2>/dev/null || true; wait "$NGINX_PID" 2>/dev/null || true; NGINX_PID=; fi
@@ -49,25 +48,23 @@ oprire() {
 }
 trap oprire EXIT
 
-# Starts a server on a cabinet; extra environment as "VAR=value" words.
+# Starts a server on a cabinet; extra environment as "VAR=value" words
+# (tools/proces.py starts it, waits for it and stops it, as the tests do).
+PROCES=$RADACINA/tools/proces.py
+export OLVI_BIN=$OLVI
+unset OLVI_WINE
 porneste() {  # cabinet port [VAR=value...]
-  local cab=$1 port=$2
+  local cab=$1 port=$2 pid
   shift 2
-  env OLVI_FARA_FEREASTRA=1 "$@" "$OLVI" "$cab" "$port" >"$WORK/olvi-$port.log" 2>&1 &
-  local pid=$!
+  pid=$(python3 "$PROCES" start "$cab" "$port" "$WORK/olvi-$port.log" "$@") \
+    || { echo "serverul de pe $port nu porneste"; exit 1; }
   SERVERE+=("$pid:$port")
-  for _ in $(seq 100); do
-    curl -s -b olvi=$OLVI_CHEIE -m 1 "http://127.0.0.1:$port/api/versiune" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  echo "serverul de pe $port nu porneste"; exit 1
 }
 opreste() {  # port
   local port=$1 rest=()
   for s in "${SERVERE[@]}"; do
     if [ "${s#*:}" = "$port" ]; then
-      curl -s -b olvi=$OLVI_CHEIE -m 5 "http://127.0.0.1:$port/api/iesire" >/dev/null || true
-      for _ in $(seq 50); do kill -0 "${s%%:*}" 2>/dev/null || break; sleep 0.1; done
+      python3 "$PROCES" stop "$port" "${s%%:*}"
     else
       rest+=("$s")
     fi

@@ -9,13 +9,12 @@
 //                                          PAGINI scanned pages, default 12)
 // Needs page/node_modules (npm ci) and a built page (npm run build).
 
-import { spawn } from 'node:child_process';
-import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
+import { startOlvi } from '../tools/proces.mjs';
 
 const AICI = path.dirname(fileURLToPath(import.meta.url));
 const PAGE = path.join(AICI, '..', 'page');
@@ -80,36 +79,19 @@ async function porneste(root, port) {
   fs.symlinkSync(path.join(PAGE, 'dist', 'ocr'), path.join(dir, 'ocr'), 'dir');
   // The launch key: node's requests carry its cookie; a page is given it
   // before it loads (no redirect is measured).
-  const cheie = crypto.randomBytes(32).toString('hex');
   const run = path.join(WORK, `run-${port}`);
   fs.mkdirSync(run, { mode: 0o700 });
-  const child = spawn(path.join(dir, 'olvi'), [root, String(port)], {
-    env: { ...process.env, OLVI_CHEIE: cheie, XDG_RUNTIME_DIR: run, OLVI_FARA_FEREASTRA: '1' },
-    stdio: 'ignore',
-  });
-  const base = `http://127.0.0.1:${port}`;
-  const cere = (u, opt = {}) => fetch(u, { ...opt, headers: { Cookie: `olvi=${cheie}` } });
-  for (let i = 0; ; i++) {
-    try {
-      if ((await cere(`${base}/api/versiune`)).ok) break;
-    } catch {
-      /* not yet */
-    }
-    if (i > 200) throw new Error('server did not start');
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  servere.push(child);
+  const srv = await startOlvi(path.join(dir, 'olvi'), root, { port, run });
+  servere.push(srv);
+  const { base, key: cheie } = srv;
   return {
     base,
-    fetch: cere,
+    fetch: srv.fetch,
     async deschide(page) {
       await page.context().addCookies([{ name: 'olvi', value: cheie, url: base, httpOnly: true, sameSite: 'Strict' }]);
       await page.goto(base);
     },
-    async stop() {
-      await cere(`${base}/api/iesire`).catch(() => {});
-      await new Promise((r) => child.once('exit', r));
-    },
+    stop: () => srv.stop(),
   };
 }
 
@@ -163,7 +145,7 @@ async function viteza() {
   }
   await p0.close();
   // Text-layer PDFs of one page each.
-  const { PDFDocument, StandardFonts } = require('pdf-lib');
+  const { PDFDocument, StandardFonts } = require('@cantoo/pdf-lib');
   for (let i = 0; i < 60; i++) {
     const d = await PDFDocument.create();
     const f = await d.embedFont(StandardFonts.Helvetica);
@@ -311,7 +293,7 @@ try {
   if (PAGINI > 0) await viteza();
   await cabinet();
 } finally {
-  for (const c of servere) if (c.exitCode === null) c.kill();
+  for (const c of servere) c.kill();
   await browser.close();
   if (!process.env.OLVI_BENCH_PASTREAZA) fs.rmSync(WORK, { recursive: true, force: true });
 }

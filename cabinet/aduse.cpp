@@ -81,10 +81,12 @@ bool adus_incape(const std::string& nume, const std::string& orig) {
 
 // As for the cards: a register that could not be read is not written over
 // (s.aduse_citite).
-int aduse_citeste(Sesiune& s) {
+bool aduse_citeste(Sesiune& s) {
   RegistruAduse& ad = s.aduse;
   ad.goleste();
-  Fisier f(deschide_registru(fisier_aduse(), s.aduse_citite));
+  Registru r = deschide_registru(fisier_aduse());
+  s.aduse_citite = r.citit;
+  Fisier f = std::move(r.f);
   if (!f) return s.aduse_citite;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE);
@@ -97,18 +99,18 @@ int aduse_citeste(Sesiune& s) {
   if (p_ferror(f.get())) {
     s.aduse_citite = false;
     ad.goleste();
-    return 0;
+    return false;
   }
   // One copy name, one original. A name that a later row holds again was
   // reused after its copy had gone: the later row is the copy on disk.
   std::unordered_set<std::string> vazute;
   for (size_t i = ad.size(); i-- > 0;)
     if (!ad[i].nume().empty() && !vazute.insert(ad[i].nume()).second) ad.omoara(ad[i]);
-  return 1;
+  return true;
 }
 
-int aduse_scrie(Sesiune& s) {
-  if (!s.aduse_citite) return 0;
+bool aduse_scrie(Sesiune& s) {
+  if (!s.aduse_citite) return false;
   std::string t;
   for (const Adus& a : s.aduse) {
     if (a.nume().empty()) continue;
@@ -117,5 +119,5 @@ int aduse_scrie(Sesiune& s) {
     t += a.orig();
     t += '\n';
   }
-  return scrie_sigur(fisier_aduse(), t) ? 1 : 0;
+  return static_cast<bool>(scrie_sigur(fisier_aduse(), t));
 }

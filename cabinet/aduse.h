@@ -70,9 +70,9 @@ const Adus* adus_cu_orig(Sesiune& s, const std::string& orig);
 // byte-order mark leading the name, each within its field.
 bool adus_incape(const std::string& nume, const std::string& orig);
 
-// Loads the register into s.aduse. 0 when "aduse.txt" is there but could
-// not be read: the register is then empty and aduse_scrie refuses until a
-// load succeeds.
-int aduse_citeste(Sesiune& s);
-// 1 when the register was written.
-int aduse_scrie(Sesiune& s);
+// Loads the register into s.aduse. False when "aduse.txt" is there but
+// could not be read: the register is then empty and aduse_scrie refuses
+// until a load succeeds.
+bool aduse_citeste(Sesiune& s);
+// True when the register was written.
+bool aduse_scrie(Sesiune& s);

@@ -54,71 +54,73 @@ std::string amprenta_hex(uint64_t h) {
   return s;
 }
 
-int calculeaza_amprenta(const std::string& cale, std::string& out) {
+bool calculeaza_amprenta(const std::string& cale, std::string& out) {
   Fisier f(p_fopen(cale, "rb"));
-  if (!f) return 0;
+  if (!f) return false;
   std::unique_ptr<unsigned char[]> buf(new unsigned char[BLOC]);
   uint64_t h = FNV_START;
   size_t n;
   while ((n = p_citeste(f.get(), buf.get(), BLOC)) > 0) h = fnv_adauga(h, buf.get(), n);
   // A read cut short would give another content's fingerprint, and the
   // register would keep it for the file's size and time.
-  if (p_ferror(f.get())) return 0;
+  if (p_ferror(f.get())) return false;
   out = amprenta_hex(h);
-  return 1;
+  return true;
 }
 
 // Cached fingerprint of `rel`: the stored value when the first row for the
 // path has the same size and time; else computed from `cale` and stored
-// (row updated or appended, s.amprente_schimbate set). 0 when it must be computed
+// (row updated or appended, s.amprente_schimbate set). False when it must be computed
 // and the file cannot be read, or is only in the cloud and `din_nor` is
 // not set (reading it would download it: a listing would download the
 // whole cabinet); the rows are then unchanged. A path a row cannot hold
 // (a tab or a line break in a name, more than 699 bytes) is never stored:
 // it would come back as another path, never found again.
-int amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
+bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out, bool din_nor) {
   Amp* r = s.amprente.cauta(rel);
   if (r && r->marime == marime && r->modificat == modificat) {
     out = r->valoare;
-    return 1;
+    return true;
   }
   // Only the attributes are asked, and only for a file that must be read.
-  if (!din_nor && p_doar_in_nor(cale)) return 0;
+  if (!din_nor && p_doar_in_nor(cale)) return false;
   if (rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
     return calculeaza_amprenta(cale, out);
   if (r) {
     Amp& a = *r;
     std::string v;
-    if (!calculeaza_amprenta(cale, v)) return 0;
+    if (!calculeaza_amprenta(cale, v)) return false;
     a.marime = marime;
     a.modificat = modificat;
     a.valoare = v;
     s.amprente_schimbate = true;
     out = v;
-    return 1;
+    return true;
   }
   std::string v;
-  if (!calculeaza_amprenta(cale, v)) return 0;
+  if (!calculeaza_amprenta(cale, v)) return false;
   s.amprente.adauga(taie(rel, MAX_CALE_AMP), marime, modificat, v);
   s.amprente_schimbate = true;
   out = v;
-  return 1;
+  return true;
 }
 
-int amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
+bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out) {
   const Amp* a = s.amprente.cauta(rel);
-  if (!a || a->marime != marime || a->modificat != modificat) return 0;
+  if (!a || a->marime != marime || a->modificat != modificat) return false;
   out = a->valoare;
-  return 1;
+  return true;
 }
 
 // A cache that could not be read is not written over (s.amprente_citite):
 // its rows would go.
 void amprente_citeste(Sesiune& s) {
   s.amprente.goleste();
-  Fisier f(deschide_registru(fisier_amprente(), s.amprente_citite));
+  Registru r = deschide_registru(fisier_amprente());
+  s.amprente_citite = r.citit;
+  Fisier f = std::move(r.f);
   if (!f) return;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE);

@@ -75,16 +75,16 @@ struct Sesiune;
 // Folds bytes into a running FNV-1a value.
 uint64_t fnv_adauga(uint64_t h, const unsigned char* p, size_t n);
 std::string amprenta_hex(uint64_t h);
-int calculeaza_amprenta(const std::string& cale, std::string& out);
+bool calculeaza_amprenta(const std::string& cale, std::string& out);
 // The cached fingerprint of `rel` through the session's register (see
 // amprente.cpp). A file only in the cloud (p_doar_in_nor) is not read to
 // compute one, unless `din_nor`: the user asked for that one document, and
 // downloading it is what he wants.
-int amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
+bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out, bool din_nor = false);
 // The stored fingerprint of `rel` when its row has this size and time;
-// never reads the file. 0 when there is no such row.
-int amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
+// never reads the file. False when there is no such row.
+bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out);
 // Loads "amprente.txt" into s.amprente; one that is there but cannot be
 // read is then not written over.

@@ -82,7 +82,7 @@ std::string blocare_text(const Detinator& d) {
          std::to_string(d.reimprospatat) + "\n";
 }
 
-int blocare_din_text(std::string_view text, Detinator& d) {
+bool blocare_din_text(std::string_view text, Detinator& d) {
   text = fara_bom(text);
   size_t sf = text.find_first_of("\r\n");
   if (sf != std::string_view::npos) text = text.substr(0, sf);
@@ -97,12 +97,12 @@ int blocare_din_text(std::string_view text, Detinator& d) {
   Detinator r;
   if (c.size() != 6 || c[0].empty() || !numar64(c[2], pid) || pid > 0x7fffffff ||
       !numar64(c[3], r.pornit) || !numar64(c[4], r.deschis) || !numar64(c[5], r.reimprospatat))
-    return 0;
+    return false;
   r.calculator = std::string(c[0]);
   r.utilizator = std::string(c[1]);
   r.pid = static_cast<int>(pid);
   d = std::move(r);
-  return 1;
+  return true;
 }
 
 Decizie blocare_decide(bool ocupat, const Detinator* vechi, const std::string& calculator,
@@ -178,7 +178,7 @@ bool ia(bool era_cititor) {
 
 void blocare_ia() { ia(false); }
 
-int blocare_reia() { return DOAR_CITIRE && ia(true) ? 1 : 0; }
+bool blocare_reia() { return DOAR_CITIRE && ia(true); }
 
 void blocare_verifica() {
   if (DOAR_CITIRE || !BLOCARE.pierdut) return;

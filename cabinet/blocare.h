@@ -29,7 +29,7 @@ constexpr size_t MAX_TEXT_BLOCARE = 4096;
 // "calculator\tutilizator\tpid\tpornit\tdeschis\treimprospatat\n", and
 // back; 0 when the text holds no such line (an empty file: nobody).
 std::string blocare_text(const Detinator& d);
-int blocare_din_text(std::string_view text, Detinator& d);
+bool blocare_din_text(std::string_view text, Detinator& d);
 
 enum class Decizie {
   TIN,     // nobody holds the cabinet: this program takes it
@@ -54,7 +54,7 @@ void blocare_ia();
 // line grew old), this program takes the cabinet and writes from now on
 // (1; the caller then does the start-up work it left out); else (0) it
 // reads the holder's line again.
-int blocare_reia();
+bool blocare_reia();
 // Between requests: a lost lock turns this program into a reader.
 void blocare_verifica();
 // At a clean stop: the line is emptied and the lock let go.

@@ -113,14 +113,14 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
 
 // Walks the code's steps from ACTE, matching the first folder of each
 // numbered listing whose position equals the step. 1 and the full path in
-// `out`; 0 when a step matches no folder or is not made of digits (then
+// `out`; false when a step matches no folder or is not made of digits (then
 // before any folder is listed). Renumbers every folder it lists.
 namespace {
 
-int cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
+bool cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
   out = ACTE;
   std::string c = taie(cod, MAX_COD);
-  if (!cod_din_cifre(c)) return 0;
+  if (!cod_din_cifre(c)) return false;
   std::vector<Intrare> lista;
   size_t inceput = 0;
   while (inceput <= c.size()) {
@@ -130,26 +130,26 @@ int cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
     inceput = punct + 1;
     if (bucata.empty()) continue;
     int dorit = ca_atoi(bucata);
-    if ((s ? citeste_numerotat(*s, out, lista) : citeste_numerotat(out, lista)) == 0) return 0;
+    if ((s ? citeste_numerotat(*s, out, lista) : citeste_numerotat(out, lista)) == 0) return false;
     const Intrare* gasit = nullptr;
     for (const Intrare& e : lista)
       if (e.e_folder && numar_intrare(e) == dorit) {
         gasit = &e;
         break;
       }
-    if (!gasit) return 0;
+    if (!gasit) return false;
     out = uneste(out, gasit->nume);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace
 
-int cale_din_cod(const std::string& cod, std::string& out) {
+bool cale_din_cod(const std::string& cod, std::string& out) {
   return cale_din_cod_cu(nullptr, cod, out);
 }
 
-int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
+bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
   return cale_din_cod_cu(&s, cod, out);
 }
 
@@ -159,24 +159,24 @@ int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
 // and saved when it changed. 0 for folders (flag set), unreadable files and
 // a copy whose original is there but cannot be opened (the copy's own key
 // would name another card).
-int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder) {
+bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* e_folder) {
   cheie.clear();
-  if (e_folder) *e_folder = 0;
+  if (e_folder) *e_folder = false;
   std::string r = rel;
   if (const Adus* a = adus_dupa_rel(s, rel)) {
-    int original = se_deschide_sau_lipseste(cale_completa(a->orig()));
-    if (original < 0) return 0;
-    if (original) r = a->orig();
+    Prezenta original = se_deschide_sau_lipseste(cale_completa(a->orig()));
+    if (original == Prezenta::NEDESCHIS) return false;
+    if (original == Prezenta::ESTE) r = a->orig();
   }
   std::string cale = cale_completa(r);
   if (este_folder(cale)) {
-    if (e_folder) *e_folder = 1;
-    return 0;
+    if (e_folder) *e_folder = true;
+    return false;
   }
   std::string cod = cod_din_cale(r, false);
   if (!cod.empty()) {
     cheie = cheie_cod(cod).text();
-    return 1;
+    return true;
   }
   amprente_citeste(s);
   int64_t marime = 0, modificat = 0;
@@ -184,13 +184,13 @@ int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_
   if (!p_info(cale, &marime, &modificat)) {
     // Without size and time the register cannot vouch for a stored value:
     // the content decides.
-    if (!calculeaza_amprenta(cale, v)) return 0;
+    if (!calculeaza_amprenta(cale, v)) return false;
   } else if (!amprenta(s, r, cale, marime, modificat, v, true)) {
-    return 0;
+    return false;
   }
   amprente_scrie(s);
   cheie = cheie_amprenta(v).text();
-  return 1;
+  return true;
 }
 
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {

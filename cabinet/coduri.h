@@ -47,16 +47,16 @@ std::string cod_copil(const std::string& cod, const Intrare& e);
 // Code of a relative path ("" when none). `folder`: the last component is
 // a folder.
 std::string cod_din_cale(const std::string& rel, bool folder);
-// 1 and the full path of the archive folder carrying the code; 0 when a
+// True and the full path of the archive folder carrying the code; false when a
 // step matches no folder, or the code holds anything but digits and dots.
-int cale_din_cod(const std::string& cod, std::string& out);
+bool cale_din_cod(const std::string& cod, std::string& out);
 // The same for a request: the cards follow what it numbers on the way
 // (citeste_numerotat with the session).
-int cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
-// 1 and the card key of the document at `rel`; 0 for folders (`e_folder`
+bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
+// True and the card key of the document at `rel`; false for folders (`e_folder`
 // set) and documents that cannot be found or read. Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
-int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder);
+bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* e_folder);
 // citeste_numerotat for a request: the cards follow what the numbering
 // renames (a document dropped into the folder with its card under its
 // fingerprint, or the numbered documents below a folder dropped there),

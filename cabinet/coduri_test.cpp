@@ -215,7 +215,7 @@ TEST_F(Chei, KeyFollowsThePlace) {
   for (const Caz& c : cazuri) {
     SCOPED_TRACE(c.rel);
     std::string cheie = "vechi";
-    int folder = 7;
+    bool folder = true;
     EXPECT_EQ(cheie_pentru(s, c.rel, cheie, &folder), c.rez);
     if (c.rez) {
       EXPECT_EQ(cheie, c.cheie);

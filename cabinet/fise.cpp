@@ -97,8 +97,7 @@ namespace {
 // file is there but cannot be read whole; `r` is then empty.
 bool incarca_fise(const std::string& cale, RegistruFise& r) {
   r.goleste();
-  bool citit = true;
-  Fisier fis(deschide_registru(cale, citit));
+  auto [fis, citit] = deschide_registru(cale);
   if (!fis) return citit;
   std::string text;
   {
@@ -149,22 +148,22 @@ bool converteste_vechi(RegistruFise& r) {
 // conversion changed a card, so the file is rewritten at most once. Only
 // a load that read the whole file (or found none) lets the store be
 // written back (s.fise_citite): the cards it could not read would be lost.
-int date_citeste(Sesiune& s) {
+bool date_citeste(Sesiune& s) {
   s.fise_citite = incarca_fise(fisier_date(), s.fise);
   s.fise_incarcate = true;
   if (!s.fise_citite) return 0;
   if (converteste_vechi(s.fise)) date_scrie(s);
-  return 1;
+  return true;
 }
 
-int fise_citeste_copie(const std::string& cale, RegistruFise& r) {
-  if (!incarca_fise(cale, r)) return 0;
+bool fise_citeste_copie(const std::string& cale, RegistruFise& r) {
+  if (!incarca_fise(cale, r)) return false;
   converteste_vechi(r);
-  return 1;
+  return true;
 }
 
-int date_scrie(Sesiune& s) {
-  if (!s.fise_citite) return 0;
+bool date_scrie(Sesiune& s) {
+  if (!s.fise_citite) return false;
   std::string t;
   for (const Fisa& f : s.fise) {
     if (f.cheie().empty()) continue;
@@ -176,7 +175,7 @@ int date_scrie(Sesiune& s) {
     t += '\n';
   }
   // scrie_sigur writes "date.nou" beside "date.txt" and moves it over.
-  return scrie_sigur(fisier_date(), t) ? 1 : 0;
+  return static_cast<bool>(scrie_sigur(fisier_date(), t));
 }
 
 void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua) {
@@ -185,16 +184,16 @@ void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua) {
   if (Fisa* f = s.fise.cauta(veche)) fisa_recheie(s, f, noua);
 }
 
-int elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
+bool elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp) {
   std::string cod = cod_din_cale(rel, false);
-  if (cod.empty()) return 0;
+  if (cod.empty()) return false;
   cheie_cod = ::cheie_cod(cod).text();
-  if (!s.fise.cauta(cheie_cod)) return 0;
+  if (!s.fise.cauta(cheie_cod)) return false;
   std::string v;
-  if (!calculeaza_amprenta(cale, v)) return 0;
+  if (!calculeaza_amprenta(cale, v)) return false;
   cheie_amp = cheie_amprenta(v).text();
-  return 1;
+  return true;
 }
 
 Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,

@@ -188,18 +188,18 @@ class RegistruFise {
 
 struct Sesiune;
 
-// Loads the cards into the session (`s.fise`). 0 when "date.txt" is there
+// Loads the cards into the session (`s.fise`). False when "date.txt" is there
 // but could not be read: the store is then empty and date_scrie refuses
 // until a load succeeds.
-int date_citeste(Sesiune& s);
-int date_scrie(Sesiune& s);
+bool date_citeste(Sesiune& s);
+bool date_scrie(Sesiune& s);
 // Loads another file of the "date.txt" form (a sync tool's copy) into `r`,
-// converted as date_citeste converts, and never writes it. 0 when the file
+// converted as date_citeste converts, and never writes it. False when the file
 // is there but could not be read (`r` is then empty); a missing file gives
 // no cards.
-int fise_citeste_copie(const std::string& cale, RegistruFise& r);
+bool fise_citeste_copie(const std::string& cale, RegistruFise& r);
 void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua);
-int elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
+bool elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp);
 // First live card of the session's cards with the key, or nullptr.
 Fisa* fisa_dupa_cheie(Sesiune& s, const std::string& cheie);

@@ -8,7 +8,7 @@
 
 #include "core/stare.h"
 
-int este_folder(const std::string& cale) { return p_este_folder(cale); }
+bool este_folder(const std::string& cale) { return p_este_folder(cale); }
 
 Stare fa_folder(const std::string& cale) { return p_fa_folder(cale); }
 
@@ -16,7 +16,7 @@ FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare) {
   return p_fopen(cale, mod, stare);
 }
 
-int se_deschide(const std::string& cale) {
+bool se_deschide(const std::string& cale) {
   Fisier f(p_fopen(cale, "rb"));
   return f != nullptr;
 }
@@ -32,11 +32,11 @@ void sterge_neterminate(const std::string& folder) {
   for (const std::string& n : v) p_sterge_fisier(uneste(folder, n));
 }
 
-int se_deschide_sau_lipseste(const std::string& cale) {
+Prezenta se_deschide_sau_lipseste(const std::string& cale) {
   Stare s;
   Fisier f(p_fopen(cale, "rb", &s));
-  if (f) return 1;
-  return s.fel == Fel::LIPSA ? 0 : -1;
+  if (f) return Prezenta::ESTE;
+  return s.fel == Fel::LIPSA ? Prezenta::LIPSA : Prezenta::NEDESCHIS;
 }
 
 namespace {
@@ -89,12 +89,13 @@ FILE* din_temporar(const std::string& cale, bool& citit) {
 
 }  // namespace
 
-FILE* deschide_registru(const std::string& cale, bool& citit) {
+Registru deschide_registru(const std::string& cale) {
   Stare s;
-  FILE* f = p_fopen(cale, "rb", &s);
-  citit = f != nullptr || s.fel == Fel::LIPSA;
-  if (f || !citit) return f;
-  return din_temporar(cale, citit);
+  Registru r{Fisier(p_fopen(cale, "rb", &s))};
+  r.citit = r.f != nullptr || s.fel == Fel::LIPSA;
+  if (r.f || !r.citit) return r;
+  r.f.reset(din_temporar(cale, r.citit));
+  return r;
 }
 
 Stare redenumeste(const std::string& din, const std::string& in) {
@@ -157,7 +158,7 @@ Stare scrie_sigur(const std::string& tinta, const std::string& continut) {
   // A write that failed must not be taken for the register later: only
   // where the register is gone (a move that failed half-way) does the
   // temporary file stay, as its newest content.
-  if (!s && se_deschide_sau_lipseste(tinta) != 0) p_sterge_fisier(tmp);
+  if (!s && se_deschide_sau_lipseste(tinta) != Prezenta::LIPSA) p_sterge_fisier(tmp);
   return s;
 }
 

@@ -11,26 +11,31 @@
 
 // The platform's calls under the cabinet's names; the Stare results carry
 // the reason of a failure (platform/platform.h).
-int este_folder(const std::string& cale);
+bool este_folder(const std::string& cale);
 Stare fa_folder(const std::string& cale);
 FILE* deschide_fisier(const std::string& cale, const char* mod, Stare* stare = nullptr);
 // Existence test used throughout: the path opens for reading (folders don't).
-int se_deschide(const std::string& cale);
+bool se_deschide(const std::string& cale);
 // Whether a path that does not open for reading is really missing: a file
 // held by another program or one the user may not read is there all the
-// same. 1 when it opens, 0 when it is missing, -1 when it is there but
-// cannot be opened. An existence test whose "no" leads to an action (not
-// just to a refusal) asks this.
-int se_deschide_sau_lipseste(const std::string& cale);
-// Opens a technical file for loading. A missing file is an empty register
-// (nullptr, `citit` true); one that is there but cannot be opened gives
-// nullptr with `citit` false, and its loader then keeps its register from
-// being written over it. A missing file whose temporary file (cale_temporara)
+// same. ESTE when it opens, LIPSA when it is missing, NEDESCHIS when it is
+// there but cannot be opened. An existence test whose "no" leads to an
+// action (not just to a refusal) asks this.
+enum class Prezenta { ESTE, LIPSA, NEDESCHIS };
+Prezenta se_deschide_sau_lipseste(const std::string& cale);
+// A technical file opened for loading. A missing file is an empty register
+// (no `f`, `citit` true); one that is there but cannot be opened gives no
+// `f` and `citit` false, and its loader then keeps its register from being
+// written over it. A missing file whose temporary file (cale_temporara)
 // holds a whole write, as a replacing move cut on a FAT disk leaves, gets
 // that file back under its name and opens it; a temporary file that is
 // there but cannot be read or renamed counts as a register that cannot be
 // read.
-FILE* deschide_registru(const std::string& cale, bool& citit);
+struct [[nodiscard]] Registru {
+  Fisier f;
+  bool citit = true;
+};
+Registru deschide_registru(const std::string& cale);
 Stare redenumeste(const std::string& din, const std::string& in);
 // Copies a file, never over an existing one (EXISTA), and never leaves a
 // partial copy under the target's name: the copy is made beside it (as

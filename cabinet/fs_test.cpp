@@ -131,14 +131,15 @@ TEST_F(Primitive, AMissingRegisterIsTakenFromItsWholeTemporaryFile) {
       std::filesystem::remove(test_cabinet::P(tmp));
       if (c.are_temporar) std::ofstream(test_cabinet::P(tmp), std::ios::binary) << c.temporar;
       if (*c.plan) test_cabinet::defecte(c.plan);
-      bool citit = false;
-      Fisier f(deschide_registru(cale, citit));
+      Registru reg = deschide_registru(cale);
       p_defecte({});
-      EXPECT_EQ(f != nullptr, c.luat) << r << " " << c.temporar.size() << c.plan;
-      EXPECT_EQ(citit, c.citit) << r << " " << c.temporar.size() << c.plan;
+      EXPECT_EQ(reg.f != nullptr, c.luat) << r << " " << c.temporar.size() << c.plan;
+      EXPECT_EQ(reg.citit, c.citit) << r << " " << c.temporar.size() << c.plan;
       // What is not taken stays for a later start to find.
       EXPECT_EQ(std::filesystem::exists(test_cabinet::P(tmp)), c.are_temporar && !c.luat) << r;
-      if (c.luat) EXPECT_EQ(citeste(cale), c.temporar) << r;
+      if (c.luat) {
+        EXPECT_EQ(citeste(cale), c.temporar) << r;
+      }
     }
   }
 }

@@ -72,36 +72,36 @@ bool scrie(Sesiune& s) {
   return static_cast<bool>(scrie_sigur(cale_jurnal(), t));
 }
 
-// 1 when something is at `rel`, 0 when nothing is, -1 when that cannot be
-// told (a file there that cannot be opened).
-int acolo(const std::string& rel) {
+// ESTE when something is at `rel`, LIPSA when nothing is, NEDESCHIS when
+// that cannot be told (a file there that cannot be opened).
+Prezenta acolo(const std::string& rel) {
   std::string loc = cale_completa(rel);
-  if (este_folder(loc)) return 1;
+  if (este_folder(loc)) return Prezenta::ESTE;
   return se_deschide_sau_lipseste(loc);
 }
 
 // Applies, in order, every entry whose step happened: a re-key whose
 // document reached its new place and whose card still has the old key, a
 // card or row whose document is gone, rows whose folder was renamed; then
-// saves. 1 when nothing is left to save (saved, or nothing changed); 0
-// when a register cannot be read or written, or a place cannot be told.
-int aplica(Sesiune& s) {
-  if (!date_citeste(s) || !aduse_citeste(s)) return 0;
+// saves. True when nothing is left to save (saved, or nothing changed);
+// false when a register cannot be read or written, or a place cannot be told.
+bool aplica(Sesiune& s) {
+  if (!date_citeste(s) || !aduse_citeste(s)) return false;
   bool schimbat = false, aduse_schimbate = false, nestiut = false;
   // In order, as the handler did: a later move may take a freed place.
   for (NotaJurnal& nota : s.jurnal.note) {
     if (const auto* e = std::get_if<PasStergere>(&nota)) {
-      int a = acolo(e->deoparte);
-      int loc = a < 0 ? 0 : acolo(e->rel);
-      if (a < 0 || loc < 0) {
+      Prezenta a = acolo(e->deoparte);
+      Prezenta loc = a == Prezenta::NEDESCHIS ? Prezenta::LIPSA : acolo(e->rel);
+      if (a == Prezenta::NEDESCHIS || loc == Prezenta::NEDESCHIS) {
         nestiut = true;
         continue;
       }
-      if (a && !p_sterge_fisier(cale_completa(e->deoparte))) {
+      if (a == Prezenta::ESTE && !p_sterge_fisier(cale_completa(e->deoparte))) {
         nestiut = true;
         continue;
       }
-      if (loc) continue;  // it never moved aside: it keeps its card
+      if (loc == Prezenta::ESTE) continue;  // it never moved aside: it keeps its card
       if (Fisa* x = fisa_dupa_cheie(s, e->cheie)) {
         s.fise.recheie(*x, "");
         schimbat = true;
@@ -109,12 +109,12 @@ int aplica(Sesiune& s) {
       continue;
     }
     if (const auto* e = std::get_if<PasDisparitie>(&nota)) {
-      int a = acolo(e->rel);
-      if (a < 0) {
+      Prezenta a = acolo(e->rel);
+      if (a == Prezenta::NEDESCHIS) {
         nestiut = true;
         continue;
       }
-      if (a) continue;
+      if (a == Prezenta::ESTE) continue;
       if (Fisa* x = fisa_dupa_cheie(s, e->cheie)) {
         s.fise.recheie(*x, "");
         schimbat = true;
@@ -129,9 +129,9 @@ int aplica(Sesiune& s) {
       continue;
     }
     if (const auto* e = std::get_if<PasAduse>(&nota)) {
-      int a = acolo(e->loc);
-      if (a < 0) nestiut = true;
-      if (a <= 0) continue;
+      Prezenta a = acolo(e->loc);
+      if (a == Prezenta::NEDESCHIS) nestiut = true;
+      if (a != Prezenta::ESTE) continue;
       for (const Adus& r : s.aduse) {
         const std::string& o = r.orig();
         if (r.nume().empty() || o.compare(0, e->vechi.size(), e->vechi) != 0 ||
@@ -143,9 +143,9 @@ int aplica(Sesiune& s) {
       continue;
     }
     PasMutare& e = std::get<PasMutare>(nota);
-    int a = acolo(e.rel);
-    if (a < 0) nestiut = true;
-    if (a <= 0) continue;
+    Prezenta a = acolo(e.rel);
+    if (a == Prezenta::NEDESCHIS) nestiut = true;
+    if (a != Prezenta::ESTE) continue;
     if (!e.copie.empty()) {
       p_sterge_fisier(uneste(ADUSE, e.copie));
       if (const Adus* r = adus_dupa_rel(s, "masa/aduse/" + e.copie)) {
@@ -316,8 +316,7 @@ void jurnal_reia(Sesiune& s) {
   JurnalDeschis& j = s.jurnal;
   j.note.clear();
   j.ramase = 0;
-  bool citit = true;
-  Fisier f(deschide_registru(cale_jurnal(), citit));
+  auto [f, citit] = deschide_registru(cale_jurnal());
   // A journal that is there but cannot be read now is read before the next
   // request instead.
   j.necitit = !citit;

@@ -26,11 +26,11 @@ bool incape_rand(const std::string& nume, const std::string& rel) {
 // Writes `v` without the rows `fara` names and those whose entry is no
 // longer in the trash (one that is there but cannot be opened stays);
 // without `tot`, only when a row went.
-int scrie(const std::vector<LocCos>& v, const std::string& fara, bool tot) {
+bool scrie(const std::vector<LocCos>& v, const std::string& fara, bool tot) {
   std::string t;
   bool scos = false;
   for (const LocCos& l : v) {
-    if (l.nume == fara || !se_deschide_sau_lipseste(uneste(STERS, l.nume))) {
+    if (l.nume == fara || se_deschide_sau_lipseste(uneste(STERS, l.nume)) == Prezenta::LIPSA) {
       scos = true;
       continue;
     }
@@ -39,15 +39,17 @@ int scrie(const std::vector<LocCos>& v, const std::string& fara, bool tot) {
     t += l.rel;
     t += '\n';
   }
-  if (!tot && !scos) return 1;
-  return scrie_sigur(fisier_locuri(), t) ? 1 : 0;
+  if (!tot && !scos) return true;
+  return static_cast<bool>(scrie_sigur(fisier_locuri(), t));
 }
 
 }  // namespace
 
 std::vector<LocCos> locuri_cos_citeste(bool& citit) {
   std::vector<LocCos> v;
-  Fisier f(deschide_registru(fisier_locuri(), citit));
+  Registru r = deschide_registru(fisier_locuri());
+  citit = r.citit;
+  Fisier f = std::move(r.f);
   if (!f) return v;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE);
@@ -76,11 +78,11 @@ std::string loc_din_cos(const std::vector<LocCos>& v, const std::string& nume) {
   return "";
 }
 
-int loc_cos_noteaza(const std::string& nume, const std::string& rel) {
-  if (!incape_rand(nume, rel)) return 0;
+bool loc_cos_noteaza(const std::string& nume, const std::string& rel) {
+  if (!incape_rand(nume, rel)) return false;
   bool citit = true;
   std::vector<LocCos> v = locuri_cos_citeste(citit);
-  if (!citit) return 0;
+  if (!citit) return false;
   std::vector<LocCos> altele;
   for (LocCos& l : v)
     if (l.nume != nume) altele.push_back(std::move(l));
@@ -88,9 +90,9 @@ int loc_cos_noteaza(const std::string& nume, const std::string& rel) {
   return scrie(altele, "", true);
 }
 
-int loc_cos_uita(const std::string& nume) {
+bool loc_cos_uita(const std::string& nume) {
   bool citit = true;
   std::vector<LocCos> v = locuri_cos_citeste(citit);
-  if (!citit) return 0;
+  if (!citit) return false;
   return scrie(v, nume, false);
 }

@@ -24,10 +24,10 @@ std::string cod_folder_loc(const std::string& rel);
 std::string loc_din_cos(const std::vector<LocCos>& v, const std::string& nume);
 // Records that the document from `rel` lies in the trash as `nume` (a row
 // for that name before is replaced). Rows of entries no longer in the
-// trash go at the same time. 1 when written; a failure only loses the
+// trash go at the same time. True when written; a failure only loses the
 // place, which the caller does not report.
-int loc_cos_noteaza(const std::string& nume, const std::string& rel);
+bool loc_cos_noteaza(const std::string& nume, const std::string& rel);
 // The entry `nume` has left the trash (put back; "" after emptying): its
 // row goes, with those of entries no longer there. Writes only when a row
-// went; 1 unless that write failed.
-int loc_cos_uita(const std::string& nume);
+// went; true unless that write failed.
+bool loc_cos_uita(const std::string& nume);

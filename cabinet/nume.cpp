@@ -31,7 +31,7 @@ bool interzis(unsigned char c) {
 
 }  // namespace
 
-int este_an(const std::string& nume) {
+bool este_an(const std::string& nume) {
   return nume.size() == 4 && std::all_of(nume.begin(), nume.end(), cifra);
 }
 
@@ -65,14 +65,15 @@ std::string nume_afisat(const Intrare& e) {
   return e.nume.substr(rest);
 }
 
-int cmp_intrari(const Intrare& a, const Intrare& b) {
+std::strong_ordering cmp_intrari(const Intrare& a, const Intrare& b) {
   int na = numar_intrare(a);
   int nb = numar_intrare(b);
-  if ((na >= 0) != (nb >= 0)) return na >= 0 ? -1 : 1;
-  if (na >= 0 && na != nb) return na < nb ? -1 : 1;
+  // Numbered entries first, by number.
+  if ((na >= 0) != (nb >= 0))
+    return na >= 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+  if (na >= 0 && na != nb) return na <=> nb;
   // Byte order: std::string compares as unsigned bytes, like memcmp.
-  int c = a.nume.compare(b.nume);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return a.nume.compare(b.nume) <=> 0;
 }
 
 void sorteaza(std::vector<Intrare>& v) {
@@ -115,21 +116,21 @@ void nume_curat(std::string& s) {
   while (!s.empty() && (s.back() == '.' || s.back() == ' ')) s.pop_back();
 }
 
-int nume_bun(const std::string& s) {
-  if (s.empty() || s.size() > MAX_NUME_FOLDER) return 0;
-  if (s.back() == '.' || s.back() == ' ' || s.front() == ' ') return 0;
+bool nume_bun(const std::string& s) {
+  if (s.empty() || s.size() > MAX_NUME_FOLDER) return false;
+  if (s.back() == '.' || s.back() == ' ' || s.front() == ' ') return false;
   for (char c : s)
-    if (interzis(static_cast<unsigned char>(c))) return 0;
-  return 1;
+    if (interzis(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
-int nume_ascuns(const std::string& nume) {
-  if (nume.empty()) return 0;
+bool nume_ascuns(const std::string& nume) {
+  if (nume.empty()) return false;
   return nume[0] == '.' || nume[0] == '~' || egal_fara_caz(nume, "desktop.ini") ||
          egal_fara_caz(nume, "Thumbs.db");
 }
 
-int nume_rezervat(const std::string& nume) {
+bool nume_rezervat(const std::string& nume) {
   return nume.empty() || nume_ascuns(nume) || nume_dispozitiv(nume);
 }
 
@@ -152,8 +153,8 @@ std::string varianta(const std::string& nume, int n) {
   return stem + nr + ext;
 }
 
-int loc_ocupat(const std::string& folder, const std::string& nume) {
-  if (nume_rezervat(nume)) return 1;
+bool loc_ocupat(const std::string& folder, const std::string& nume) {
+  if (nume_rezervat(nume)) return true;
   // A folder does not open for reading and is no free name all the same. A
   // file that is there but does not open (another program holds it) is
   // met by the move or copy that never replaces it.
@@ -164,17 +165,17 @@ int loc_ocupat(const std::string& folder, const std::string& nume) {
 // Free full path for `nume` under `folder`: the name itself, else
 // "stem (N).ext" for N = 2..999. 1 and `out` set; 0 and `out` empty when
 // all are taken. Reads only.
-int loc_liber(const std::string& folder, const std::string& nume,
+bool loc_liber(const std::string& folder, const std::string& nume,
               std::string& out) {
   std::string n = taie(nume, MAX_NUME_LOC);
   for (int i = 1; i <= MAX_VARIANTA; i++) {
     std::string c = i == 1 ? n : varianta(n, i);
     if (!loc_ocupat(folder, c)) {
       out = uneste(folder, c);
-      return 1;
+      return true;
     }
   }
   // Every candidate is taken: report it rather than hand out a taken name.
   out.clear();
-  return 0;
+  return false;
 }

@@ -1,6 +1,7 @@
 // Entry names and position numbers of the archive.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,29 +25,29 @@ struct Intrare {
   int64_t modificat = 0;
 };
 
-int este_an(const std::string& nume);
+bool este_an(const std::string& nume);
 // Position number or -1; `rest` (when given) gets the offset where the
 // display part starts (0 for a year folder).
 int numar_intrare(const Intrare& e, size_t* rest = nullptr);
 // Display part of a listed entry (whole name when unnumbered).
 std::string nume_afisat(const Intrare& e);
-// <0, 0, >0 in archive order.
-int cmp_intrari(const Intrare& a, const Intrare& b);
+// The two entries' archive order.
+std::strong_ordering cmp_intrari(const Intrare& a, const Intrare& b);
 void sorteaza(std::vector<Intrare>& v);
 int numar_maxim(const std::vector<Intrare>& v);
 // Rest of a document-form name; the name itself otherwise.
 std::string fara_numar(const std::string& nume);
 void tai_spatii(std::string& s);
 void nume_curat(std::string& s);
-int nume_bun(const std::string& s);
-// 1 when the folder listing leaves the name out: a name that begins with
+bool nume_bun(const std::string& s);
+// True when the folder listing leaves the name out: a name that begins with
 // "." or "~" (a Linux hidden file, a copy in the making, an office
 // program's lock file), desktop.ini and Thumbs.db, in any letter case.
-int nume_ascuns(const std::string& nume);
-// 1 when no file the program makes may take the name: it is empty, the
+bool nume_ascuns(const std::string& nume);
+// True when no file the program makes may take the name: it is empty, the
 // listing hides it (nume_ascuns), or it names a Windows device ("NUL",
 // "com1.pdf"), on both systems, so that a cabinet moves between them whole.
-int nume_rezervat(const std::string& nume);
+bool nume_rezervat(const std::string& nume);
 // The name the program gives a file it was sent or puts back as `nume`:
 // cleaned (nume_curat), then without the leading dots, tildes and spaces
 // that would hide it ("~Scan.pdf" gives "Scan.pdf"). May be empty.
@@ -54,12 +55,12 @@ std::string nume_vizibil(std::string nume);
 // "stem (n).ext", the numbered variant of `nume` (cut to 299 bytes), with
 // loc_liber's rule of the extension.
 std::string varianta(const std::string& nume, int n);
-// 1 when a new file in `folder` may not take `nume`: it is reserved
+// True when a new file in `folder` may not take `nume`: it is reserved
 // (nume_rezervat), a file there opens for reading, or a folder is there.
 // Reads only.
-int loc_ocupat(const std::string& folder, const std::string& nume);
-// 1 and the full path under `folder` of the first of `nume`, "stem (2).ext"
-// ... "stem (999).ext" that is not taken (loc_ocupat); 0 when every one is
+bool loc_ocupat(const std::string& folder, const std::string& nume);
+// True and the full path under `folder` of the first of `nume`, "stem (2).ext"
+// ... "stem (999).ext" that is not taken (loc_ocupat); false when every one is
 // (`out` is then left empty).
-int loc_liber(const std::string& folder, const std::string& nume,
+bool loc_liber(const std::string& folder, const std::string& nume,
               std::string& out);

@@ -79,7 +79,7 @@ TEST(Nume, SortPutsNumberedFirstThenBytewise) {
       "10 - b.pdf", "99 Final",   "2023",       "Alfa.txt",
       "alfa.txt",   "zeta.txt",   "ăsta.txt",   "Șase"};
   EXPECT_EQ(nume, asteptat);
-  EXPECT_EQ(cmp_intrari(I("a", 0), I("a", 0)), 0);
+  EXPECT_TRUE(cmp_intrari(I("a", 0), I("a", 0)) == 0);
 }
 
 TEST(Nume, HighestPositionIgnoresYearFolders) {

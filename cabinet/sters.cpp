@@ -65,11 +65,11 @@ constexpr size_t MAX_NUME = 255;
 // folder is made, folders recurse, files are copied with fail-if-exists.
 // Every entry is copied, hidden and system ones and names the desk does
 // not show included, but the program's own temporary files. Counts each
-// copied file and its listed size. 1 when every entry was copied; 0 when
+// copied file and its listed size. True when every entry was copied; false when
 // anything was not (a folder that cannot be read, a name or a path the
 // system refuses, a copy that fails), each named in `necopiate` (or in
 // `necitite`, for the cloud's or the network's failures).
-int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
+bool copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
                    int64_t& octeti, Stare* prima, std::vector<std::string>* necitite,
                    std::vector<std::string>* necopiate) {
   int rez = 1;
@@ -81,7 +81,7 @@ int copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
   };
   if (Stare s = fa_folder(in); !s) {
     esec(s, din);
-    return 0;
+    return false;
   }
   std::vector<IntrareOS> lista;
   // A pattern that does not fit would enumerate some other folder.

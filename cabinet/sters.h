@@ -26,7 +26,7 @@ Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume
 // entry whose name cannot be had as "<folder>/?"). The program's own
 // temporary files and the cabinet lock's file are left out; every other
 // entry, hidden and system ones included, is copied.
-int copiaza_arbore(const std::string& din, const std::string& in,
+bool copiaza_arbore(const std::string& din, const std::string& in,
                    int& fisiere, int64_t& octeti, Stare* prima = nullptr,
                    std::vector<std::string>* necitite = nullptr,
                    std::vector<std::string>* necopiate = nullptr);

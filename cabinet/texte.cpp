@@ -34,8 +34,7 @@ std::string nume_parte(int p) {
 // Appends the rows of part `p` to `out`, first row of a key winning. False
 // when the part is there but cannot be read.
 bool incarca_parte(int p, std::vector<Text>& out) {
-  bool citit = true;
-  Fisier f(deschide_registru(uneste(folder_texte(), nume_parte(p)), citit));
+  auto [f, citit] = deschide_registru(uneste(folder_texte(), nume_parte(p)));
   if (!f) return citit;
   size_t inceput = out.size();
   std::string linie;
@@ -129,17 +128,17 @@ void text_pune(Sesiune& s, const std::string& amp, const std::string& fel,
   s.texte.schimbate[parte(amp)] = true;
 }
 
-int text_uita(Sesiune& s, std::string_view amp) {
+bool text_uita(Sesiune& s, std::string_view amp) {
   Text* t = text_dupa_amprenta(s, amp);
-  if (!t) return 0;
+  if (!t) return false;
   s.texte.schimbate[parte(amp)] = true;
   t->amprenta.clear();
-  return 1;
+  return true;
 }
 
-int texte_scrie(Sesiune& s) {
+bool texte_scrie(Sesiune& s) {
   RegistruTexte& r = s.texte;
-  if (r.schimbate.none()) return 1;
+  if (r.schimbate.none()) return true;
   fa_folder(folder_texte());
   int bun = 1;
   for (int p = 0; p < NPARTI_TEXTE; p++) {

@@ -81,11 +81,11 @@ Text* text_dupa_amprenta(Sesiune& s, std::string_view amp);
 // (see text_curat), the part marked changed. An invalid key stores nothing.
 void text_pune(Sesiune& s, const std::string& amp, const std::string& fel,
               std::string_view text);
-// Kills the row of `amp`; 1 when there was one.
-int text_uita(Sesiune& s, std::string_view amp);
+// Kills the row of `amp`; true when there was one.
+bool text_uita(Sesiune& s, std::string_view amp);
 // Writes every changed part through scrie_sigur (the folder made first).
-// 1 when all were written; a part that failed stays marked changed.
-int texte_scrie(Sesiune& s);
+// True when all were written; a part that failed stays marked changed.
+bool texte_scrie(Sesiune& s);
 
 // A text as the register keeps it: every byte below 0x20 (tabs, line
 // breaks) becomes a space, and it is cut to MAX_TEXT bytes without

@@ -3,14 +3,14 @@
 
 #include "platform/platform.h"
 
-int cheie_buna(const std::string& cheie) {
-  if (cheie.empty() || cheie.size() > MAX_CHEIE_PORNIRE) return 0;
+bool cheie_buna(const std::string& cheie) {
+  if (cheie.empty() || cheie.size() > MAX_CHEIE_PORNIRE) return false;
   for (char c : cheie) {
     bool bun = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                c == '-' || c == '.' || c == '_' || c == '~';
-    if (!bun) return 0;
+    if (!bun) return false;
   }
-  return 1;
+  return true;
 }
 
 std::string hex_octeti(const unsigned char* date, size_t n) {
@@ -51,7 +51,7 @@ std::string adresa_masa(int port, const std::string& cheie) {
   return inceput_adresa(port) + cheie;
 }
 
-int adresa_buna(const std::string& adresa, int port) {
+bool adresa_buna(const std::string& adresa, int port) {
   std::string inceput = inceput_adresa(port);
   return adresa.rfind(inceput, 0) == 0 && cheie_buna(adresa.substr(inceput.size()));
 }

@@ -18,9 +18,9 @@ constexpr size_t OCTETI_CHEIE_PORNIRE = 32;
 // OLVI_CHEIE may give at most this many characters.
 constexpr size_t MAX_CHEIE_PORNIRE = 128;
 
-// 1 when a key can travel as it is in an address and in a cookie: 1 to
+// True when a key can travel as it is in an address and in a cookie: 1 to
 // MAX_CHEIE_PORNIRE letters, digits, "-", ".", "_" or "~".
-int cheie_buna(const std::string& cheie);
+bool cheie_buna(const std::string& cheie);
 // Lowercase hex of `n` bytes.
 std::string hex_octeti(const unsigned char* date, size_t n);
 // This start's key: OLVI_CHEIE when it is set and not empty (scripts and
@@ -31,5 +31,5 @@ std::string cheie_de_pornire(std::string& eroare);
 // "http://127.0.0.1:PORT/?cheie=KEY": the window's first address, which
 // the banner prints too.
 std::string adresa_masa(int port, const std::string& cheie);
-// 1 when `adresa` is such an address for `port` with a good key.
-int adresa_buna(const std::string& adresa, int port);
+// True when `adresa` is such an address for `port` with a good key.
+bool adresa_buna(const std::string& adresa, int port);

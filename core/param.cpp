@@ -30,7 +30,7 @@ const char* gaseste(const char* q, const char* nume) {
 }
 }  // namespace
 
-int are_param(const char* query, const char* nume) {
+bool are_param(const char* query, const char* nume) {
   return gaseste(query, nume) != nullptr;
 }
 
@@ -63,21 +63,21 @@ std::string param(const char* query, const char* nume, size_t cap) {
   return taie(out, cap - 1);
 }
 
-int cale_relativa_buna(const std::string& cale) {
+bool cale_relativa_buna(const std::string& cale) {
   static const char* const AJUTOR[] = {"GHID.pdf", "PRIMUL_PAS.txt", "OLVI_film.mp4",
                                        "OLVI_film.html"};
   for (const char* a : AJUTOR) {
-    if (cale == a) return 1;
+    if (cale == a) return true;
   }
   const bool masa = cale.compare(0, 5, "masa/") == 0;
   if (cale.compare(0, 4, "ACTE") == 0) {
-    if (cale.size() > 4 && cale[4] != '/') return 0;
+    if (cale.size() > 4 && cale[4] != '/') return false;
   } else if (!masa) {
-    return 0;
+    return false;
   }
   // The system reads a path up to a zero byte, which would cut a name
   // ("..\0x") down to a dot segment.
-  if (cale.find_first_of(std::string_view("\\:\0", 3)) != std::string::npos) return 0;
+  if (cale.find_first_of(std::string_view("\\:\0", 3)) != std::string::npos) return false;
   // Name by name after the first: a name with two dots inside
   // ("Contract... chirie.pdf") is a name like any other; a dot segment, an
   // empty name on the way and a name the system would read as another are
@@ -88,15 +88,15 @@ int cale_relativa_buna(const std::string& cale) {
     size_t j = cale.find('/', i + 1);
     std::string_view n = std::string_view(cale).substr(i + 1, j == std::string::npos ? j : j - i - 1);
     i = j;
-    if (n == "." || n == "..") return 0;
+    if (n == "." || n == "..") return false;
     if (n.empty()) {
-      if (j != std::string::npos) return 0;
+      if (j != std::string::npos) return false;
       continue;
     }
-    if (!p_nume_ca_scris(n)) return 0;
+    if (!p_nume_ca_scris(n)) return false;
     if (k == 1 && masa && n != FOLDER_ADUSE &&
         (egal_fara_caz(n, FOLDER_ADUSE) || p_acelasi_nume(n, FOLDER_ADUSE)))
-      return 0;
+      return false;
   }
-  return 1;
+  return true;
 }

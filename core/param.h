@@ -15,10 +15,10 @@ constexpr size_t CAP_CALE = 1024;
 // query), at most `cap` - 1 bytes, backed up to the start of a UTF-8
 // character a cut would split; "" when missing. A decoded %00 ends it.
 std::string param(const char* query, const char* nume, size_t cap);
-// 1 when the query has a segment that begins with `nume` and "=".
-int are_param(const char* query, const char* nume);
-// 1 when the relative path may be used: inside ACTE or masa/, or a help
+// True when the query has a segment that begins with `nume` and "=".
+bool are_param(const char* query, const char* nume);
+// True when the relative path may be used: inside ACTE or masa/, or a help
 // file; no "." or ".." segment, no empty name on the way, no backslash or
 // colon, masa/aduse spelled so, and (on Windows) no name the system would
 // read as another (p_nume_ca_scris).
-int cale_relativa_buna(const std::string& cale);
+bool cale_relativa_buna(const std::string& cale);

@@ -1,7 +1,7 @@
 // The process state and the path-joining helpers built on it.
 #include "core/stare.h"
 
-std::string EXE_DIR = ".", ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
+std::string EXE_DIR = ".", ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE, LOC;
 std::atomic<int> OPRESTE{0};
 int DOAR_CITIRE = 0;
 Detinator DETINATOR, PRELUAT;
@@ -22,7 +22,7 @@ std::string uneste(const std::string& folder, const std::string& nume) {
   return folder + SEP + nume;
 }
 
-int incape(const std::string& folder, const std::string& nume) {
+bool incape(const std::string& folder, const std::string& nume) {
   return folder.size() + 1 + nume.size() <= MAX_CALE;
 }
 

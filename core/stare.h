@@ -5,6 +5,8 @@
 //   EXE_DIR  folder of the executable (the page and the help files are there)
 //   ROOT     the cabinet folder (first argument, else EXE_DIR)
 //   ACTE, MASA, STERS, TEHNIC  ROOT's four folders; ADUSE is MASA's "aduse"
+//   LOC      where ROOT lives (cabinet/loc: "" its own disk, "retea", or the
+//            sync tool's name), which /api/stare tells the page
 // Set by one request (/api/iesire) and read by the connection loop:
 //   OPRESTE  the loop ends after the answer in flight
 // Set at start-up by the cabinet lock (cabinet/blocare), and once more if
@@ -50,7 +52,7 @@ constexpr size_t CAP_ROOT = 512;
 // rename) gives a full path of at most this many bytes, or is refused.
 constexpr size_t MAX_CALE = 1023;
 
-extern std::string EXE_DIR, ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE;
+extern std::string EXE_DIR, ROOT, ACTE, MASA, STERS, TEHNIC, ADUSE, LOC;
 // Atomic: the stop thread of a closing console or session sets it too.
 extern std::atomic<int> OPRESTE;
 
@@ -133,7 +135,7 @@ void fixeaza_cai();
 // "%s<SEP>%s". Never cut: a cut path would name another entry, while one
 // too long for the system (over 1023 UTF-16 units) fails every operation.
 std::string uneste(const std::string& folder, const std::string& nume);
-// 1 when uneste(folder, nume) fits in MAX_CALE bytes.
-int incape(const std::string& folder, const std::string& nume);
+// True when uneste(folder, nume) fits in MAX_CALE bytes.
+bool incape(const std::string& folder, const std::string& nume);
 // ROOT joined with a relative path whose "/" become SEP; never cut.
 std::string cale_completa(const std::string& rel);

@@ -28,9 +28,9 @@ std::string cale_nota(int port) {
   return uneste(d, "olvi-" + std::to_string(port) + ".adresa");
 }
 
-int noteaza_adresa(int port, const std::string& adresa) {
+bool noteaza_adresa(int port, const std::string& adresa) {
   std::string cale = cale_nota(port);
-  return !cale.empty() && p_scrie_privat(cale, adresa) ? 1 : 0;
+  return !cale.empty() && p_scrie_privat(cale, adresa);
 }
 
 std::string adresa_notata(int port) {

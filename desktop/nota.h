@@ -10,10 +10,10 @@
 // The note's file, "olvi-PORT.adresa" in the private folder; "" when the
 // user has no private folder.
 std::string cale_nota(int port);
-// Leaves `adresa` in the note, readable by this user only; 0 when it
+// Leaves `adresa` in the note, readable by this user only; false when it
 // could not be written (a second start then opens the address without
 // the key, which shows where the key is).
-int noteaza_adresa(int port, const std::string& adresa);
+bool noteaza_adresa(int port, const std::string& adresa);
 // The address the copy on `port` left; a copy that has just taken the
 // lock and not yet written its note is waited for up to about two seconds.
 // "" when there is no good one.

@@ -37,7 +37,7 @@ Raspuns api_adu(Sesiune& s, const Cerere& c) {
   // its name, and a new copy under that name would have two originals:
   // such rows go first, as the desk listing drops them.
   for (const Adus& a : s.aduse)
-    if (!a.nume().empty() && se_deschide_sau_lipseste(uneste(ADUSE, a.nume())) == 0)
+    if (!a.nume().empty() && se_deschide_sau_lipseste(uneste(ADUSE, a.nume())) == Prezenta::LIPSA)
       adus_omoara(s, a);
   int aduse = 0, deja = 0, gresite = 0;
   std::vector<std::string> facute;

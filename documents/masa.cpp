@@ -116,8 +116,7 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     if (a.nume().empty()) continue;
     std::string rel = "masa/aduse/" + a.nume();
     // A copy held by another program is there all the same.
-    int copie = se_deschide_sau_lipseste(uneste(ADUSE, a.nume()));
-    if (copie == 0) {
+    if (se_deschide_sau_lipseste(uneste(ADUSE, a.nume())) == Prezenta::LIPSA) {
       adus_omoara(s, a);
       aduse_schimbat = true;
       continue;

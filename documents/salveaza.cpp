@@ -73,9 +73,9 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
     cale_orig = cale_completa(rand->orig());
     // An original held by another program is there all the same: filing the
     // copy instead would leave the document twice in the archive.
-    int original = se_deschide_sau_lipseste(cale_orig);
-    if (original < 0) return refuza(Motiv::ACT_FISET_DESCHIS);
-    if (original) {
+    Prezenta original = se_deschide_sau_lipseste(cale_orig);
+    if (original == Prezenta::NEDESCHIS) return refuza(Motiv::ACT_FISET_DESCHIS);
+    if (original == Prezenta::ESTE) {
       inapoi = true;
       sursa = ultima_componenta(rand->orig());
       size_t bara = rand->orig().rfind('/');

@@ -35,21 +35,21 @@ struct FiseScoase {
   Sesiune& s;
   std::vector<std::pair<Fisa*, std::string>> scoase;
   // Removes the card of `rel`, unless another document outside `afara` has
-  // its content. 0 when no key can be formed for the document (its card
+  // its content. False when no key can be formed for the document (its card
   // would stay without it).
-  int scoate(const std::string& rel, const std::vector<std::string>& afara) {
+  bool scoate(const std::string& rel, const std::vector<std::string>& afara) {
     std::string cheie;
-    if (!cheie_pentru(s, rel, cheie, nullptr)) return 0;
+    if (!cheie_pentru(s, rel, cheie, nullptr)) return false;
     if (Fisa* f = sterge_fisa(s, cheie, afara)) scoase.emplace_back(f, cheie);
-    return 1;
+    return true;
   }
   std::vector<std::string> chei() const {
     std::vector<std::string> v;
     for (const auto& [f, cheie] : scoase) v.push_back(cheie);
     return v;
   }
-  // 1 when the cards are saved (or none was removed).
-  int scrie() { return scoase.empty() || date_scrie(s); }
+  // True when the cards are saved (or none was removed).
+  bool scrie() { return scoase.empty() || date_scrie(s); }
   void pune_inapoi() {
     for (auto& [f, cheie] : scoase) s.fise.recheie(*f, cheie);
   }
@@ -58,92 +58,86 @@ struct FiseScoase {
   }
 };
 
+// What a deletion step gives back: its refusal (empty when it was done)
+// and whether it left a step to the journal (`salvat` false), which the
+// caller says when it closes the journal.
+struct [[nodiscard]] Sters {
+  Refuz refuz;
+  bool salvat = true;
+};
+
 // Deletes the document `rel` (full path `cale`) for good with the cards in
-// `fise`, which are out of the store in memory. 0 and `refuz` set when the
-// file cannot be moved aside (`motiv`) or deleted, or the journal or the
-// cards cannot be written; the document and its cards are then as they
-// were. Once its cards are saved without it and cannot be saved back, the
+// `fise`, which are out of the store in memory. Refused when the file
+// cannot be moved aside (`motiv`) or deleted, or the journal or the cards
+// cannot be written; the document and its cards are then as they were.
+// Once its cards are saved without it and cannot be saved back, the
 // document is gone for good, the journal finishing what a failure left.
-// The caller closes the journal, with `salvat` false when a step was left
-// to it.
-int sterge_de_tot(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale,
-                  FiseScoase& fise, Motiv motiv, bool& salvat) {
+Sters sterge_de_tot(Sesiune& s, const std::string& rel, const std::string& cale,
+                    FiseScoase& fise, Motiv motiv) {
   std::string deoparte = cale_completa(DEOPARTE);
   p_sterge_fisier(deoparte);  // one whose deletion failed earlier
   std::vector<std::string> chei = fise.chei();
   if (!jurnal_noteaza_stergere(s, chei, DEOPARTE, rel)) {
     fise.pune_inapoi();
-    refuz = refuza(Motiv::JURNAL_NESCRIS);
-    return 0;
+    return {Motiv::JURNAL_NESCRIS};
   }
   size_t notate = chei.empty() ? 1 : chei.size();
   if (!redenumeste(cale, deoparte)) {
     jurnal_renunta(s, notate);
     fise.pune_inapoi();
-    refuz = refuza(motiv);
-    return 0;
+    return {motiv};
   }
   bool salvate = fise.scrie();
-  if (salvate && p_sterge_fisier(deoparte)) return 1;
+  if (salvate && p_sterge_fisier(deoparte)) return {};
   Motiv esec = salvate ? motiv : Motiv::FISE_NESCRISE;
   // Undone: the document back in its place, with its card saved again when
   // the save had gone through. Should the way back fail, the journal
   // finishes the deletion instead.
-  if (!redenumeste(deoparte, cale)) {
-    salvat = false;
-    return 1;
-  }
+  if (!redenumeste(deoparte, cale)) return {{}, false};
   fise.pune_inapoi();
   if (!salvate || fise.scrie()) {
     jurnal_renunta(s, notate);
-    refuz = refuza(esec);
-    return 0;
+    return {esec};
   }
   // Its card is off the disk and cannot be saved back: rather than leave
   // the document in place without it, the deletion goes on, the journal
   // finishing it.
-  salvat = false;
   if (redenumeste(cale, deoparte)) {
     fise.scoate_iar();
-    return 1;
+    return {{}, false};
   }
-  refuz = refuza(esec);
-  return 0;
+  return {esec, false};
 }
 
 // To the trash under its time-stamped name, re-keying a coded document's
-// card to its fingerprint. 0 and `refuz` set (`motiv`, or Motiv::JURNAL_NESCRIS when
+// card to its fingerprint. Refused (`motiv`, or Motiv::JURNAL_NESCRIS when
 // that re-key cannot be noted) when nothing changed: the move failed, or the
 // document has a card under its code and its fingerprint cannot be
 // computed (the card would stay to pass to the next document at that
 // code). `salvat` false when the card save failed (the journal re-keys
 // it then); the caller closes the journal.
-int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::string& cale, Motiv motiv,
-             bool& salvat) {
+Sters in_sters(Sesiune& s, const std::string& rel, const std::string& cale, Motiv motiv) {
   std::string cheie_cod, cheie_amp;
-  int pregatit = 0;
-  refuz = refuza(motiv);
+  bool pregatit = false;
   if (incepe_cu(rel, "ACTE/")) {
     pregatit = elibereaza_pregateste(s, rel, cale, cheie_cod, cheie_amp);
-    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(s, cheie_cod)) return 0;
+    if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(s, cheie_cod)) return {motiv};
   }
   std::string tinta = nume_in_sters(s, ultima_componenta(rel));
   if (pregatit &&
-      !jurnal_noteaza(s, cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1))) {
-    refuz = refuza(Motiv::JURNAL_NESCRIS);
-    return 0;
-  }
+      !jurnal_noteaza(s, cheie_cod, cheie_amp, "STERS/" + tinta.substr(STERS.size() + 1)))
+    return {Motiv::JURNAL_NESCRIS};
   if (!redenumeste(cale, tinta)) {
     if (pregatit) jurnal_renunta(s);
-    return 0;
+    return {motiv};
   }
   if (pregatit) {
     fisa_muta(s, cheie_cod, cheie_amp);
-    if (!date_scrie(s)) salvat = false;
+    if (!date_scrie(s)) return {{}, false};
   }
   // Where it came from, so it can go back there; lost, it goes to the desk.
   if (incepe_cu(rel, "ACTE/")) loc_cos_noteaza(tinta.substr(STERS.size() + 1), rel);
-  return 1;
+  return {};
 }
 
 }  // namespace
@@ -176,20 +170,19 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   // Every way below may change a card.
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
 
-  bool salvat = true;
-  Raspuns refuz;
   if (!rand) {
     if (pastrez == Pastrez::IN_COS) {
-      if (!in_sters(s, refuz, rel, cale, Motiv::MUTARE_ESUATA, salvat)) return refuz;
-      jurnal_inchide(s, salvat);
+      Sters f = in_sters(s, rel, cale, Motiv::MUTARE_ESUATA);
+      if (f.refuz) return f.refuz.raspuns();
+      jurnal_inchide(s, f.salvat);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(s, rel, cale);
     FiseScoase fise(s);
     if (!fise.scoate(rel, {rel})) return refuza(Motiv::STERGERE_ESUATA);
-    int sters = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);
-    jurnal_inchide(s, salvat);
-    if (!sters) return refuz;
+    Sters f = sterge_de_tot(s, rel, cale, fise, Motiv::STERGERE_ESUATA);
+    jurnal_inchide(s, f.salvat);
+    if (f.refuz) return f.refuz.raspuns();
     uita_textul(s, amp, {rel});
     return json("{\"ok\":true}");
   }
@@ -197,10 +190,10 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
   // An original that is there but cannot be opened is not a missing one.
-  int original = se_deschide_sau_lipseste(cale_orig);
+  const Prezenta gasit = se_deschide_sau_lipseste(cale_orig);
   const bool si_originalul = pastrez == Pastrez::IN_COS || pastrez == Pastrez::NIMIC;
-  if (original < 0 && !si_originalul) original = 1;  // it stays anyway
-  if (original < 0) return refuza(Motiv::ORIGINAL_DESCHIS);
+  if (gasit == Prezenta::NEDESCHIS && si_originalul) return refuza(Motiv::ORIGINAL_DESCHIS);
+  const bool original = gasit != Prezenta::LIPSA;  // one that cannot be opened stays anyway
   bool cu_originalul = original && si_originalul;
   // The content deleted for good, whose text goes too.
   std::string amp_sters;
@@ -218,19 +211,20 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     fise.pune_inapoi();
     return refuza(Motiv::JURNAL_NESCRIS);
   }
-  int facut = 1;
+  Sters facut;
   if (cu_originalul && pastrez == Pastrez::IN_COS) {
-    facut = in_sters(s, refuz, orig, cale_orig, Motiv::ORIGINAL_DESCHIS, salvat);
+    facut = in_sters(s, orig, cale_orig, Motiv::ORIGINAL_DESCHIS);
   } else if (cu_originalul) {
-    facut = sterge_de_tot(s, refuz, orig, cale_orig, fise, Motiv::ORIGINAL_DESCHIS, salvat);
+    facut = sterge_de_tot(s, orig, cale_orig, fise, Motiv::ORIGINAL_DESCHIS);
   } else if (pastrez == Pastrez::NIMIC) {
     // The copy stands for the document now: it goes for good with its own
     // card.
-    facut = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);
+    facut = sterge_de_tot(s, rel, cale, fise, Motiv::STERGERE_ESUATA);
   }
-  if (!facut) {
+  bool salvat = facut.salvat;
+  if (facut.refuz) {
     jurnal_inchide(s, salvat);  // with the copy's step, unless the journal must finish
-    return refuz;
+    return facut.refuz.raspuns();
   }
 
   Stare copia = p_sterge_fisier(cale);  // a copy left behind is no longer listed

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Intrare& a : v) {
     VERIFICA(cmp_intrari(a, a) == 0);
     for (const Intrare& b : v) {
-      VERIFICA(cmp_intrari(a, b) == -cmp_intrari(b, a));
+      VERIFICA(cmp_intrari(a, b) == (0 <=> cmp_intrari(b, a)));
       for (const Intrare& c : v)
         if (cmp_intrari(a, b) <= 0 && cmp_intrari(b, c) <= 0)
           VERIFICA(cmp_intrari(a, c) <= 0);

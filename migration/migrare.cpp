@@ -99,15 +99,15 @@ void migreaza_v16(Sesiune& s) {
   std::string date = uneste(TEHNIC, "date.txt");
   // A backup that is there but cannot be opened (a lock) is there all the
   // same; a folder under its name is no backup.
-  int marcaj = se_deschide_sau_lipseste(copie);
-  if (marcaj > 0 || (marcaj < 0 && !este_folder(copie))) return;
-  int cu_fise = se_deschide_sau_lipseste(date);
-  if (cu_fise < 0) {
+  Prezenta marcaj = se_deschide_sau_lipseste(copie);
+  if (marcaj == Prezenta::ESTE || (marcaj == Prezenta::NEDESCHIS && !este_folder(copie))) return;
+  Prezenta cu_fise = se_deschide_sau_lipseste(date);
+  if (cu_fise == Prezenta::NEDESCHIS) {
     // Cards that are there but cannot be read are not no cards.
     p_scrie_consola(RAND_NECITITE);
     return;
   }
-  if (cu_fise == 0) {
+  if (cu_fise == Prezenta::LIPSA) {
     // An empty marker; when it cannot be made the next start decides again.
     Fisier f(p_fopen(copie, "wb"));
     return;

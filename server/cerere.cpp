@@ -92,7 +92,7 @@ std::string antet(std::string_view cap, std::string_view nume, bool* gasit) {
   return "";
 }
 
-int cerere_permisa(std::string_view cap, const std::string& cale, int port) {
+bool cerere_permisa(std::string_view cap, const std::string& cale, int port) {
   const std::string p = std::to_string(port);
   // On the default HTTP port a browser writes the host without its port.
   auto gazda = [&](const std::string& h, const std::string& nume, bool caz) {
@@ -101,19 +101,19 @@ int cerere_permisa(std::string_view cap, const std::string& cale, int port) {
   };
   bool are = false;
   std::string host = antet(cap, "Host", &are);
-  if (are && !gazda(host, "127.0.0.1", false) && !gazda(host, "localhost", false)) return 0;
+  if (are && !gazda(host, "127.0.0.1", false) && !gazda(host, "localhost", false)) return false;
   std::string origin = antet(cap, "Origin", &are);
   if (are && !gazda(origin, "http://127.0.0.1", true) && !gazda(origin, "http://localhost", true))
-    return 0;
+    return false;
   std::string site = antet(cap, "Sec-Fetch-Site", &are);
   if (are && site != "same-origin" && site != "none") {
     bool nav = antet(cap, "Sec-Fetch-Mode", nullptr) == "navigate";
-    if (!(nav && (cale == "/" || cale == "/olvi.html"))) return 0;
+    if (!(nav && (cale == "/" || cale == "/olvi.html"))) return false;
   }
-  return 1;
+  return true;
 }
 
-int chei_egale(std::string_view a, std::string_view b) {
+bool chei_egale(std::string_view a, std::string_view b) {
   // Every byte of the longer text is looked at, whatever came before.
   size_t n = a.size() > b.size() ? a.size() : b.size();
   unsigned diferit = a.size() != b.size();

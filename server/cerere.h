@@ -30,14 +30,14 @@ long lungime_corp(std::string_view cap);
 // Value of the first header of that name (case-insensitive) before the
 // empty line; `gasit` tells whether it was present.
 std::string antet(std::string_view cap, std::string_view nume, bool* gasit);
-// 1 when a request may go on: its Host, Origin and Sec-Fetch-* headers
+// True when a request may go on: its Host, Origin and Sec-Fetch-* headers
 // show that it comes from this program's own page (or from no browser).
-int cerere_permisa(std::string_view cap, const std::string& cale, int port);
+bool cerere_permisa(std::string_view cap, const std::string& cale, int port);
 
-// 1 when the texts are equal, in a time that depends on their lengths
+// True when the texts are equal, in a time that depends on their lengths
 // only, never on where they first differ (a key is not guessed byte by
 // byte from answer times).
-int chei_egale(std::string_view a, std::string_view b);
+bool chei_egale(std::string_view a, std::string_view b);
 // What the launch key lets a request do.
 enum class Acces {
   INTRA,    // it carries the cookie with the key: it goes on to the routes

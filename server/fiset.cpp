@@ -9,7 +9,6 @@
 #include "cabinet/conflicte.h"
 #include "cabinet/fs.h"
 #include "cabinet/jurnal.h"
-#include "cabinet/loc.h"
 #include "cabinet/sesiune.h"
 #include "core/json.h"
 #include "core/stare.h"
@@ -61,7 +60,7 @@ Raspuns api_stare(Sesiune& s, const Cerere&) {
   j.cheie("calculator").valoare(p_calculator());
   j.cheie("preluat").valoare(PRELUAT.calculator);
   j.cheie("preluat_din").valoare(PRELUAT.calculator.empty() ? "" : ora(PRELUAT.deschis));
-  j.cheie("loc").valoare(loc_folder(ROOT));
+  j.cheie("loc").valoare(LOC);
   j.cheie("conflicte").lista();
   for (const std::string& c : conflicte_gaseste()) j.valoare(c);
   j.gata().gata();

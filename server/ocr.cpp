@@ -38,12 +38,12 @@ const char* tip_ocr(const std::string& rel) {
 // The path checks of every served file, for a path relative to the folder:
 // no "..", no backslash, no colon (a drive or a Windows stream), and
 // neither an empty component nor a leading "/".
-int cale_ocr_buna(const std::string& rel) {
-  if (rel.empty() || rel.size() > MAX_CALE_OCR || rel[0] == '/' || rel.back() == '/') return 0;
+bool cale_ocr_buna(const std::string& rel) {
+  if (rel.empty() || rel.size() > MAX_CALE_OCR || rel[0] == '/' || rel.back() == '/') return false;
   if (rel.find("..") != std::string::npos || rel.find('\\') != std::string::npos ||
       rel.find(':') != std::string::npos || rel.find("//") != std::string::npos)
-    return 0;
-  return 1;
+    return false;
+  return true;
 }
 
 Raspuns api_ocr(const std::string& rel) {

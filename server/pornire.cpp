@@ -1,17 +1,17 @@
 #include "server/pornire.h"
 
-int citeste_port(const std::string& text, int* port) {
+bool citeste_port(const std::string& text, int* port) {
   // Leading zeros do not change the number ("08795" is 8795).
   size_t zerouri = 0;
   while (zerouri + 1 < text.size() && text[zerouri] == '0') zerouri++;
   std::string cifre = text.substr(zerouri);
-  if (cifre.empty() || cifre.size() > 5) return 0;
+  if (cifre.empty() || cifre.size() > 5) return false;
   int v = 0;
   for (char c : cifre) {
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') return false;
     v = v * 10 + (c - '0');
   }
-  if (v < 1 || v > 65535) return 0;
+  if (v < 1 || v > 65535) return false;
   *port = v;
-  return 1;
+  return true;
 }

@@ -3,5 +3,5 @@
 
 #include <string>
 
-// 1 and the port when the text is a whole number from 1 to 65535.
-int citeste_port(const std::string& text, int* port);
+// True and the port when the text is a whole number from 1 to 65535.
+bool citeste_port(const std::string& text, int* port);

@@ -192,11 +192,11 @@ void inainte_de_cerere(Sesiune& s) {
 }
 }  // namespace
 
-int ruta_schimba(const std::string& metoda, const std::string& cale) {
+bool ruta_schimba(const std::string& metoda, const std::string& cale) {
   for (const Ruta& r : metoda == "POST" ? std::span<const Ruta>(TABEL_POST)
                                         : std::span<const Ruta>(TABEL_GET))
     if (cale == r.cale) return r.schimba;
-  return 0;
+  return false;
 }
 
 // Each request gets a session of its own, which takes over what the

@@ -13,9 +13,9 @@
 // reach is there. A reason that already says so stays.
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c);
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c);
-// 1 when the route changes the cabinet (refused while another program
+// True when the route changes the cabinet (refused while another program
 // holds it).
-int ruta_schimba(const std::string& metoda, const std::string& cale);
+bool ruta_schimba(const std::string& metoda, const std::string& cale);
 // `corp` with its "motiv" and the "eroare" right after it replaced by
 // `motiv`'s when it is a refusal ({"ok":false,...}, also a partial
 // answer); otherwise `corp` as it is.
@@ -28,8 +28,8 @@ Raspuns api_fisier(Sesiune& s, const Cerere& c);
 constexpr const char* FOLDER_OCR = "ocr";
 // The prefix of its route: "/ocr/motor.mjs" serves "ocr/motor.mjs".
 constexpr const char* RUTA_OCR = "/ocr/";
-// 1 when `rel`, a path inside that folder, may be served.
-int cale_ocr_buna(const std::string& rel);
+// True when `rel`, a path inside that folder, may be served.
+bool cale_ocr_buna(const std::string& rel);
 // One file of that folder, or the 404 "?" answer.
 Raspuns api_ocr(const std::string& rel);
 

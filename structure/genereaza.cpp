@@ -23,16 +23,16 @@ constexpr size_t MAX_NUME_CALE = 255;
 
 // The next folder of the walk for `nume` under `folder`: an existing
 // numbered or year folder with that display name, else a new one (created,
-// counted in `facute`). 0 when the walk must stop at this name.
-int pas_sau_opreste(const std::string& folder, const std::string& nume,
+// counted in `facute`). False when the walk must stop at this name.
+bool pas_sau_opreste(const std::string& folder, const std::string& nume,
                     std::vector<Intrare>& f, std::string& urmator,
                     int& facute) {
-  if (!nume_bun(nume)) return 0;
+  if (!nume_bun(nume)) return false;
   bool citit = false;
   citeste_numerotat(folder, f, &citit);
   // Unread, the folder would look empty: its names would be made again and
   // its positions taken twice.
-  if (!citit) return 0;
+  if (!citit) return false;
   for (const Intrare& e : f) {
     size_t rest = 0;
     if (!e.e_folder || numar_intrare(e, &rest) < 0) continue;
@@ -48,22 +48,22 @@ int pas_sau_opreste(const std::string& folder, const std::string& nume,
     nou = nume;
   } else {
     int maxim = numar_maxim(f);
-    if (maxim > MAX_POZITIE_LIBERA) return 0;
+    if (maxim > MAX_POZITIE_LIBERA) return false;
     char pozitie[16];
     std::snprintf(pozitie, sizeof pozitie, "%02d ", maxim + 1);
     nou = pozitie + nume;
   }
   // A path cut to fit would create the folder under a shortened name.
   urmator = folder + SEP + nou;
-  if (urmator.size() > MAX_CALE || !fa_folder(urmator)) return 0;
+  if (urmator.size() > MAX_CALE || !fa_folder(urmator)) return false;
   facute++;
-  return 1;
+  return true;
 }
 
-// Walks every line of `cai` from `baza`. 1 when every line was done; 0
+// Walks every line of `cai` from `baza`. True when every line was done; 0
 // when the walk stopped, with the name in `oprit`. `facute` counts the
 // folders created, which stay after a stop.
-int genereaza(const std::string& baza, const std::string& cai, int& facute,
+bool genereaza(const std::string& baza, const std::string& cai, int& facute,
               std::string& oprit) {
   std::vector<Intrare> f;  // reused for every folder of the walk
   size_t inceput = 0;
@@ -82,12 +82,12 @@ int genereaza(const std::string& baza, const std::string& cai, int& facute,
       std::string urmator;
       if (!pas_sau_opreste(curent, nume, f, urmator, facute)) {
         oprit = nume;
-        return 0;
+        return false;
       }
       curent = urmator;
     }
   }
-  return 1;
+  return true;
 }
 
 }  // namespace

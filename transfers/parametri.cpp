@@ -24,11 +24,10 @@ constexpr size_t MAX_LINIE_PARAMETRI = 287;
 
 std::string fisier_parametri() { return uneste(TEHNIC, "parametri.txt"); }
 
-// Values from the file; a missing file leaves them empty. 0 when the file
+// Values from the file; a missing file leaves them empty. False when the file
 // is there but cannot be read.
-int citeste_parametri(std::string (&val)[NPARAMETRI]) {
-  bool citit = true;
-  Fisier f(deschide_registru(fisier_parametri(), citit));
+bool citeste_parametri(std::string (&val)[NPARAMETRI]) {
+  auto [f, citit] = deschide_registru(fisier_parametri());
   if (!f) return citit;
   std::string linie;
   CititorLinii linii(f.get(), MAX_LINIE_PARAMETRI);

@@ -4,6 +4,7 @@
 // /api/stare at start and on every refresh.
 
 import { get } from './api';
+import { anunta, pe } from './state';
 import { h, mesaj } from './ui';
 
 export interface StareFiset {
@@ -18,14 +19,13 @@ export interface StareFiset {
   loc?: string;
 }
 
-// Other banners (conflict copies) draw themselves here too.
+// Other banners (conflict copies) add themselves here too, after these,
+// each on the 'stare' change.
 export const benzi = h('div', { class: 'benzi', 'data-t': 'benzi', role: 'status' });
 
 export let stare: StareFiset | null = null;
 // Banners the user closed, for this run of the page.
 const inchise = new Set<string>();
-// More banners of other modules, each given the state.
-export const altele: ((s: StareFiset) => Node | null)[] = [];
 
 // "10:03" today, "21.12.2026 10:03" another day, from "2026-12-21 10:03".
 export function cand(din: string): string {
@@ -109,12 +109,10 @@ export function deseneazaBenzi(): void {
     b.querySelector('button')?.addEventListener('click', () => tine(s.loc!));
     out.push(b);
   }
-  if (s) for (const f of altele) {
-    const n = f(s);
-    if (n) out.push(n);
-  }
   benzi.replaceChildren(...out);
 }
+// The first subscriber: the other banners are added after these.
+pe('stare', deseneazaBenzi);
 
 // Reads the state again; a program that only read and now writes (the
 // holder closed) says so once.
@@ -129,5 +127,5 @@ export async function citesteStarea(): Promise<void> {
   stare = nou;
   document.body.classList.toggle('doar-citire', !nou.scriere);
   if (citea && nou.scriere) mesaj('Acum poți lucra în fișet: nu mai e deschis în altă parte.', 'ok');
-  deseneazaBenzi();
+  anunta('stare');
 }

@@ -15,7 +15,7 @@ import { vedereParametri, citesteParametrii, parametriNesalvati } from './parame
 import { vedereFolder } from './folder';
 import { vedereCos } from './cos';
 import { importa, pregatesteTragere } from './import';
-import { altele, citesteStarea } from './fiset';
+import { benzi, citesteStarea, stare } from './fiset';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
 import { bannerConflicte } from './conflicte';
 
@@ -54,13 +54,16 @@ cereri.focusDupaFisa = (cale) => {
 
 // The conflict copies' banner among the cabinet's banners; after a take-in
 // the cards and the state are read again.
-altele.push((s) =>
-  bannerConflicte(s.conflicte, async () => {
-    await incarca();
-    recitesteFisa();
-    await citesteStarea();
-  }),
-);
+pe('stare', () => {
+  const b =
+    stare &&
+    bannerConflicte(stare.conflicte, async () => {
+      await incarca();
+      recitesteFisa();
+      await citesteStarea();
+    });
+  if (b) benzi.append(b);
+});
 
 async function porneste(): Promise<void> {
   document.title = 'OLVI';

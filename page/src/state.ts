@@ -74,6 +74,7 @@ export const S = {
 // forget what they held), then the tree, the centre and the panel.
 export type Schimbare =
   | 'tot'
+  | 'stare' // the cabinet's state read again: the banners, fiset's first
   | 'arbore'
   | 'randuri' // the rows in view only, after a change of the chosen document
   | 'bara'
@@ -81,7 +82,7 @@ export type Schimbare =
   | 'panou'
   | 'incarcat'; // after every load of the cabinet
 const abonati: Record<Schimbare, (() => void)[]> = {
-  tot: [], arbore: [], randuri: [], bara: [], centru: [], panou: [], incarcat: [],
+  tot: [], stare: [], arbore: [], randuri: [], bara: [], centru: [], panou: [], incarcat: [],
 };
 
 export function pe(ce: Schimbare, f: () => void): void {

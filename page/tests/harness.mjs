@@ -8,14 +8,13 @@
 // `srv.url`, the window's address with the key, and is given the cookie;
 // requests from node go through `srv.fetch`, which carries it.
 
-import { spawn, execFileSync } from 'node:child_process';
-import crypto from 'node:crypto';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import net from 'node:net';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { newKey, startOlvi } from '../../tools/proces.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const WINE = process.env.OLVI_WINE || '';
@@ -58,17 +57,6 @@ export function serverBinary() {
   return built;
 }
 
-function freePort() {
-  return new Promise((ok, fail) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => ok(port));
-    });
-    s.on('error', fail);
-  });
-}
-
 export function tmpdir(tag) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `olvi-${tag}-`));
 }
@@ -95,19 +83,14 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   // of the server's own.
   const run = path.join(work, 'run');
   fs.mkdirSync(run, { mode: 0o700 });
-  const key = crypto.randomBytes(32).toString('hex');
+  const key = newKey();
   const env = {
-    ...process.env,
-    OLVI_CHEIE: key,
-    XDG_RUNTIME_DIR: run,
-    OLVI_FARA_FEREASTRA: '1',
     OLVI_DESCHIDE: stub,
     OLVI_ALEGE: '/bin/false',
     OLVI_DISCURI: `E|USB|STICK|${stick}`,
     TMPDIR: tmp,
     ...extraEnv,
   };
-  const port = await freePort();
   // olvi.exe under wine: named by the caller, or OLVI_BIN with OLVI_WINE.
   const subWine = wine || (WINE ? serverBinary() : '');
   const bin = subWine || serverBinary();
@@ -120,35 +103,15 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
   fs.chmodSync(exe, 0o755);
   fs.copyFileSync(PAGE, path.join(dir, 'olvi.html'));
   if (ocr && fs.existsSync(path.join(OCR, 'motor.mjs'))) fs.symlinkSync(OCR, path.join(dir, 'ocr'), 'dir');
-  const child = subWine
-    ? spawn(WINE || process.env.WINE || 'wine', [exe, `Z:${root.replaceAll('/', '\\')}`, String(port)], {
-        env: { WINEDEBUG: '-all', ...env },
-        stdio: ['ignore', 'pipe', 'pipe'],
-      })
-    : spawn(exe, [root, String(port)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-  let output = '';
-  child.stdout.on('data', (d) => (output += d));
-  child.stderr.on('data', (d) => (output += d));
-  const base = `http://127.0.0.1:${port}`;
-  const cookie = `olvi=${key}`;
-  // fetch with the key's cookie (another Cookie header given wins).
-  const withKey = (url, opt = {}) => fetch(url, { ...opt, headers: { Cookie: cookie, ...(opt.headers || {}) } });
-  for (let i = 0; ; i++) {
-    try {
-      const r = await withKey(`${base}/api/versiune`);
-      if (r.ok) break;
-    } catch {
-      /* not up yet */
-    }
-    if (child.exitCode !== null || i > (subWine ? 600 : 100)) throw new Error(`server did not start:\n${output}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  // Started, waited for and stopped as tools/proces.mjs does.
+  const srv = await startOlvi(exe, root, { env, key, run, wine: subWine ? WINE || process.env.WINE || 'wine' : '' });
+  const { base, cookie, child } = srv;
   return {
     base,
     url: `${base}/?cheie=${key}`,
     key,
     cookie,
-    fetch: withKey,
+    fetch: srv.fetch,
     root,
     work,
     stick,
@@ -157,13 +120,7 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     child,
     opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
     async stop() {
-      if (child.exitCode === null) {
-        await withKey(`${base}/api/iesire`).catch(() => {});
-        await new Promise((r) => {
-          const t = setTimeout(() => { child.kill(); r(); }, 3000);
-          child.once('exit', () => { clearTimeout(t); r(); });
-        });
-      }
+      await srv.stop(3000);
       if (!process.env.OLVI_KEEP) fs.rmSync(work, { recursive: true, force: true });
     },
   };

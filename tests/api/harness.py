@@ -11,27 +11,19 @@ import hashlib
 import json
 import os
 import re
-import secrets
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
-import time
 import unittest
 import urllib.parse
 
-BIN = os.environ.get("OLVI_BIN") or os.path.join(
-    os.path.dirname(__file__), "..", "..", "build", "linux", "olvi")
-WINE = os.environ.get("OLVI_WINE", "")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from proces import (BIN, WINE, Proces, free_port, new_key,  # noqa: E402,F401
+                    win_path, with_cookie)
+
 SEP = "\\" if WINE else "/"
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    p = s.getsockname()[1]
-    s.close()
-    return p
 
 
 _MOTIVE = None
@@ -57,11 +49,6 @@ def eroare_pentru(motiv):
         if re.fullmatch(".+".join(map(re.escape, parti)), motiv):
             return eroare
     return None
-
-
-def win_path(p):
-    """Host path as the Windows program sees it (wine maps / to Z:)."""
-    return "Z:" + p.replace("/", "\\")
 
 
 def snapshot(top, leave_out=()):
@@ -112,35 +99,20 @@ class Answer:
         return self.body.decode("utf-8")
 
 
-def new_key():
-    """A fresh launch key, as the program draws one (32 bytes, hex)."""
-    return secrets.token_hex(32)
-
-
-def with_cookie(data, cookie):
-    """The raw request `data` with a "Cookie: <cookie>" line after its
-    request line (unchanged when it has no line end or `cookie` is None)."""
-    if cookie is None:
-        return data
-    i = data.find(b"\r\n")
-    if i < 0:
-        return data
-    return data[:i + 2] + b"Cookie: " + cookie.encode("latin-1") + b"\r\n" + data[i + 2:]
-
-
 def query(params):
     return "&".join(k + "=" + urllib.parse.quote(str(v), safe="")
                     for k, v in params.items())
 
 
-class Olvi:
+class Olvi(Proces):
     """A running server. `root` is the cabinet on the host.
 
     `key` is its launch key (a fresh one unless given; OLVI_CHEIE in `env`
     wins, and None there leaves the variable unset so that the server
     draws its own). Its note for a second start goes into `run`, a private
     folder of its own (XDG_RUNTIME_DIR; under wine the prefix's local
-    application data folder)."""
+    application data folder). Starting, waiting and stopping are
+    tools/proces's."""
 
     def __init__(self, root=None, port=None, env=None, args=None, start=True, key=None,
                  log=False):
@@ -148,38 +120,15 @@ class Olvi:
         # With `log` the server's stderr (the fault seams' lines) goes to a
         # file that log() reads.
         self.log_path = os.path.join(self.tmp, "stderr.txt") if log else None
-        self.root = root or os.path.join(self.tmp, "cabinet")
-        self.port = port or free_port()
         self.run = os.path.join(self.tmp, "run")
         os.mkdir(self.run, 0o700)
-        self.env = dict(os.environ)
-        self.env["OLVI_FARA_FEREASTRA"] = "1"
-        self.env["XDG_RUNTIME_DIR"] = self.run
-        self.key = key or new_key()
-        self.env["OLVI_CHEIE"] = self.key
-        if env:
-            self.env.update(env)
-        for k in [k for k, v in self.env.items() if v is None]:
-            del self.env[k]
-        if self.env.get("OLVI_CHEIE"):
-            self.key = self.env["OLVI_CHEIE"]
-        self.args = args
-        self.proc = None
-        self.wine = bool(WINE)
+        super().__init__(root or os.path.join(self.tmp, "cabinet"), port=port, env=env,
+                         key=key, run=self.run, args=args, err=self.log_path, append=True)
         if start:
             self.start()
 
-    # -- process ---------------------------------------------------------
-    def command(self, args=None):
-        if args is None:
-            args = [self.server_path(self.root), str(self.port)]
-        if self.wine:
-            return [WINE, BIN] + args
-        return [BIN] + args
-
-    def server_path(self, p):
-        return win_path(p) if self.wine else p
-
+    # -- process (tools/proces); `bin` may be set to a copy of the program
+    # placed beside files of a test's own before start() ---------------------
     def full(self, rel=""):
         """Full path of a cabinet entry as the server writes it."""
         p = self.server_path(self.root)
@@ -187,60 +136,8 @@ class Olvi:
             p += SEP + rel.replace("/", SEP)
         return p
 
-    def start(self, wait=True):
-        # Parallel suites pick ports at once: when another test's server took
-        # ours between picking and starting, start again on a new one.
-        for _ in range(5):
-            err = open(self.log_path, "ab") if self.log_path else subprocess.DEVNULL
-            self.proc = subprocess.Popen(
-                self.command(self.args), env=self.env, stdout=subprocess.PIPE,
-                stderr=err, stdin=subprocess.DEVNULL)
-            if self.log_path:
-                err.close()
-            if not wait or self.wait_up():
-                return
-            self.proc.kill()
-            self.proc.wait()
-            self.proc.stdout.close()
-            self.port = free_port()
-        raise RuntimeError("no free port")
-
-    def wait_up(self, timeout=None):
-        """True once our server answers; False when another server answers
-        on our port (only checked when the cabinet is given as usual)."""
-        # wine starts slowly on a loaded machine
-        end = time.time() + (timeout or (180 if self.wine else 60))
-        while time.time() < end:
-            ended = self.proc.poll() is not None
-            try:
-                # A short wait: under wine a killed server's port may take
-                # connections that nobody answers.
-                a = self.request("GET", "/api/versiune", timeout=5)
-                if a.status == 200:
-                    if self.args is None and a.json()["root"] != self.server_path(self.root):
-                        return False
-                    if not ended:
-                        return True
-            except OSError:
-                pass
-            if ended:
-                raise RuntimeError("server ended: %r" % self.proc.stdout.read())
-            time.sleep(0.05)
-        raise RuntimeError("server did not start")
-
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            try:
-                self.get("/api/iesire")
-            except OSError:
-                pass
-            try:
-                self.proc.wait(30)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        if self.proc and self.proc.stdout:
-            self.proc.stdout.close()
+        super().stop()
         self.proc = None
 
     def output(self, timeout=30):
@@ -265,15 +162,11 @@ class Olvi:
         s = socket.create_connection(("127.0.0.1", self.port), timeout=timeout)
         return s
 
-    @property
-    def cookie(self):
-        """The Cookie header's value every request carries by default."""
-        return "olvi=" + self.key
-
     def raw(self, data, timeout=60, cookie=""):
         """Sends `data` and reads the whole answer. The cookie with the key
         goes in after the request line; `cookie` None sends none, any other
         text is sent as the Cookie header instead."""
+        # Through connect(), which a test may wrap to see the connection made.
         s = self.connect(timeout)
         try:
             data = with_cookie(data, self.cookie if cookie == "" else cookie)

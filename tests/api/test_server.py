@@ -208,15 +208,13 @@ class StartUp(unittest.TestCase):
                 exe = os.path.join(exe_dir, os.path.basename(BIN))
                 shutil.copy(BIN, exe)
                 shutil.copy(os.path.join(os.path.dirname(BIN), "olvi.html"), exe_dir)
-                cmd = o.command([])
-                cmd[cmd.index(BIN)] = exe
+                o.bin = exe
                 if with_arg:
-                    cmd.append(o.server_path(o.root))
+                    o.args = [o.server_path(o.root)]
                 else:
+                    o.args = []
                     o.root = exe_dir
-                o.proc = subprocess.Popen(cmd, env=o.env, stdout=subprocess.PIPE,
-                                          stderr=subprocess.DEVNULL)
-                o.wait_up()
+                o.start()
                 self.assertEqual(o.j("/api/versiune")["root"], o.full())
                 self.assertTrue(os.path.isdir(os.path.join(o.root, "ACTE")))
                 self.assertEqual(o.get("/").status, 200)
@@ -356,11 +354,8 @@ class Routes(ApiTest):
         os.makedirs(exe_dir)
         exe = os.path.join(exe_dir, os.path.basename(BIN))
         shutil.copy(BIN, exe)
-        cmd = o.command()
-        cmd[cmd.index(BIN)] = exe
-        o.proc = subprocess.Popen(cmd, env=o.env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL)
-        o.wait_up()
+        o.bin = exe
+        o.start()
         a = o.get("/")
         self.assertEqual(a.status, 404)
         self.assertEqual(a.text, "olvi.html lipseste de langa olvi.exe")

@@ -4,7 +4,6 @@ document through filing, moves, a folder rename, bringing out, the trash,
 deletion for good and a backup."""
 import os
 import shutil
-import subprocess
 import sys
 import unittest
 
@@ -47,11 +46,8 @@ class EngineFolder(unittest.TestCase):
             f.write(b"nu")
         exe = os.path.join(self.exe_dir, os.path.basename(BIN))
         shutil.copy(BIN, exe)
-        cmd = o.command()
-        cmd[cmd.index(BIN)] = exe
-        o.proc = subprocess.Popen(cmd, env=o.env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL)
-        o.wait_up()
+        o.bin = exe
+        o.start()
 
     def test_serves_its_files_with_the_types_a_browser_runs(self):
         for rel, (data, ctype) in self.FILES.items():

@@ -36,7 +36,6 @@ import os
 import re
 import shutil
 import socket
-import subprocess
 import sys
 import tempfile
 import threading
@@ -44,7 +43,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "api"))
-from harness import BIN, WINE, eroare_pentru, free_port, new_key, query, with_cookie  # noqa: E402
+from harness import WINE, Proces, eroare_pentru, new_key, query, with_cookie  # noqa: E402
 import cabinet_check as cc  # noqa: E402
 import program  # noqa: E402
 
@@ -226,63 +225,36 @@ class Run:
         # the run's own for the note of its address.
         self.key = new_key()
         self.cookie = "olvi=" + self.key
-        run = os.path.join(self.top, "run")
-        os.mkdir(run, 0o700)
-        self.env = dict(os.environ)
-        self.env.update({
-            "OLVI_FARA_FEREASTRA": "1",
-            "OLVI_CHEIE": self.key,
-            "XDG_RUNTIME_DIR": run,
+        self.run = os.path.join(self.top, "run")
+        os.mkdir(self.run, 0o700)
+        # What this run's servers get beside tools/proces's settings.
+        self.env = {
             "OLVI_DISCURI": "E|USB|STICK|" + self.outside["disc"],
             "OLVI_ALEGE": stub(os.path.join(self.top, "alege"),
                                "echo '%s'\n" % self.outside["export"]),
             "OLVI_DESCHIDE": stub(os.path.join(self.top, "deschide"),
                                   'echo "$1" >> \'%s\'\n' % self.log),
-        })
+        }
         # Natively the lists go there; wine starts slowly with a TMPDIR of
         # its own, and its lists are not swept.
         if not WINE:
             self.env["TMPDIR"] = self.outside["tmp"]
-        self.env.pop("OLVI_DEFECTE", None)
         self.proc = None
 
     def start(self, plan=None):
         env = dict(self.env)
-        if plan:
-            env["OLVI_DEFECTE"] = plan
-        out = ""
-        for _ in range(5):
-            self.port = free_port()
-            root = Wine.path(self.root) if WINE else self.root
-            cmd = ([WINE, BIN] if WINE else [BIN]) + [root, str(self.port)]
-            # Files, not pipes: under wine a helper process may hold a pipe
-            # open well after the program has ended.
-            self.out = open(os.path.join(self.top, "consola.txt"), "w+b")
-            self.err = open(os.path.join(self.top, "stderr.txt"), "w+b")
-            self.proc = subprocess.Popen(cmd, env=env, stdout=self.out, stderr=self.err,
-                                         stdin=subprocess.DEVNULL)
-            # wine starts slowly on a loaded machine
-            end = time.time() + (180 if WINE else 60)
-            while time.time() < end and self.proc.poll() is None:
-                try:
-                    a = self.ask("/api/versiune")
-                except (OSError, ValueError, RuntimeError):
-                    time.sleep(0.01)
-                    continue
-                # Another run's server may have taken the port in between.
-                if a.get("root") == root:
-                    return
-                break
-            # Ours did not serve: it ends here, without a word to the port.
-            self.proc.kill()
-            self.proc.wait()
-            self.out.seek(0)
-            out = self.out.read().decode("utf-8", "replace")
-            self.out.close()
-            self.err.close()
-            # Another copy on the port, or (under wine, on a loaded machine)
-            # a start that came to nothing: tried again on a new port.
-        raise RuntimeError("the server did not start: %r" % out)
+        env["OLVI_DEFECTE"] = plan or None
+        # Files, not pipes: under wine a helper process may hold a pipe
+        # open well after the program has ended. Another copy on the port,
+        # or (under wine, on a loaded machine) a start that came to nothing:
+        # tried again on a new port.
+        self.server = Proces(self.root, env=env, key=self.key, run=self.run,
+                             out=os.path.join(self.top, "consola.txt"),
+                             err=os.path.join(self.top, "stderr.txt"), retry=True,
+                             win_path=Wine.path)
+        self.server.start()
+        self.port = self.server.port
+        self.proc = self.server.proc
 
     def ask(self, path):
         return self.request(Route("", path))
@@ -312,31 +284,16 @@ class Run:
 
     def stop(self):
         """Ends the server; its console output and stderr."""
-        if self.proc.poll() is None:
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=10) as s:
-                    s.sendall(with_cookie(b"GET /api/iesire HTTP/1.1\r\n\r\n", self.cookie))
-                    s.recv(1 << 16)
-            except OSError:
-                pass
-        try:
-            self.proc.wait(60)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        self.server.stop(timeout=60)
         texts = []
-        for f in (self.out, self.err):
-            f.seek(0)
-            texts.append(f.read().decode("utf-8", "replace"))
-            f.close()
+        for n in ("consola.txt", "stderr.txt"):
+            with open(os.path.join(self.top, n), "rb") as f:
+                texts.append(f.read().decode("utf-8", "replace"))
         return texts[0], texts[1]
 
     def kill(self):
         """Ends the server at once, as a power cut would."""
-        self.proc.kill()
-        self.proc.wait()
-        self.out.close()
-        self.err.close()
+        self.server.kill()
 
     def close(self):
         shutil.rmtree(self.top, ignore_errors=True)
