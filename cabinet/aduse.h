@@ -18,10 +18,17 @@ class Adus {
 
   const std::string& nume() const { return nume_; }  // copy's name in ADUSE; empty: dead row
   const std::string& orig() const { return orig_; }  // original's relative path, "ACTE/..."
+  // The original's fingerprint when the copy was made: the copy stands for
+  // the document at `orig` only while that document still has it. "" not
+  // known (a row of an older version); ORIGINAL_PLECAT the original left
+  // its place through the program, and nothing at `orig` is it any more.
+  const std::string& amp() const { return amp_; }
+  bool plecat() const { return amp_ == ORIGINAL_PLECAT; }
+  static constexpr const char* ORIGINAL_PLECAT = "-";
 
  private:
   friend class RegistruAduse;
-  std::string nume_, orig_;
+  std::string nume_, orig_, amp_;
 };
 
 // The brought-out copies of one request, in file order, with the indexes
@@ -42,11 +49,16 @@ class RegistruAduse {
   const Adus* cu_nume(std::string_view nume);
   // First live row whose original is `orig`, or nullptr.
   const Adus* cu_orig(std::string_view orig);
-  void adauga(std::string_view nume, std::string_view orig);
+  void adauga(std::string_view nume, std::string_view orig, std::string_view amp = "");
   // The copy is gone: the row dies (and vanishes at the next save).
   void omoara(const Adus& a);
   // The original lies elsewhere now (a folder was renamed).
   void muta_orig(const Adus& a, std::string_view orig);
+  // The original's fingerprint is known now (a row of an older version).
+  void pune_amp(const Adus& a, std::string_view amp);
+  // The original left its place (trash, deleted): the copy stays, on its
+  // own, and the document that next takes that path is not out.
+  void desparte(const Adus& a);
   void goleste();
 
  private:
@@ -70,9 +82,16 @@ const Adus* adus_cu_orig(Sesiune& s, const std::string& orig);
 // byte-order mark leading the name, each within its field.
 bool adus_incape(const std::string& nume, const std::string& orig);
 
-// Loads the register into s.aduse. 0 when "aduse.txt" is there but could
-// not be read: the register is then empty and aduse_scrie refuses until a
-// load succeeds.
+// Loads the register into s.aduse, with each row's fingerprint from
+// "aduse_amprente.txt". 0 when "aduse.txt" is there but could not be read:
+// the register is then empty and aduse_scrie refuses until a load
+// succeeds. A fingerprint file that cannot be read leaves the fingerprints
+// unknown.
 int aduse_citeste(Sesiune& s);
-// 1 when the register was written.
+// 1 when the register was written: first the fingerprints (a line without
+// its row is never read), then "aduse.txt".
 int aduse_scrie(Sesiune& s);
+// The original `orig` leaves its place through the program: every live row
+// of it is parted from it (desparte). Saves the register when it changed
+// one; 1 unless that save failed.
+int aduse_pleaca_originalul(Sesiune& s, const std::string& orig);

@@ -150,9 +150,9 @@ int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_
   if (e_folder) *e_folder = 0;
   std::string r = rel;
   if (const Adus* a = adus_dupa_rel(s, rel)) {
-    int original = se_deschide_sau_lipseste(cale_completa(a->orig()));
-    if (original < 0) return 0;
-    if (original) r = a->orig();
+    Original o = original_adus(s, *a);
+    if (o == Original::SCHIMBAT || o == Original::BLOCAT) return 0;
+    if (o == Original::ACOLO) r = a->orig();
   }
   std::string cale = cale_completa(r);
   if (este_folder(cale)) {
@@ -177,6 +177,28 @@ int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_
   amprente_scrie(s);
   cheie = cheie_amprenta(v).text();
   return 1;
+}
+
+Original original_adus(Sesiune& s, const Adus& a) {
+  if (a.plecat()) return Original::LIPSA;
+  std::string cale = cale_completa(a.orig());
+  int deschis = se_deschide_sau_lipseste(cale);
+  if (deschis == 0) return Original::LIPSA;
+  if (deschis < 0) return Original::BLOCAT;
+  if (este_folder(cale)) return Original::SCHIMBAT;
+  amprente_citeste(s);
+  int64_t marime = 0, modificat = 0;
+  std::string v;
+  // A file only in the cloud is not downloaded to be checked: it is taken
+  // for the original, as before fingerprints were kept.
+  bool are = p_info(cale, &marime, &modificat) && amprenta(s, a.orig(), cale, marime, modificat, v);
+  amprente_scrie(s);
+  if (!are) return p_doar_in_nor(cale) ? Original::ACOLO : Original::BLOCAT;
+  if (a.amp().empty()) {
+    s.aduse.pune_amp(a, v);
+    return Original::ACOLO;
+  }
+  return v == a.amp() ? Original::ACOLO : Original::SCHIMBAT;
 }
 
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {

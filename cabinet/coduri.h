@@ -51,9 +51,19 @@ std::string cod_din_cale(const std::string& rel, bool folder);
 // step matches no folder, or the code holds anything but digits and dots.
 int cale_din_cod(const std::string& cod, std::string& out);
 // 1 and the card key of the document at `rel`; 0 for folders (`e_folder`
-// set) and documents that cannot be found or read. Loads and may save the
+// set), documents that cannot be found or read, and a brought-out copy
+// whose original is SCHIMBAT or BLOCAT (original_adus). Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
 int cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, int* e_folder);
+// What lies at a brought-out copy's original: the document the copy was
+// made from (ACOLO); nothing, or it left its place through the program
+// (LIPSA: the copy stands alone); another document (SCHIMBAT: its content
+// is not the one the copy was made from); a file that cannot be read now
+// (BLOCAT). A row of an older version, whose fingerprint is not known,
+// takes the original's as it is now (in memory; saved with the register).
+// Loads and may save the fingerprint register.
+enum class Original { ACOLO, LIPSA, SCHIMBAT, BLOCAT };
+Original original_adus(Sesiune& s, const Adus& a);
 // Live brought-out row for "masa/aduse/<name>", or nullptr.
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.

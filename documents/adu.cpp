@@ -10,6 +10,7 @@
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
+#include "documents/texte.h"
 
 namespace {
 
@@ -61,7 +62,11 @@ Raspuns api_adu(Sesiune& s, const Cerere& c) {
       gresite++;
       continue;
     }
-    s.aduse.adauga(nume, linie);
+    // What the original is now: the copy stands for it only while it
+    // stays so. The copy is found by that content too.
+    std::string amp = amprenta_actului(s, linie, cale);
+    s.aduse.adauga(nume, linie, amp);
+    amprenta_urmeaza(s, linie, "masa/aduse/" + nume, uneste(ADUSE, nume), amp);
     facute.push_back(nume);
     aduse++;
   }

@@ -103,7 +103,7 @@ Raspuns api_sters(Sesiune&, const Cerere&) {
 // under its name before the trash, without its stamp and position number,
 // or a numbered variant of it when that is taken ("x (2).pdf"). Answers
 // {"ok":true,"cale":"masa/..."}; nothing has changed after a refusal.
-Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
+Raspuns api_sters_inapoi(Sesiune& s, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_COS);
   if (!nume_din_cos_bun(nume)) return refuza(Motiv::CALE_NEPERMISA);
   std::string din = uneste(STERS, nume);
@@ -113,6 +113,8 @@ Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   std::string tinta;
   if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
   if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);
+  // Emptying the trash next must see it has the content of a twin left there.
+  amprenta_urmeaza(s, "STERS/" + nume, "masa/" + tinta.substr(MASA.size() + 1), tinta);
   Buf b;
   JsonScriitor j(b);
   j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + tinta.substr(MASA.size() + 1));

@@ -59,6 +59,16 @@ bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std
 // fingerprint register loaded when the key is "A:".
 Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::string>& afara);
 
+// Whether a card moving from `veche` (its document's key before a move) is
+// shared: a fingerprint key that another readable document outside `afara`
+// (the document's places) still has. Loads and saves the fingerprint
+// register.
+bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std::string>& afara);
+// The card follows its document from `veche` to `noua`: re-keyed
+// (fisa_muta), or, when `geaman` (the old key stays another document's),
+// copied under `noua`, a card there before dropped. Does not save.
+void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman);
+
 // ---- the routes ----------------------------------------------------------
 
 Raspuns api_masa(Sesiune& s, const Cerere& c);

@@ -136,6 +136,10 @@ int in_sters(Sesiune& s, Raspuns& refuz, const std::string& rel, const std::stri
     if (pregatit) jurnal_renunta(s);
     return 0;
   }
+  // In the trash it is found by its content at once: a twin deleted for
+  // good or emptied later leaves it its card and text.
+  amprenta_urmeaza(s, rel, "STERS/" + tinta.substr(STERS.size() + 1), tinta,
+                   pregatit ? Cheie::citeste(cheie_amp)->rest : "");
   if (pregatit) {
     fisa_muta(s, cheie_cod, cheie_amp);
     if (!date_scrie(s)) salvat = false;
@@ -179,6 +183,9 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     if (pastrez == Pastrez::IN_COS) {
       if (!in_sters(s, refuz, rel, cale, Motiv::MUTARE_ESUATA, salvat)) return refuz;
       jurnal_inchide(s, salvat);
+      // A copy of it stands alone now: the next document at this path is
+      // not its original.
+      aduse_pleaca_originalul(s, rel);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(s, rel, cale);
@@ -187,15 +194,20 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     int sters = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);
     jurnal_inchide(s, salvat);
     if (!sters) return refuz;
+    aduse_pleaca_originalul(s, rel);
     uita_textul(s, amp, {rel});
     return json("{\"ok\":true}");
   }
 
   std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
-  // An original that is there but cannot be opened is not a missing one.
-  int original = se_deschide_sau_lipseste(cale_orig);
   const bool si_originalul = pastrez == Pastrez::IN_COS || pastrez == Pastrez::NIMIC;
+  // An original that is there but cannot be opened is not a missing one;
+  // another document at its path is not the original, and is never dealt
+  // with through the copy.
+  Original stare = original_adus(s, *rand);
+  if (stare == Original::SCHIMBAT && si_originalul) return refuza(Motiv::ORIGINAL_SCHIMBAT);
+  int original = stare == Original::LIPSA ? 0 : stare == Original::BLOCAT ? -1 : 1;
   if (original < 0 && !si_originalul) original = 1;  // it stays anyway
   if (original < 0) return refuza(Motiv::ORIGINAL_DESCHIS);
   bool cu_originalul = original && si_originalul;

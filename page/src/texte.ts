@@ -62,6 +62,7 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   stergere_esuata: 'actul nu s-a putut șterge (e deschis în alt program?)',
   act_fiset_deschis: 'actul din fișet e deschis în alt program: închide-l',
   original_deschis: 'originalul e deschis în alt program',
+  original_schimbat: 'originalul din fișet nu mai e actul din care s-a făcut copia',
   folder_plin: 'folderul are deja 99 de poziții',
   cale_prea_lunga: 'calea actului în fișet ar fi prea lungă: scurtează denumirea sau alege alt folder',
   nu_e_adus: 'actul nu e o copie scoasă din fișet',
