@@ -147,6 +147,21 @@ void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
   if (incarca) amprente_scrie(s);
 }
 
+void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou) {
+  amprente_citeste(s);
+  const std::string sub = vechi + "/";
+  std::vector<std::pair<std::string, size_t>> mutate;  // new path, row
+  for (size_t i = 0; i < s.amprente.size(); i++) {
+    const std::string& c = s.amprente[i].cale();
+    if (c.compare(0, sub.size(), sub) == 0) mutate.emplace_back(nou + c.substr(vechi.size()), i);
+  }
+  for (const auto& [cale, i] : mutate) {
+    const Amp a = s.amprente[i];  // copied: the append below may move the rows
+    amprenta_pune(s, cale, a.marime, a.modificat, a.valoare);
+  }
+  amprente_scrie(s);
+}
+
 // A cache that could not be read is not written over (s.amprente_citite):
 // its rows would go.
 void amprente_citeste(Sesiune& s) {

@@ -100,6 +100,10 @@ void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t m
 void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
                       const std::string& cale_la, const std::string& stiuta = "",
                       bool incarca = true);
+// The folder `vechi` (a relative path) now lies at `nou`, its files with
+// their content, size and time: their rows go with them. Loads and saves
+// the register.
+void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou);
 // Loads "amprente.txt" into s.amprente; one that is there but cannot be
 // read is then not written over.
 void amprente_citeste(Sesiune& s);

@@ -177,6 +177,10 @@ class CrashSafety(unittest.TestCase):
             for rel in at:
                 c = cc.code(rel) if rel.startswith("ACTE/") else ""
                 keys.add("C:" + c if c else "A:" + self.fingerprint(i))
+        # A brought-out copy has its content's card too: one whose original
+        # is gone stands alone on the desk, and keeps what the original had.
+        for i in copies:
+            keys.add("A:" + self.fingerprint(i))
         for k, v in cards.items():
             if k not in keys:
                 faults.append("card %s (%s) belongs to no document that is there" % (k, v))
