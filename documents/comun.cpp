@@ -3,6 +3,7 @@
 // good.
 #include <algorithm>
 
+#include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
@@ -38,9 +39,16 @@ std::string cod_folder(const std::string& cale) { return cod_din_cale(rel_din_ac
 // flat folders where files also arrive from outside (the desk, the
 // brought-out copies, the trash) are looked at themselves, through the
 // cache.
-bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara) {
+bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
+                       bool cheie_amprenta) {
   auto in_afara = [&](const std::string& rel) {
-    return std::find(afara.begin(), afara.end(), rel) != afara.end();
+    if (std::find(afara.begin(), afara.end(), rel) != afara.end()) return true;
+    if (!cheie_amprenta) return false;
+    // A place whose card is under its code: the fingerprint card is not its.
+    if (!cod_din_cale(rel, false).empty()) return true;
+    const Adus* a = adus_dupa_rel(s, rel);
+    return a && !a->plecat() && !cod_din_cale(a->orig(), false).empty() &&
+           se_deschide(cale_completa(a->orig()));
   };
   bool gasit = false;
   for (size_t i = 0; i < s.amprente.size() && !gasit; i++) {
@@ -76,7 +84,8 @@ Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::s
   Fisa* f = fisa_dupa_cheie(s, cheie);
   if (!f) return nullptr;
   std::optional<Cheie> k = Cheie::citeste(cheie);
-  if (k && k->fel == Cheie::Fel::AMPRENTA && amprenta_folosita(s, k->rest, afara)) return nullptr;
+  if (k && k->fel == Cheie::Fel::AMPRENTA && amprenta_folosita(s, k->rest, afara, true))
+    return nullptr;
   s.fise.recheie(*f, "");
   return f;
 }
@@ -86,7 +95,7 @@ bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std
   if (!k || k->fel != Cheie::Fel::AMPRENTA || !fisa_dupa_cheie(s, veche)) return false;
   amprente_scrie(s);  // what a batch noted so far, before the register is read again
   amprente_citeste(s);
-  return amprenta_folosita(s, k->rest, afara);
+  return amprenta_folosita(s, k->rest, afara, true);
 }
 
 void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman) {

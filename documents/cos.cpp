@@ -10,6 +10,7 @@
 // someone left in STERS stays where it is.
 #include <vector>
 
+#include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
@@ -137,6 +138,9 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   if (!citit) return refuza(Motiv::COS_RAMASE);
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   amprente_citeste(s);
+  // Which copies stand for their originals (unread: every copy keeps its
+  // content's card).
+  aduse_citeste(s);
   std::vector<std::string> afara;
   for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
   std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});

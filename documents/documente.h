@@ -50,7 +50,12 @@ std::string cod_folder(const std::string& cale);
 
 // Another readable document outside `afara` whose current content has the
 // fingerprint `amp`. Expects the fingerprint register loaded; saves it.
-bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara);
+// With `cheie_amprenta`, only a document whose card is under "A:" and
+// that fingerprint counts: not a coded archive document, nor a brought-out
+// copy that stands for a coded original. Expects the brought-out register
+// loaded then.
+bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
+                       bool cheie_amprenta = false);
 
 // Kills the first live card with the key unless it is a fingerprint key
 // that another readable document (outside `afara`) still has: two files of

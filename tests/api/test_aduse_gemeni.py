@@ -188,6 +188,18 @@ class Twins(Fresh):
                 self.assertEqual(o_.j("/api/fisa", cale=left)["date"], dict(GOL, den="Gemeni"))
                 self.assertIn(fnv(self.CONTINUT), self.texts())
 
+    def test_a_text_stays_with_a_twin_in_a_renamed_folder_and_a_card_with_no_holder_goes(self):
+        o = self.fresh()
+        o.mkdir("ACTE/01 Casa")
+        self.twins("masa/a.pdf", "ACTE/01 Casa/01 - b.pdf")
+        o.j("/api/texte/acte")  # every document's fingerprint is known
+        self.assertEqual(o.j("/api/structura/redenumeste", cod="01", nume="Acasa"), {"ok": True})
+        self.assertEqual(o.j("/api/sterge", cale="masa/a.pdf", pastrez="0"), {"ok": True})
+        self.assertIn(fnv(self.CONTINUT), self.texts())
+        # The archived twin keys its card by its code: the content's card
+        # was the desk file's alone, and went with it.
+        self.assertEqual(self.cards(), {})
+
 
 if __name__ == "__main__":
     unittest.main()
