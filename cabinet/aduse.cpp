@@ -163,11 +163,21 @@ int aduse_scrie(Sesiune& s) {
   return scrie_sigur(fisier_aduse(), t) ? 1 : 0;
 }
 
-int aduse_pleaca_originalul(Sesiune& s, const std::string& orig) {
-  bool schimbat = false;
+int aduse_desparte(Sesiune& s, const std::string& orig,
+                   std::vector<std::pair<size_t, std::string>>& parti) {
+  parti.clear();
   while (const Adus* a = s.aduse.cu_orig(orig)) {
+    parti.emplace_back(static_cast<size_t>(a - &s.aduse[0]), a->amp());
     s.aduse.desparte(*a);
-    schimbat = true;
   }
-  return !schimbat || aduse_scrie(s);
+  if (parti.empty() || aduse_scrie(s)) return 1;
+  for (const auto& [i, amp] : parti) s.aduse.pune_amp(s.aduse[i], amp);
+  parti.clear();
+  return 0;
+}
+
+void aduse_leaga_iar(Sesiune& s, const std::vector<std::pair<size_t, std::string>>& parti) {
+  if (parti.empty()) return;
+  for (const auto& [i, amp] : parti) s.aduse.pune_amp(s.aduse[i], amp);
+  aduse_scrie(s);
 }

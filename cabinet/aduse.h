@@ -91,7 +91,14 @@ int aduse_citeste(Sesiune& s);
 // 1 when the register was written: first the fingerprints (a line without
 // its row is never read), then "aduse.txt".
 int aduse_scrie(Sesiune& s);
-// The original `orig` leaves its place through the program: every live row
-// of it is parted from it (desparte). Saves the register when it changed
-// one; 1 unless that save failed.
-int aduse_pleaca_originalul(Sesiune& s, const std::string& orig);
+// The original `orig` is about to leave its place through the program:
+// every live row of it is parted from it (desparte) and the register
+// saved, before the original moves, so that no crash or failed save leaves
+// a row tied to a path that another document may take. `parti` gets each
+// parted row with the fingerprint it had. 0 when the save failed: nothing
+// is parted then.
+int aduse_desparte(Sesiune& s, const std::string& orig,
+                   std::vector<std::pair<size_t, std::string>>& parti);
+// The original stayed after all: the rows are tied to it again and the
+// register saved (a failed save leaves the copies standing alone).
+void aduse_leaga_iar(Sesiune& s, const std::vector<std::pair<size_t, std::string>>& parti);

@@ -106,19 +106,27 @@ TEST_F(Aduse, OriginalsFingerprintsStandBesideTheRows) {
   EXPECT_NE(s.aduse.cu_nume("b.pdf"), nullptr);
   EXPECT_NE(s.aduse.cu_orig("ACTE/01 A/01 - a.pdf"), nullptr);
 
-  // The original of c leaves: its row is parted and both files saved;
+  // The original of a is to leave: its row is parted and both files saved;
   // the line of a copy that is gone is not written again.
-  EXPECT_EQ(aduse_pleaca_originalul(s, "ACTE/01 A/03 - c.pdf"), 1);
-  EXPECT_EQ(s.aduse.cu_orig("ACTE/01 A/03 - c.pdf"), nullptr);
+  std::vector<std::pair<size_t, std::string>> parti;
+  EXPECT_EQ(aduse_desparte(s, "ACTE/01 A/01 - a.pdf", parti), 1);
+  EXPECT_EQ(s.aduse.cu_orig("ACTE/01 A/01 - a.pdf"), nullptr);
   EXPECT_EQ(tehnic("aduse.txt"), randuri);
-  EXPECT_EQ(tehnic("aduse_amprente.txt"),
-            "a.pdf\t0123456789abcdef\n"
-            "b.pdf\t-\n"
-            "c.pdf\t-\n");
+  EXPECT_EQ(tehnic("aduse_amprente.txt"), "a.pdf\t-\nb.pdf\t-\n");
+  // It stayed after all: tied again with its fingerprint.
+  aduse_leaga_iar(s, parti);
+  EXPECT_EQ(tehnic("aduse_amprente.txt"), "a.pdf\t0123456789abcdef\nb.pdf\t-\n");
+  EXPECT_NE(s.aduse.cu_orig("ACTE/01 A/01 - a.pdf"), nullptr);
   // Nothing of it: nothing written.
   scrie_tehnic("aduse_amprente.txt", "x");
-  EXPECT_EQ(aduse_pleaca_originalul(s, "ACTE/01 A/09 - z.pdf"), 1);
+  EXPECT_EQ(aduse_desparte(s, "ACTE/01 A/09 - z.pdf", parti), 1);
   EXPECT_EQ(tehnic("aduse_amprente.txt"), "x");
+  // A save that fails parts nothing.
+  folder("tehnic/aduse_amprente.nou");
+  EXPECT_EQ(aduse_desparte(s, "ACTE/01 A/03 - c.pdf", parti), 0);
+  EXPECT_NE(s.aduse.cu_orig("ACTE/01 A/03 - c.pdf"), nullptr);
+  EXPECT_EQ(s.aduse[2].amp(), "");
+  std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "aduse_amprente.nou")));
 
   // Killed, a row takes its fingerprint along; a new row has its own.
   aduse_citeste(s);

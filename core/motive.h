@@ -35,6 +35,7 @@ enum class Motiv {
   FISE_NECITITE,
   FISE_NESCRISE,
   ADUSE_NECITITE,
+  ADUSE_NESCRISE,
   JURNAL_NESCRIS,
   // One document.
   ACT_LIPSA,
@@ -129,6 +130,7 @@ inline constexpr RandMotiv MOTIVE[] = {
     {Motiv::FISE_NECITITE, "fise_necitite", "nu pot citi tehnic\\date.txt"},
     {Motiv::FISE_NESCRISE, "fise_nescrise", "nu pot scrie tehnic\\date.txt"},
     {Motiv::ADUSE_NECITITE, "aduse_necitite", "nu pot citi tehnic\\aduse.txt"},
+    {Motiv::ADUSE_NESCRISE, "aduse_nescrise", "nu pot scrie tehnic\\aduse.txt"},
     {Motiv::JURNAL_NESCRIS, "jurnal_nescris", "nu pot scrie tehnic\\jurnal.txt"},
     {Motiv::ACT_LIPSA, "act_lipsa", "actul nu mai exista"},
     {Motiv::ACT_SCHIMBAT, "act_schimbat", "actul s-a schimbat intre timp"},

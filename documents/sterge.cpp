@@ -180,21 +180,30 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   bool salvat = true;
   Raspuns refuz;
   if (!rand) {
+    // A copy of it stands alone from now on: the next document at this
+    // path is not its original.
+    std::vector<std::pair<size_t, std::string>> parti;
+    if (!aduse_desparte(s, rel, parti)) return refuza(Motiv::ADUSE_NESCRISE);
     if (pastrez == Pastrez::IN_COS) {
-      if (!in_sters(s, refuz, rel, cale, Motiv::MUTARE_ESUATA, salvat)) return refuz;
+      if (!in_sters(s, refuz, rel, cale, Motiv::MUTARE_ESUATA, salvat)) {
+        aduse_leaga_iar(s, parti);
+        return refuz;
+      }
       jurnal_inchide(s, salvat);
-      // A copy of it stands alone now: the next document at this path is
-      // not its original.
-      aduse_pleaca_originalul(s, rel);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(s, rel, cale);
     FiseScoase fise(s);
-    if (!fise.scoate(rel, {rel})) return refuza(Motiv::STERGERE_ESUATA);
+    if (!fise.scoate(rel, {rel})) {
+      aduse_leaga_iar(s, parti);
+      return refuza(Motiv::STERGERE_ESUATA);
+    }
     int sters = sterge_de_tot(s, refuz, rel, cale, fise, Motiv::STERGERE_ESUATA, salvat);
     jurnal_inchide(s, salvat);
-    if (!sters) return refuz;
-    aduse_pleaca_originalul(s, rel);
+    if (!sters) {
+      aduse_leaga_iar(s, parti);
+      return refuz;
+    }
     uita_textul(s, amp, {rel});
     return json("{\"ok\":true}");
   }

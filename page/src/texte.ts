@@ -49,6 +49,7 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   fise_necitite: 'fișele nu se pot citi (tehnic\\date.txt)',
   fise_nescrise: 'fișele nu se pot scrie (tehnic\\date.txt)',
   aduse_necitite: 'lista copiilor scoase nu se poate citi (tehnic\\aduse.txt)',
+  aduse_nescrise: 'lista copiilor scoase nu se poate scrie (tehnic\\aduse.txt)',
   jurnal_nescris: 'jurnalul nu se poate scrie (tehnic\\jurnal.txt)',
   act_lipsa: 'actul nu mai există',
   act_schimbat: 'actul s-a schimbat între timp',
