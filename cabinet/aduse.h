@@ -18,10 +18,17 @@ class Adus {
 
   const std::string& nume() const { return nume_; }  // copy's name in ADUSE; empty: dead row
   const std::string& orig() const { return orig_; }  // original's relative path, "ACTE/..."
+  // The original's fingerprint when the copy was made: the copy stands for
+  // the document at `orig` only while that document still has it. "" not
+  // known (a row of an older version); ORIGINAL_PLECAT the original left
+  // its place through the program, and nothing at `orig` is it any more.
+  const std::string& amp() const { return amp_; }
+  bool plecat() const { return amp_ == ORIGINAL_PLECAT; }
+  static constexpr const char* ORIGINAL_PLECAT = "-";
 
  private:
   friend class RegistruAduse;
-  std::string nume_, orig_;
+  std::string nume_, orig_, amp_;
 };
 
 // The brought-out copies of one request, in file order, with the indexes
@@ -42,11 +49,16 @@ class RegistruAduse {
   const Adus* cu_nume(std::string_view nume);
   // First live row whose original is `orig`, or nullptr.
   const Adus* cu_orig(std::string_view orig);
-  void adauga(std::string_view nume, std::string_view orig);
+  void adauga(std::string_view nume, std::string_view orig, std::string_view amp = "");
   // The copy is gone: the row dies (and vanishes at the next save).
   void omoara(const Adus& a);
   // The original lies elsewhere now (a folder was renamed).
   void muta_orig(const Adus& a, std::string_view orig);
+  // The original's fingerprint is known now (a row of an older version).
+  void pune_amp(const Adus& a, std::string_view amp);
+  // The original left its place (trash, deleted): the copy stays, on its
+  // own, and the document that next takes that path is not out.
+  void desparte(const Adus& a);
   void goleste();
 
  private:
@@ -70,9 +82,23 @@ const Adus* adus_cu_orig(Sesiune& s, const std::string& orig);
 // byte-order mark leading the name, each within its field.
 bool adus_incape(const std::string& nume, const std::string& orig);
 
-// Loads the register into s.aduse. False when "aduse.txt" is there but
-// could not be read: the register is then empty and aduse_scrie refuses
-// until a load succeeds.
+// Loads the register into s.aduse, with each row's fingerprint from
+// "aduse_amprente.txt". False when "aduse.txt" is there but could not be read:
+// the register is then empty and aduse_scrie refuses until a load
+// succeeds. A fingerprint file that cannot be read leaves the fingerprints
+// unknown.
 bool aduse_citeste(Sesiune& s);
-// True when the register was written.
+// True when the register was written: first the fingerprints (a line without
+// its row is never read), then "aduse.txt".
 bool aduse_scrie(Sesiune& s);
+// The original `orig` is about to leave its place through the program:
+// every live row of it is parted from it (desparte) and the register
+// saved, before the original moves, so that no crash or failed save leaves
+// a row tied to a path that another document may take. `parti` gets each
+// parted row with the fingerprint it had. False when the save failed: nothing
+// is parted then.
+bool aduse_desparte(Sesiune& s, const std::string& orig,
+                    std::vector<std::pair<size_t, std::string>>& parti);
+// The original stayed after all: the rows are tied to it again and the
+// register saved (a failed save leaves the copies standing alone).
+void aduse_leaga_iar(Sesiune& s, const std::vector<std::pair<size_t, std::string>>& parti);

@@ -82,4 +82,60 @@ TEST_F(Aduse, MissingFileIsEmptyAndFailedSaveKeepsTheOld) {
   EXPECT_EQ(tehnic("aduse.txt"), "a.pdf\tACTE/01 A/01 - a.pdf\n");
 }
 
+// The fingerprints of the originals lie beside "aduse.txt", by copy name,
+// so that file keeps its two fields.
+TEST_F(Aduse, OriginalsFingerprintsStandBesideTheRows) {
+  const std::string randuri =
+      "a.pdf\tACTE/01 A/01 - a.pdf\n"
+      "b.pdf\tACTE/01 A/02 - b.pdf\n"
+      "c.pdf\tACTE/01 A/03 - c.pdf\n";
+  scrie_tehnic("aduse.txt", randuri);
+  scrie_tehnic("aduse_amprente.txt",
+               "a.pdf\t0123456789abcdef\n"
+               "b.pdf\t-\n"
+               "fara tab\n"
+               "gone.pdf\tfedcba9876543210\n");
+  ASSERT_EQ(aduse_citeste(s), 1);
+  ASSERT_EQ(s.aduse.size(), 3u);
+  EXPECT_EQ(s.aduse[0].amp(), "0123456789abcdef");
+  EXPECT_TRUE(s.aduse[1].plecat());
+  EXPECT_EQ(s.aduse[2].amp(), "");  // not known: an older version's row
+  // A row parted from its original does not make the document at that path
+  // brought out; its copy is still found.
+  EXPECT_EQ(s.aduse.cu_orig("ACTE/01 A/02 - b.pdf"), nullptr);
+  EXPECT_NE(s.aduse.cu_nume("b.pdf"), nullptr);
+  EXPECT_NE(s.aduse.cu_orig("ACTE/01 A/01 - a.pdf"), nullptr);
+
+  // The original of a is to leave: its row is parted and both files saved;
+  // the line of a copy that is gone is not written again.
+  std::vector<std::pair<size_t, std::string>> parti;
+  EXPECT_EQ(aduse_desparte(s, "ACTE/01 A/01 - a.pdf", parti), 1);
+  EXPECT_EQ(s.aduse.cu_orig("ACTE/01 A/01 - a.pdf"), nullptr);
+  EXPECT_EQ(tehnic("aduse.txt"), randuri);
+  EXPECT_EQ(tehnic("aduse_amprente.txt"), "a.pdf\t-\nb.pdf\t-\n");
+  // It stayed after all: tied again with its fingerprint.
+  aduse_leaga_iar(s, parti);
+  EXPECT_EQ(tehnic("aduse_amprente.txt"), "a.pdf\t0123456789abcdef\nb.pdf\t-\n");
+  EXPECT_NE(s.aduse.cu_orig("ACTE/01 A/01 - a.pdf"), nullptr);
+  // Nothing of it: nothing written.
+  scrie_tehnic("aduse_amprente.txt", "x");
+  EXPECT_EQ(aduse_desparte(s, "ACTE/01 A/09 - z.pdf", parti), 1);
+  EXPECT_EQ(tehnic("aduse_amprente.txt"), "x");
+  // A save that fails parts nothing.
+  folder("tehnic/aduse_amprente.nou");
+  EXPECT_EQ(aduse_desparte(s, "ACTE/01 A/03 - c.pdf", parti), 0);
+  EXPECT_NE(s.aduse.cu_orig("ACTE/01 A/03 - c.pdf"), nullptr);
+  EXPECT_EQ(s.aduse[2].amp(), "");
+  std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "aduse_amprente.nou")));
+
+  // Killed, a row takes its fingerprint along; a new row has its own.
+  aduse_citeste(s);
+  s.aduse.omoara(*s.aduse.cu_nume("a.pdf"));
+  s.aduse.adauga("a.pdf", "ACTE/01 A/04 - a.pdf", "1111111111111111");
+  ASSERT_EQ(aduse_scrie(s), 1);
+  aduse_citeste(s);
+  EXPECT_EQ(s.aduse.cu_nume("a.pdf")->amp(), "1111111111111111");
+  EXPECT_EQ(s.aduse.cu_nume("a.pdf")->orig(), "ACTE/01 A/04 - a.pdf");
+}
+
 }  // namespace

@@ -114,6 +114,54 @@ bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t
   return true;
 }
 
+void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
+                   const std::string& valoare) {
+  if (rel.empty() || rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
+    return;
+  if (Amp* a = s.amprente.cauta(rel)) {
+    if (a->marime == marime && a->modificat == modificat && a->valoare == valoare) return;
+    a->marime = marime;
+    a->modificat = modificat;
+    a->valoare = valoare;
+  } else {
+    s.amprente.adauga(rel, marime, modificat, valoare);
+  }
+  s.amprente_schimbate = true;
+}
+
+void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
+                      const std::string& cale_la, const std::string& stiuta, bool incarca) {
+  if (incarca) amprente_citeste(s);
+  int64_t marime = 0, modificat = 0;
+  if (!p_info(cale_la, &marime, &modificat)) return;
+  std::string v = stiuta;
+  if (v.empty()) {
+    const Amp* a = s.amprente.cauta(din);
+    if (a && a->marime == marime && a->modificat == modificat) v = a->valoare;
+  }
+  if (v.empty()) {
+    if (!amprenta(s, la, cale_la, marime, modificat, v)) return;
+  } else {
+    amprenta_pune(s, la, marime, modificat, v);
+  }
+  if (incarca) amprente_scrie(s);
+}
+
+void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou) {
+  amprente_citeste(s);
+  const std::string sub = vechi + "/";
+  std::vector<std::pair<std::string, size_t>> mutate;  // new path, row
+  for (size_t i = 0; i < s.amprente.size(); i++) {
+    const std::string& c = s.amprente[i].cale();
+    if (c.compare(0, sub.size(), sub) == 0) mutate.emplace_back(nou + c.substr(vechi.size()), i);
+  }
+  for (const auto& [cale, i] : mutate) {
+    const Amp a = s.amprente[i];  // copied: the append below may move the rows
+    amprenta_pune(s, cale, a.marime, a.modificat, a.valoare);
+  }
+  amprente_scrie(s);
+}
+
 // A cache that could not be read is not written over (s.amprente_citite):
 // its rows would go.
 void amprente_citeste(Sesiune& s) {

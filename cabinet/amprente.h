@@ -86,6 +86,24 @@ bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64
 // never reads the file. False when there is no such row.
 bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out);
+// Stores `valoare` as the fingerprint of `rel` at this size and time (a
+// path a row cannot hold is not stored). Does not save.
+void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
+                   const std::string& valoare);
+// The document at `din` now lies at `la` (full path `cale_la`), moved or
+// copied with its content: its fingerprint goes with it, so that a search
+// by content finds it at its new place before any listing. The value is
+// `stiuta` when the caller has it, else the row of `din` when it is for the
+// file's size and time, else computed from the file. Loads and saves the
+// register, unless not `incarca` (a batch: the caller loads before and
+// saves after); nothing is stored when the file cannot be read.
+void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
+                      const std::string& cale_la, const std::string& stiuta = "",
+                      bool incarca = true);
+// The folder `vechi` (a relative path) now lies at `nou`, its files with
+// their content, size and time: their rows go with them. Loads and saves
+// the register.
+void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou);
 // Loads "amprente.txt" into s.amprente; one that is there but cannot be
 // read is then not written over.
 void amprente_citeste(Sesiune& s);

@@ -156,4 +156,73 @@ TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   EXPECT_EQ(tehnic("amprente.txt"), "nou\t1\t2\t0123456789abcdef\n");
 }
 
+// A document moved or copied through the program takes its row along,
+// so a search by content finds it at its new place before any listing.
+TEST_F(Amprente, RowsFollowMovedDocuments) {
+  const std::string abc = "e16801510db89efd", alt = "1111111111111111";
+  struct Caz {
+    const char* nume;
+    bool rand_la_fel;    // the old place's row is for the file's size and time
+    const char* stiuta;  // what the caller knows
+    bool fisier;         // the file is at its new place
+    const char* dupa;    // the new place's fingerprint after; "" no row
+  };
+  const Caz cazuri[] = {
+      {"old row of its size and time, not read again", true, "", true, alt.c_str()},
+      {"old row of another time: the file is read", false, "", true, abc.c_str()},
+      {"the caller's value", false, alt.c_str(), true, alt.c_str()},
+      {"not at its new place: nothing", true, "", false, ""},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.nume);
+    std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "amprente.txt")));
+    std::filesystem::remove(test_cabinet::P(cale("STERS/x.pdf")));
+    int64_t marime = 0, modificat = 0;
+    if (c.fisier) {
+      std::string la = scrie("STERS/x.pdf", "abc");
+      ASSERT_TRUE(p_info(la, &marime, &modificat));
+    }
+    s.amprente.goleste();
+    s.amprente.adauga("masa/x.pdf", marime, c.rand_la_fel ? modificat : modificat + 1, alt);
+    s.amprente_schimbate = true;
+    amprente_scrie(s);
+    amprenta_urmeaza(s, "masa/x.pdf", "STERS/x.pdf", cale("STERS/x.pdf"), c.stiuta);
+    amprente_citeste(s);
+    const Amp* a = s.amprente.cauta("STERS/x.pdf");
+    EXPECT_EQ(a ? a->valoare : "", c.dupa);
+    if (a) {
+      EXPECT_EQ(a->modificat, modificat);
+    }
+  }
+}
+
+TEST_F(Amprente, RowsFollowARenamedFolder) {
+  s.amprente.adauga("ACTE/05 Casa/a.pdf", 1, 2, "aaaaaaaaaaaaaaaa");
+  s.amprente.adauga("ACTE/05 Casare/b.pdf", 1, 2, "bbbbbbbbbbbbbbbb");
+  s.amprente.adauga("ACTE/05 Casa/2023/c.pdf", 3, 4, "cccccccccccccccc");
+  s.amprente.adauga("ACTE/05 Acasa/a.pdf", 9, 9, "9999999999999999");  // stale
+  s.amprente_schimbate = true;
+  amprente_scrie(s);
+  amprente_urmeaza_folderul(s, "ACTE/05 Casa", "ACTE/05 Acasa");
+  amprente_citeste(s);
+  struct Caz {
+    const char* cale;
+    int64_t modificat;
+    const char* valoare;
+  };
+  const Caz cazuri[] = {
+      {"ACTE/05 Acasa/a.pdf", 2, "aaaaaaaaaaaaaaaa"},
+      {"ACTE/05 Acasa/2023/c.pdf", 4, "cccccccccccccccc"},
+      {"ACTE/05 Casare/b.pdf", 2, "bbbbbbbbbbbbbbbb"},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.cale);
+    const Amp* a = s.amprente.cauta(c.cale);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->modificat, c.modificat);
+    EXPECT_EQ(a->valoare, c.valoare);
+  }
+  EXPECT_EQ(s.amprente.cauta("ACTE/05 Acasare/b.pdf"), nullptr);
+}
+
 }  // namespace

@@ -164,9 +164,9 @@ bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* 
   if (e_folder) *e_folder = false;
   std::string r = rel;
   if (const Adus* a = adus_dupa_rel(s, rel)) {
-    Prezenta original = se_deschide_sau_lipseste(cale_completa(a->orig()));
-    if (original == Prezenta::NEDESCHIS) return false;
-    if (original == Prezenta::ESTE) r = a->orig();
+    Original o = original_adus(s, *a);
+    if (o == Original::SCHIMBAT || o == Original::BLOCAT) return false;
+    if (o == Original::ACOLO) r = a->orig();
   }
   std::string cale = cale_completa(r);
   if (este_folder(cale)) {
@@ -191,6 +191,28 @@ bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* 
   amprente_scrie(s);
   cheie = cheie_amprenta(v).text();
   return true;
+}
+
+Original original_adus(Sesiune& s, const Adus& a) {
+  if (a.plecat()) return Original::LIPSA;
+  std::string cale = cale_completa(a.orig());
+  Prezenta deschis = se_deschide_sau_lipseste(cale);
+  if (deschis == Prezenta::LIPSA) return Original::LIPSA;
+  if (deschis == Prezenta::NEDESCHIS) return Original::BLOCAT;
+  if (este_folder(cale)) return Original::SCHIMBAT;
+  amprente_citeste(s);
+  int64_t marime = 0, modificat = 0;
+  std::string v;
+  // A file only in the cloud is not downloaded to be checked: it is taken
+  // for the original, as before fingerprints were kept.
+  bool are = p_info(cale, &marime, &modificat) && amprenta(s, a.orig(), cale, marime, modificat, v);
+  amprente_scrie(s);
+  if (!are) return p_doar_in_nor(cale) ? Original::ACOLO : Original::BLOCAT;
+  if (a.amp().empty()) {
+    s.aduse.pune_amp(a, v);
+    return Original::ACOLO;
+  }
+  return v == a.amp() ? Original::ACOLO : Original::SCHIMBAT;
 }
 
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {

@@ -54,7 +54,8 @@ bool cale_din_cod(const std::string& cod, std::string& out);
 // (citeste_numerotat with the session).
 bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
 // True and the card key of the document at `rel`; false for folders (`e_folder`
-// set) and documents that cannot be found or read. Loads and may save the
+// set), documents that cannot be found or read, and a brought-out copy
+// whose original is SCHIMBAT or BLOCAT (original_adus). Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
 bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* e_folder);
 // citeste_numerotat for a request: the cards follow what the numbering
@@ -65,6 +66,15 @@ bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* 
 // they cannot be read, an entry whose card cannot be told stays unnumbered.
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
                          bool* citit = nullptr, bool* neredenumit = nullptr);
+// What lies at a brought-out copy's original: the document the copy was
+// made from (ACOLO); nothing, or it left its place through the program
+// (LIPSA: the copy stands alone); another document (SCHIMBAT: its content
+// is not the one the copy was made from); a file that cannot be read now
+// (BLOCAT). A row of an older version, whose fingerprint is not known,
+// takes the original's as it is now (in memory; saved with the register).
+// Loads and may save the fingerprint register.
+enum class Original { ACOLO, LIPSA, SCHIMBAT, BLOCAT };
+Original original_adus(Sesiune& s, const Adus& a);
 // Live brought-out row for "masa/aduse/<name>", or nullptr.
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.

@@ -1,10 +1,16 @@
 #include "cabinet/coduri.h"
 
+#include "cabinet/amprente.h"
 #include "tests/support/test_cabinet.h"
 
 namespace {
 
 using test_cabinet::Cabinet;
+
+std::string amprenta_de(const std::string& continut) {
+  return amprenta_hex(
+      fnv_adauga(FNV_START, reinterpret_cast<const unsigned char*>(continut.data()), continut.size()));
+}
 
 TEST(Coduri, CodeFromPath) {
   struct Caz {
@@ -233,12 +239,44 @@ TEST_F(Chei, OrphanedCopyTakesItsOwnFingerprint) {
   std::string cheie;
   EXPECT_EQ(cheie_pentru(s, "masa/aduse/x.pdf", cheie, nullptr), 1);
   EXPECT_EQ(cheie, "A:e16801510db89efd");
-  // A code key needs no fingerprint: the register is not written for it.
-  std::filesystem::remove(test_cabinet::P(uneste(TEHNIC, "amprente.txt")));
+  // A row that knows its original's fingerprint never stands for another
+  // document put at that path: it gives no key at all.
+  s.aduse.pune_amp(*adus_dupa_rel(s, "masa/aduse/x.pdf"), amprenta_de("original"));
   scrie("ACTE/05 Casa/03 - x.pdf", "din nou");
-  EXPECT_EQ(cheie_pentru(s, "masa/aduse/x.pdf", cheie, nullptr), 1);
-  EXPECT_EQ(cheie, "C:05.03");
-  EXPECT_FALSE(exista("tehnic/amprente.txt"));
+  EXPECT_EQ(cheie_pentru(s, "masa/aduse/x.pdf", cheie, nullptr), 0);
+  EXPECT_EQ(cheie, "");
+}
+
+// What a copy's original is, by what lies at its path and what the row
+// knows of it.
+TEST_F(Chei, OriginalIsTheDocumentTheCopyWasMadeFrom) {
+  struct Caz {
+    const char* nume;
+    const char* continut;  // at the original's path; nullptr: nothing there
+    const char* amp;       // the row's fingerprint: "" unknown, "-" parted
+    Original stare;
+    const char* amp_dupa;
+  };
+  const std::string orig = amprenta_de("original"), alt = amprenta_de("alt act");
+  const Caz cazuri[] = {
+      {"as it was", "original", orig.c_str(), Original::ACOLO, orig.c_str()},
+      {"replaced", "alt act", orig.c_str(), Original::SCHIMBAT, orig.c_str()},
+      {"gone", nullptr, orig.c_str(), Original::LIPSA, orig.c_str()},
+      {"parted, a newcomer there", "alt act", "-", Original::LIPSA, "-"},
+      {"older row: takes what is there", "alt act", "", Original::ACOLO, alt.c_str()},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.nume);
+    std::filesystem::remove(test_cabinet::P(cale("ACTE/05 Casa/03 - x.pdf")));
+    if (c.continut) scrie("ACTE/05 Casa/03 - x.pdf", c.continut);
+    s.aduse.goleste();
+    s.aduse.adauga("x.pdf", "ACTE/05 Casa/03 - x.pdf", c.amp);
+    const Adus& a = s.aduse[0];
+    EXPECT_EQ(original_adus(s, a), c.stare);
+    EXPECT_EQ(a.amp(), c.amp_dupa);
+    // A parted row leaves the path free: the newcomer is not out.
+    EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/03 - x.pdf") != nullptr, !a.plecat());
+  }
 }
 
 TEST_F(Chei, BroughtOutLookups) {

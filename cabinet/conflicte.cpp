@@ -13,8 +13,8 @@
 // "blocare.txt" is the cabinet lock; "date_inainte_de_v16.txt" the cards
 // as they were before the version 16 migration.
 const char* const REGISTRE[] = {"date.txt",   "amprente.txt", "aduse.txt",
-                                "parametri.txt", "export.txt", "jurnal.txt",
-                                "blocare.txt", "date_inainte_de_v16.txt"};
+                                "aduse_amprente.txt", "parametri.txt", "export.txt",
+                                "jurnal.txt", "blocare.txt", "date_inainte_de_v16.txt"};
 const size_t NREGISTRE = sizeof REGISTRE / sizeof REGISTRE[0];
 
 namespace {

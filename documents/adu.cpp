@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "core/json.h"
@@ -41,6 +42,7 @@ Raspuns api_adu(Sesiune& s, const Cerere& c) {
       adus_omoara(s, a);
   int aduse = 0, deja = 0, gresite = 0;
   std::vector<std::string> facute;
+  amprente_citeste(s);  // the copies' fingerprints, saved once at the end
   for (const std::string& linie : linii_cai(cai)) {
     if (!incepe_cu(linie, "ACTE/") || !cale_relativa_buna(linie)) {
       gresite++;
@@ -61,10 +63,18 @@ Raspuns api_adu(Sesiune& s, const Cerere& c) {
       gresite++;
       continue;
     }
-    s.aduse.adauga(nume, linie);
+    // What the original is now: the copy stands for it only while it
+    // stays so. The copy is found by that content too.
+    std::string amp;
+    int64_t marime = 0, modificat = 0;
+    if (!p_info(cale, &marime, &modificat) || !amprenta(s, linie, cale, marime, modificat, amp))
+      amp.clear();
+    s.aduse.adauga(nume, linie, amp);
+    amprenta_urmeaza(s, linie, "masa/aduse/" + nume, uneste(ADUSE, nume), amp, false);
     facute.push_back(nume);
     aduse++;
   }
+  amprente_scrie(s);
   // Copies the register does not list are not brought out: they go, and
   // their lines count as refused.
   if (!aduse_scrie(s)) {

@@ -10,6 +10,7 @@
 // someone left in STERS stays where it is.
 #include <vector>
 
+#include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
@@ -111,7 +112,7 @@ Raspuns api_sters(Sesiune&, const Cerere&) {
 // listing shows it), or the first free numbered variant of it when that is
 // taken, by a file, a folder or a reserved name ("x (2).pdf"). Answers
 // {"ok":true,"cale":"masa/..."}; nothing has changed after a refusal.
-Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
+Raspuns api_sters_inapoi(Sesiune& s, const Cerere& c) {
   std::string nume = param(c.q, "nume", CAP_NUME_COS);
   if (!nume_din_cos_bun(nume)) return refuza(Motiv::CALE_NEPERMISA);
   std::string din = uneste(STERS, nume);
@@ -122,6 +123,8 @@ Raspuns api_sters_inapoi(Sesiune&, const Cerere& c) {
   if (!loc_liber(MASA, pe_masa, tinta)) return refuza(Motiv::MASA_NESCRISA);
   if (!redenumeste(din, tinta)) return refuza(Motiv::NU_SE_PUNE_PE_MASA);
   loc_cos_uita(nume);
+  // Emptying the trash next must see it has the content of a twin left there.
+  amprenta_urmeaza(s, "STERS/" + nume, "masa/" + tinta.substr(MASA.size() + 1), tinta);
   Buf b;
   JsonScriitor j(b);
   j.obiect().cheie("ok").valoare(true).cheie("cale").valoare("masa/" + tinta.substr(MASA.size() + 1));
@@ -144,6 +147,9 @@ Raspuns api_sters_goleste(Sesiune& s, const Cerere&) {
   if (!citit) return refuza(Motiv::COS_RAMASE);
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
   amprente_citeste(s);
+  // Which copies stand for their originals (unread: every copy keeps its
+  // content's card).
+  aduse_citeste(s);
   std::vector<std::string> afara;
   for (const Intrare& e : acte) afara.push_back("STERS/" + e.nume);
   std::vector<std::pair<Fisa*, std::string>> fise(acte.size(), {nullptr, ""});

@@ -20,6 +20,9 @@ Refuz cheie_sau_refuza(Sesiune& s, const char* q, std::string& cheie) {
   if (!cale_relativa_buna(rel)) return Motiv::CALE_NEPERMISA;
   if (!date_citeste(s)) return Motiv::FISE_NECITITE;
   if (!aduse_citeste(s)) return Motiv::ADUSE_NECITITE;
+  // The card of whatever took the original's place is not the copy's.
+  if (const Adus* a = adus_dupa_rel(s, rel); a && original_adus(s, *a) == Original::SCHIMBAT)
+    return Motiv::ORIGINAL_SCHIMBAT;
   if (!cheie_pentru(s, rel, cheie, nullptr)) return Motiv::ACT_LIPSA;
   return {};
 }

@@ -121,6 +121,10 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
       aduse_schimbat = true;
       continue;
     }
+    // A row of an older version takes its original's fingerprint here.
+    bool stiut = !a.amp().empty();
+    Original original = original_adus(s, a);
+    if (!stiut && !a.amp().empty()) aduse_schimbat = true;
     std::string cheie;
     const Fisa* f = nullptr;
     if (cheie_pentru(s, rel, cheie, nullptr)) {
@@ -129,7 +133,7 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     }
     act_json(ja, rel, a.nume(), cod_din_cale(a.orig(), false), f);
     ja.cheie("orig").valoare(a.orig());
-    ja.cheie("lipsa").valoare(!se_deschide(cale_completa(a.orig()))).gata();
+    ja.cheie("lipsa").valoare(original != Original::ACOLO).gata();
   }
   if (aduse_schimbat) aduse_scrie(s);
   amprente_scrie(s);

@@ -101,6 +101,7 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
   j.obiect().cheie("ok").valoare(true).cheie("mutate").lista();
   int rele = 0;
   bool fise_schimbate = false;
+  amprente_citeste(s);  // the moved documents' rows follow them, saved once
 
   for (const std::string& linie : linii_cai(cai)) {
     std::string rel = linie, nou;
@@ -134,8 +135,10 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
     std::string veche, noua;
     chei_mutare(rel, rel_nou, cale, veche, noua);
     bool notat = !noua.empty() && veche != noua;
+    // A twin elsewhere keeps a shared card; the moved document takes a copy.
+    bool geaman = notat && fisa_are_geaman(s, veche, {rel, rel_nou});
     // A line whose step cannot be noted is not moved.
-    if (notat && !jurnal_noteaza(s, veche, noua, rel_nou)) {
+    if (notat && !jurnal_noteaza(s, geaman ? "" : veche, noua, rel_nou)) {
       rele++;
       continue;
     }
@@ -144,8 +147,9 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
       rele++;
       continue;
     }
+    amprenta_urmeaza(s, rel, rel_nou, tinta, "", false);
     if (notat) {
-      fisa_muta(s, veche, noua);
+      fisa_urmeaza(s, veche, noua, geaman);
       fise_schimbate = true;
     }
 
@@ -153,6 +157,7 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
   }
   // A failed save keeps the journal: the next request re-keys the cards.
   jurnal_inchide(s, !fise_schimbate || date_scrie(s));
+  amprente_scrie(s);
 
   j.gata().cheie("rele").valoare(rele).gata();
   return json(std::move(r));

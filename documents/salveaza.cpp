@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
@@ -72,10 +73,12 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   if (rand) {
     cale_orig = cale_completa(rand->orig());
     // An original held by another program is there all the same: filing the
-    // copy instead would leave the document twice in the archive.
-    Prezenta original = se_deschide_sau_lipseste(cale_orig);
-    if (original == Prezenta::NEDESCHIS) return refuza(Motiv::ACT_FISET_DESCHIS);
-    if (original == Prezenta::ESTE) {
+    // copy instead would leave the document twice in the archive. Another
+    // document at the original's path is not put back in its stead.
+    Original original = original_adus(s, *rand);
+    if (original == Original::BLOCAT) return refuza(Motiv::ACT_FISET_DESCHIS);
+    if (original == Original::SCHIMBAT) return refuza(Motiv::ORIGINAL_SCHIMBAT);
+    if (original == Original::ACOLO) {
       inapoi = true;
       sursa = ultima_componenta(rand->orig());
       size_t bara = rand->orig().rfind('/');
@@ -124,8 +127,14 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   std::string cheie_noua = cheie_cod(cod).text();
   bool rekey = !cheie_veche.empty() && cheie_veche != cheie_noua;
   bool repune = inapoi && cale_orig != cale_noua;
+  std::string rel_nou = rel_din_acte(cale_noua);
+  // A twin that keeps the content keeps the card: the filed document takes
+  // a copy of it. Should the save fail, the journal then only drops what was
+  // under the new key before, as the re-key would have.
+  bool geaman = rekey && fisa_are_geaman(s, cheie_veche,
+                                         {rel, rel_nou, inapoi ? rand->orig() : rel});
   if ((rekey || repune) &&
-      !jurnal_noteaza(s, rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_din_acte(cale_noua),
+      !jurnal_noteaza(s, rekey && !geaman ? cheie_veche : "", rekey ? cheie_noua : "", rel_nou,
                       repune ? rand->nume() : ""))
     return refuza(Motiv::JURNAL_NESCRIS);
   // The copy's row goes once the copy has left masa/aduse, should its save
@@ -144,6 +153,8 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
     jurnal_inchide(s);
     return refuza(Motiv::MUTARE_ESUATA);
   }
+  // Found by its content at its new place before any listing.
+  amprenta_urmeaza(s, inapoi ? rand->orig() : rel, rel_nou, cale_noua);
 
   bool salvat = true;
   if (rand) {
@@ -151,7 +162,7 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
     salvat = aduse_scrie(s) != 0;
   }
   if (!cheie_veche.empty()) {
-    fisa_muta(s, cheie_veche, cheie_noua);
+    fisa_urmeaza(s, cheie_veche, cheie_noua, geaman);
     if (!date_scrie(s)) salvat = false;
   }
   // A failed save keeps the journal: the next request re-keys the card and

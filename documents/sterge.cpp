@@ -131,6 +131,10 @@ Sters in_sters(Sesiune& s, const std::string& rel, const std::string& cale, Moti
     if (pregatit) jurnal_renunta(s);
     return {motiv};
   }
+  // In the trash it is found by its content at once: a twin deleted for
+  // good or emptied later leaves it its card and text.
+  amprenta_urmeaza(s, rel, "STERS/" + tinta.substr(STERS.size() + 1), tinta,
+                   pregatit ? Cheie::citeste(cheie_amp)->rest : "");
   if (pregatit) {
     fisa_muta(s, cheie_cod, cheie_amp);
     if (!date_scrie(s)) return {{}, false};
@@ -171,29 +175,45 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   if (!date_citeste(s)) return refuza(Motiv::FISE_NECITITE);
 
   if (!rand) {
+    // A copy of it stands alone from now on: the next document at this
+    // path is not its original.
+    std::vector<std::pair<size_t, std::string>> parti;
+    if (!aduse_desparte(s, rel, parti)) return refuza(Motiv::ADUSE_NESCRISE);
     if (pastrez == Pastrez::IN_COS) {
       Sters f = in_sters(s, rel, cale, Motiv::MUTARE_ESUATA);
-      if (f.refuz) return f.refuz.raspuns();
+      if (f.refuz) {
+        aduse_leaga_iar(s, parti);
+        return f.refuz.raspuns();
+      }
       jurnal_inchide(s, f.salvat);
       return json("{\"ok\":true}");
     }
     std::string amp = amprenta_actului(s, rel, cale);
     FiseScoase fise(s);
-    if (!fise.scoate(rel, {rel})) return refuza(Motiv::STERGERE_ESUATA);
+    if (!fise.scoate(rel, {rel})) {
+      aduse_leaga_iar(s, parti);
+      return refuza(Motiv::STERGERE_ESUATA);
+    }
     Sters f = sterge_de_tot(s, rel, cale, fise, Motiv::STERGERE_ESUATA);
     jurnal_inchide(s, f.salvat);
-    if (f.refuz) return f.refuz.raspuns();
+    if (f.refuz) {
+      aduse_leaga_iar(s, parti);
+      return f.refuz.raspuns();
+    }
     uita_textul(s, amp, {rel});
     return json("{\"ok\":true}");
   }
 
   std::string orig = rand->orig();
   std::string cale_orig = cale_completa(orig);
-  // An original that is there but cannot be opened is not a missing one.
-  const Prezenta gasit = se_deschide_sau_lipseste(cale_orig);
   const bool si_originalul = pastrez == Pastrez::IN_COS || pastrez == Pastrez::NIMIC;
-  if (gasit == Prezenta::NEDESCHIS && si_originalul) return refuza(Motiv::ORIGINAL_DESCHIS);
-  const bool original = gasit != Prezenta::LIPSA;  // one that cannot be opened stays anyway
+  // An original that is there but cannot be opened is not a missing one;
+  // another document at its path is not the original, and is never dealt
+  // with through the copy.
+  const Original stare = original_adus(s, *rand);
+  if (stare == Original::SCHIMBAT && si_originalul) return refuza(Motiv::ORIGINAL_SCHIMBAT);
+  if (stare == Original::BLOCAT && si_originalul) return refuza(Motiv::ORIGINAL_DESCHIS);
+  const bool original = stare != Original::LIPSA;  // one that cannot be opened stays anyway
   bool cu_originalul = original && si_originalul;
   // The content deleted for good, whose text goes too.
   std::string amp_sters;

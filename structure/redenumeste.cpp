@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
@@ -144,6 +145,8 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
     jurnal_inchide(s);
     return refuza(Motiv::REDENUMIRE_ESUATA);
   }
+  // Its documents are found by their content at once, before any listing.
+  amprente_urmeaza_folderul(s, rel_vechi, rel_nou);
   bool salvat = true;
   if (randuri) {
     aduse_dupa_redenumire(s, rel_vechi, rel_nou, true);

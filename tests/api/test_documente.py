@@ -596,9 +596,11 @@ class Deleting(DocTest):
         o.write("ACTE/02 Auto/01 - a.pdf", "A")
         o.write("ACTE/03 Alt/01 - b.pdf", "B")
         self.put_cards({"C:01.05": {"den": "contract"}, "A:" + fnv(b"D"): {"den": "d"},
-                        "C:02.01": {"den": "a"}, "C:03.01": {"den": "b"}})
+                        "C:02.01": {"den": "a"}, "C:03.01": {"den": "b"},
+                        "A:" + fnv(b"B"): {"den": "b alone"}})
         o.j("/api/adu", cai="ACTE/02 Auto/01 - a.pdf\nACTE/03 Alt/01 - b.pdf")
-        o.j("/api/sterge", cale="ACTE/03 Alt/01 - b.pdf", pastrez="1")  # orphans its copy
+        # Orphans its copy, which keeps a card of its own content.
+        o.j("/api/sterge", cale="ACTE/03 Alt/01 - b.pdf", pastrez="0")
         o.mkdir("tehnic/date.nou")  # the card save goes through it: blocked
         cases = [{"cale": "ACTE/01 Casa/05 - Contract.pdf"}, {"cale": "masa/d.pdf", "pastrez": "0"},
                  {"cale": "masa/aduse/01 - a.pdf", "pastrez": "0"},
@@ -675,7 +677,9 @@ class Deleting(DocTest):
 
     def test_brought_out_copy_whose_original_is_gone(self):
         copy = "masa/aduse/05 - Contract.pdf"
-        for pastrez, keys in (("1", {"A:" + fnv(b"K")}), ("0", set())):
+        # The original in the trash has the copy's content: deleted with
+        # "0", the copy leaves it the card.
+        for pastrez, keys in (("1", {"A:" + fnv(b"K")}), ("0", {"A:" + fnv(b"K")})):
             with self.subTest(pastrez=pastrez):
                 self.setUp()
                 o = self.o

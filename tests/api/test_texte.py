@@ -259,9 +259,13 @@ class Texte(ApiTest):
         self.assertNotIn("ACTE/02 Mașina/01 - Polita.pdf", self.listing())
         self.assertEqual(self.texts()[amp], text)  # in the trash it keeps its text
 
+        # A file of that content deleted for good leaves it to the one in
+        # the trash; the trash emptied, the text goes with the last of them.
         o.write("masa/Polita din nou.pdf", b"%PDF-1.4 polita RCA")
         self.assertEqual(self.listing()["masa/Polita din nou.pdf"], amp)
         o.j("/api/sterge", cale="masa/Polita din nou.pdf", pastrez="0")
+        self.assertEqual(self.texts()[amp], text)
+        self.assertEqual(o.j("/api/sters/goleste")["sterse"], 1)
         self.assertNotIn(amp, self.texts())
         self.assertEqual(self.part(amp), "")
 

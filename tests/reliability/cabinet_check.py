@@ -52,6 +52,14 @@ def brought_out(root):
     return [(f[0].decode(), b"\t".join(f[1:]).decode()) for f in r if f[0]], faults
 
 
+def parted(root):
+    """Copy names whose original left its place through the program
+    ("-" in aduse_amprente.txt): their rows may name a path that is gone or
+    holds another document. And the file's faults."""
+    r, faults = rows(os.path.join(root, "tehnic", "aduse_amprente.txt"), 1, 1)
+    return {f[0].decode() for f in r if len(f) == 2 and f[1] == b"-"}, faults
+
+
 def fingerprints_faults(root):
     r, faults = rows(os.path.join(root, "tehnic", "amprente.txt"), 3, 3)
     for f in r:

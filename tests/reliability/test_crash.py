@@ -177,6 +177,10 @@ class CrashSafety(unittest.TestCase):
             for rel in at:
                 c = cc.code(rel) if rel.startswith("ACTE/") else ""
                 keys.add("C:" + c if c else "A:" + self.fingerprint(i))
+        # A brought-out copy has its content's card too: one whose original
+        # is gone stands alone on the desk, and keeps what the original had.
+        for i in copies:
+            keys.add("A:" + self.fingerprint(i))
         for k, v in cards.items():
             if k not in keys:
                 faults.append("card %s (%s) belongs to no document that is there" % (k, v))
@@ -202,10 +206,12 @@ class CrashSafety(unittest.TestCase):
             if cards.get(key) != "D%d" % i:
                 faults.append("document %d at %s has no card under %s (its card is under %r)"
                               % (i, rel, key, mine))
+        parted, f3 = cc.parted(root)
+        faults += f3
         for name, orig in rows:
             if not os.path.isfile(self.o.path("masa/aduse/" + name)):
                 faults.append("row %s names a copy that is not there" % name)
-            if not os.path.isfile(self.o.path(orig)):
+            if not os.path.isfile(self.o.path(orig)) and name not in parted:
                 faults.append("row %s names %s, which is not there" % (name, orig))
         left = [n for n in os.listdir(os.path.join(root, "tehnic"))
                 if n in ("jurnal.txt", "incarcare.nou") or n.startswith("de_sters")]

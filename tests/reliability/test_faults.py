@@ -367,7 +367,8 @@ class State:
             if k and k not in self.cards:
                 self.cards[k] = tuple(v.decode("utf-8", "replace") for v in row[1:])
         rows, f = cc.brought_out(root)
-        self.faults += f + cc.fingerprints_faults(root)
+        self.parted, f2 = cc.parted(root)
+        self.faults += f + f2 + cc.fingerprints_faults(root)
         self.rows = sorted(rows)
         # The trash entries' places, by name without the time stamp.
         r, f = cc.rows(os.path.join(root, "tehnic", "cos_locuri.txt"), 1, 1)
@@ -451,7 +452,7 @@ class State:
             if gone:
                 faults.append("card %s names nothing in the cabinet" % k)
         for name, orig in self.rows:
-            if orig not in self.docs:
+            if orig not in self.docs and name not in self.parted:
                 faults.append("row %s names %s, which is not there" % (name, orig))
         return faults
 
@@ -605,6 +606,8 @@ ROUTES = [
     Route("trash_desk", "/api/sterge", cale="masa/Poza.jpg", pastrez="1"),
     Route("delete_archive", "/api/sterge", cale="ACTE/01 Casa/01 - Contract.pdf", pastrez="0"),
     Route("delete_desk", "/api/sterge", cale="masa/Scan.pdf"),
+    Route("trash_original", "/api/sterge", cale="ACTE/02 Banca/01 - Credit.pdf", pastrez="1"),
+    Route("delete_original", "/api/sterge", cale="ACTE/02 Banca/01 - Credit.pdf", pastrez="0"),
     Route("drop_copy", "/api/sterge", cale="masa/aduse/01 - Credit.pdf", pastrez="2"),
     Route("drop_copy_trash_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
           pastrez="1", may=("places",)),

@@ -1,0 +1,205 @@
+"""A brought-out copy is tied to the document it was made from, never to
+whatever later takes that document's place; and two files of one content
+(twins) keep their shared card and text while either of them remains,
+wherever it lies."""
+import unittest
+
+from harness import Olvi
+from test_documente import DocTest, GOL, fnv
+
+ORIG = "ACTE/01 Casa/01 - Contract.pdf"
+COPIE = "masa/aduse/01 - Contract.pdf"
+SCHIMBAT = "originalul din fiset nu mai e actul din care s-a facut copia"
+
+
+class Fresh(DocTest):
+    def fresh(self):
+        """A new server on a new cabinet, for one case of a table."""
+        self.o = Olvi()
+        self.addCleanup(self.o.close)
+        return self.o
+
+    def text_of(self, cale, text):
+        return self.o.pj("/api/texte/salveaza", text.encode("utf-8"), cale=cale, fel="ocr",
+                         amprenta=fnv(self.o.read(cale)))
+
+    def texts(self):
+        return {t["amprenta"] for t in self.o.j("/api/texte")["texte"]}
+
+    def card(self, cale):
+        return self.o.j("/api/fisa", cale=cale)["date"]["den"]
+
+    def restore_all(self):
+        return [self.o.j("/api/sters/inapoi", nume=a["nume"])["cale"]
+                for a in self.o.j("/api/sters")["acte"]]
+
+
+class BroughtOut(Fresh):
+    def bring_out_old_contract(self):
+        o = self.o
+        o.write(ORIG, "contract vechi")
+        self.assertEqual(self.save_card(ORIG, den="Contract vechi"), {"ok": True})
+        self.assertEqual(o.j("/api/adu", cai=ORIG)["aduse"], 1)
+
+    def file_new_contract(self):
+        o = self.o
+        o.write("masa/nou.pdf", "contract nou, reinnoit")
+        self.assertEqual(self.save_card("masa/nou.pdf", den="Contract"), {"ok": True})
+        self.assertEqual(o.j("/api/salveaza", cale="masa/nou.pdf", sub="01")["cod"], "01.01")
+        self.assertEqual(o.read(ORIG), b"contract nou, reinnoit")
+
+    def test_a_copy_whose_original_left_never_acts_on_the_next_document_there(self):
+        # How the original leaves its place, then what is done with the old
+        # copy. The new contract that took the freed path keeps its file
+        # and its card every time.
+        for pleaca, den_copie in [("1", "Contract vechi"), ("0", "")]:
+            for cu_copia in ["sterge0", "sterge1", "salveaza"]:
+                with self.subTest(pleaca=pleaca, cu_copia=cu_copia):
+                    o = self.fresh()
+                    self.bring_out_old_contract()
+                    self.assertEqual(o.j("/api/sterge", cale=ORIG, pastrez=pleaca), {"ok": True})
+                    self.file_new_contract()
+                    # The copy shows its own content's card, not the newcomer's.
+                    self.assertEqual(self.card(COPIE), den_copie)
+                    [a] = o.j("/api/masa")["aduse"]
+                    self.assertEqual((a["cale"], a["den"], a["lipsa"]), (COPIE, den_copie, True))
+                    if cu_copia == "salveaza":
+                        # Filed like a desk document: the copy itself.
+                        r = o.j("/api/salveaza", cale=COPIE, sub="01")
+                        self.assertEqual(r, {"ok": True, "cod": "01.02", "suprascris": False,
+                                             "mutat": False})
+                    else:
+                        self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez=cu_copia[-1]),
+                                         {"ok": True})
+                    self.assertEqual(o.read(ORIG), b"contract nou, reinnoit")
+                    self.assertEqual(self.den("C:01.01"), "Contract")
+                    self.assertEqual(self.aduse_txt(), "")
+                    self.assertEqual(o.ls("masa/aduse"), [])
+
+    def test_a_copy_whose_original_was_replaced_outside_refuses_what_goes_through_it(self):
+        o = self.fresh()
+        self.bring_out_old_contract()
+        # The file manager puts another document at the original's path.
+        o.write(ORIG, "alt act, pus peste original")
+        self.assertEqual(self.save_card(ORIG, den="Alt act"), {"ok": True})
+        before = self.snapshot()
+        for path, params in [
+            ("/api/fisa", {"cale": COPIE}),
+            ("/api/fisa/salveaza", {"cale": COPIE, "den": "x"}),
+            ("/api/sterge", {"cale": COPIE, "pastrez": "0"}),
+            ("/api/sterge", {"cale": COPIE, "pastrez": "1"}),
+            ("/api/salveaza", {"cale": COPIE, "sub": "01"}),
+        ]:
+            with self.subTest(path=path, params=params):
+                self.assertRefused(o.j(path, **params), SCHIMBAT)
+                self.assertEqual(self.snapshot(), before)
+        # The listing shows no card through it.
+        [a] = o.j("/api/masa")["aduse"]
+        self.assertEqual(a["den"], "")
+        # The copy alone can go; the document in the archive stays.
+        self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="2"), {"ok": True})
+        self.assertEqual(o.read(ORIG), b"alt act, pus peste original")
+        self.assertEqual(self.den("C:01.01"), "Alt act")
+
+    def test_a_copy_whose_original_is_as_it_was_still_works_through_it(self):
+        o = self.fresh()
+        self.bring_out_old_contract()
+        o.j("/api/masa")
+        self.assertEqual(self.card(COPIE), "Contract vechi")
+        self.assertEqual(self.save_card(COPIE, den="Contract"), {"ok": True})
+        self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="0"), {"ok": True})
+        self.assertFalse(o.exists(ORIG))
+        self.assertEqual(self.cards(), {})
+
+
+class Twins(Fresh):
+    """Each case: two files of one content with one card and one text; one
+    of them is taken away, the other must keep both."""
+
+    CONTINUT = b"acelasi continut"
+
+    def twins(self, a, b):
+        o = self.o
+        o.write(a, self.CONTINUT)
+        o.write(b, self.CONTINUT)
+        self.assertEqual(self.save_card(a, den="Gemeni"), {"ok": True})
+        self.assertEqual(self.text_of(a, "cuvinte"), {"ok": True})
+
+    def test_what_takes_one_twin_away_leaves_the_other_its_card_and_text(self):
+        def for_good_while_twin_in_trash(o):
+            self.twins("masa/a.pdf", "masa/b.pdf")
+            self.assertEqual(o.j("/api/sterge", cale="masa/b.pdf", pastrez="1"), {"ok": True})
+            self.assertEqual(o.j("/api/sterge", cale="masa/a.pdf", pastrez="0"), {"ok": True})
+            [back] = self.restore_all()
+            return back
+
+        def filing_one_of_two_on_the_desk(o):
+            self.twins("masa/a.pdf", "masa/b.pdf")
+            self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.01")
+            self.assertEqual(self.den("C:01.01"), "Gemeni")
+            return "masa/b.pdf"
+
+        def moving_one_into_a_numbered_folder(o):
+            o.write("ACTE/03 Plin/99 - z.pdf", "z")  # keeps liber.pdf unnumbered
+            self.twins("ACTE/03 Plin/liber.pdf", "masa/b.pdf")
+            a = o.j("/api/muta", sub="01", cai="ACTE/03 Plin/liber.pdf")
+            self.assertEqual(a["rele"], 0)
+            self.assertEqual(self.card(a["mutate"][0]["la"]), "Gemeni")
+            return "masa/b.pdf"
+
+        def emptying_right_after_a_restore(o):
+            o.write("ACTE/03 Plin/99 - z.pdf", "z")
+            self.twins("ACTE/03 Plin/liber.pdf", "masa/b.pdf")
+            o.j("/api/masa")
+            for n in ("ACTE/03 Plin/liber.pdf", "masa/b.pdf"):
+                self.assertEqual(o.j("/api/sterge", cale=n, pastrez="1"), {"ok": True})
+            # Back under a desk name no listing has seen.
+            [nume] = [a["nume"] for a in o.j("/api/sters")["acte"] if a["original"] == "liber.pdf"]
+            back = o.j("/api/sters/inapoi", nume=nume)["cale"]
+            self.assertEqual(back, "masa/liber.pdf")
+            self.assertEqual(o.j("/api/sters/goleste")["sterse"], 1)
+            return back
+
+        def emptying_with_a_filed_twin_never_listed(o):
+            self.twins("masa/a.pdf", "masa/b.pdf")
+            self.assertEqual(o.j("/api/sterge", cale="masa/b.pdf", pastrez="1"), {"ok": True})
+            self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.01")
+            self.assertEqual(o.j("/api/sters/goleste")["sterse"], 1)
+            return "ACTE/01 Casa/01 - Gemeni.pdf"
+
+        def brought_out_copy_dropped_with_twin_on_the_desk(o):
+            o.write("ACTE/03 Plin/99 - z.pdf", "z")
+            self.twins("ACTE/03 Plin/liber.pdf", "masa/b.pdf")
+            self.assertEqual(o.j("/api/adu", cai="ACTE/03 Plin/liber.pdf")["aduse"], 1)
+            self.assertEqual(o.j("/api/sterge", cale="masa/aduse/liber.pdf", pastrez="0"),
+                             {"ok": True})
+            self.assertFalse(o.exists("ACTE/03 Plin/liber.pdf"))
+            return "masa/b.pdf"
+
+        for case in [for_good_while_twin_in_trash, filing_one_of_two_on_the_desk,
+                     moving_one_into_a_numbered_folder, emptying_right_after_a_restore,
+                     emptying_with_a_filed_twin_never_listed,
+                     brought_out_copy_dropped_with_twin_on_the_desk]:
+            with self.subTest(case=case.__name__):
+                o_ = self.fresh()
+                o_.mkdir("ACTE/01 Casa")
+                left = case(o_)
+                self.assertEqual(o_.read(left), self.CONTINUT)
+                self.assertEqual(o_.j("/api/fisa", cale=left)["date"], dict(GOL, den="Gemeni"))
+                self.assertIn(fnv(self.CONTINUT), self.texts())
+
+    def test_a_text_stays_with_a_twin_in_a_renamed_folder_and_a_card_with_no_holder_goes(self):
+        o = self.fresh()
+        o.mkdir("ACTE/01 Casa")
+        self.twins("masa/a.pdf", "ACTE/01 Casa/01 - b.pdf")
+        o.j("/api/texte/acte")  # every document's fingerprint is known
+        self.assertEqual(o.j("/api/structura/redenumeste", cod="01", nume="Acasa"), {"ok": True})
+        self.assertEqual(o.j("/api/sterge", cale="masa/a.pdf", pastrez="0"), {"ok": True})
+        self.assertIn(fnv(self.CONTINUT), self.texts())
+        # The archived twin keys its card by its code: the content's card
+        # was the desk file's alone, and went with it.
+        self.assertEqual(self.cards(), {})
+
+
+if __name__ == "__main__":
+    unittest.main()
