@@ -230,7 +230,7 @@ const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
   // Windows reaches the original by any letter case of its path: the row
   // still holds it.
   for (const Adus& a : s.aduse)
-    if (!a.nume().empty() && p_acelasi_nume(a.orig(), rel)) return &a;
+    if (!a.nume().empty() && !a.plecat() && p_acelasi_nume(a.orig(), rel)) return &a;
   return nullptr;
 }
 
