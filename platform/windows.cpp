@@ -595,6 +595,10 @@ Stare o_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
   return s;
 }
 
+// Nothing to do: a replacement moves with MOVEFILE_WRITE_THROUGH, and a
+// folder cannot be flushed on its own without rights users lack.
+Stare o_sync_folder(const std::string&) { return Stare{}; }
+
 const TabelOS TABEL_SISTEM = {
     .fa_folder = o_fa_folder,
     .deschide = o_deschide,
@@ -609,6 +613,7 @@ const TabelOS TABEL_SISTEM = {
     .listeaza = o_listeaza,
     .asculta = o_asculta,
     .citeste = o_citeste,
+    .sync_folder = o_sync_folder,
 };
 
 // Busy files, and denied ones (Windows also answers "denied" for a file
