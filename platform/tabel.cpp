@@ -140,7 +140,24 @@ const TabelOS* p_pune_tabel(const TabelOS* t) {
 // Opening, moving, copying, replacing and deleting meet other programs'
 // locks; they go through the system's retry policy.
 
-Stare p_fa_folder(const std::string& path) { return noteaza(p_tabel().fa_folder(path)); }
+namespace {
+std::string folderul(const std::string& cale) {
+  size_t sep = cale.find_last_of(SEP == '/' ? "/" : "/\\");
+  return sep == std::string::npos ? std::string(".") : cale.substr(0, sep);
+}
+
+// A name made, moved or deleted is on the disk when the call returns, and
+// so in the order the calls were made: a register saved after a move never
+// reaches the disk without the move. Its failure is not the call's: the
+// change is made.
+void pe_disc(const std::string& cale) { p_tabel().sync_folder(folderul(cale)); }
+}  // namespace
+
+Stare p_fa_folder(const std::string& path) {
+  Stare s = noteaza(p_tabel().fa_folder(path));
+  if (s) pe_disc(path);
+  return s;
+}
 
 FILE* p_fopen(const std::string& path, const char* mode, Stare* stare) {
   FILE* f = nullptr;
@@ -156,7 +173,12 @@ Stare p_scrie(FILE* f, const void* date, size_t n) { return noteaza(p_tabel().sc
 Stare p_sync(FILE* f) { return noteaza(p_tabel().sync(f)); }
 
 Stare p_muta(const std::string& from, const std::string& to) {
-  return noteaza(cu_reincercari([&] { return p_tabel().muta(from, to); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().muta(from, to); }));
+  if (s) {
+    pe_disc(to);
+    if (folderul(from) != folderul(to)) pe_disc(from);
+  }
+  return s;
 }
 
 Stare p_copiaza(const std::string& from, const std::string& to) {
@@ -165,26 +187,22 @@ Stare p_copiaza(const std::string& from, const std::string& to) {
   return noteaza(cu_reincercari([&] { return p_tabel().copiaza(from, to); }));
 }
 
-namespace {
-std::string folderul(const std::string& cale) {
-  size_t sep = cale.find_last_of(SEP == '/' ? "/" : "/\\");
-  return sep == std::string::npos ? std::string(".") : cale.substr(0, sep);
-}
-}  // namespace
-
 Stare p_inlocuieste(const std::string& tmp, const std::string& target) {
   Stare s = noteaza(cu_reincercari([&] { return p_tabel().inlocuieste(tmp, target); }));
-  // Its failure is not the replacement's: the new content is in place.
-  if (s) p_tabel().sync_folder(folderul(target));
+  if (s) pe_disc(target);
   return s;
 }
 
 Stare p_sterge_fisier(const std::string& path) {
-  return noteaza(cu_reincercari([&] { return p_tabel().sterge_fisier(path); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().sterge_fisier(path); }));
+  if (s) pe_disc(path);
+  return s;
 }
 
 Stare p_sterge_folder(const std::string& path) {
-  return noteaza(cu_reincercari([&] { return p_tabel().sterge_folder(path); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().sterge_folder(path); }));
+  if (s) pe_disc(path);
+  return s;
 }
 
 Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
