@@ -43,7 +43,18 @@ FILE* deschide_registru(const std::string& cale, bool& citit) {
   Stare s;
   FILE* f = p_fopen(cale, "rb", &s);
   citit = f != nullptr || s.fel == Fel::LIPSA;
-  return f;
+  if (f || s.fel != Fel::LIPSA) return f;
+  // On a FAT disk a replacement cut by a power cut may leave the new
+  // content under its temporary name alone: it was flushed whole before
+  // the move. One that does not end its last row is a write cut before it.
+  f = p_fopen(cale_temporara(cale), "rb");
+  if (!f) return nullptr;
+  char ultim = 0;
+  if (std::fseek(f, -1, SEEK_END) == 0 && p_citeste(f, &ultim, 1) == 1 && ultim == '\n' &&
+      std::fseek(f, 0, SEEK_SET) == 0)
+    return f;
+  std::fclose(f);
+  return nullptr;
 }
 
 Stare redenumeste(const std::string& din, const std::string& in) {
