@@ -85,27 +85,23 @@ int sterge_de_tot(Sesiune& s, Raspuns& refuz, const std::string& rel, const std:
   bool salvate = fise.scrie();
   if (salvate && p_sterge_fisier(deoparte)) return 1;
   Motiv esec = salvate ? motiv : Motiv::FISE_NESCRISE;
-  // Undone: the document back in its place, with its card saved again when
-  // the save had gone through. Should the way back fail, the journal
-  // finishes the deletion instead.
-  if (!redenumeste(deoparte, cale)) {
+  fise.pune_inapoi();
+  // Its card is saved back before the document goes back, so that it never
+  // lies in place without its card on the disk. When it cannot be, the
+  // deletion goes on, the journal finishing it.
+  if (salvate && !fise.scrie()) {
+    fise.scoate_iar();
     salvat = false;
     return 1;
   }
-  fise.pune_inapoi();
-  if (!salvate || fise.scrie()) {
-    jurnal_renunta(s, notate);
-    refuz = refuza(esec);
-    return 0;
-  }
-  // Its card is off the disk and cannot be saved back: rather than leave
-  // the document in place without it, the deletion goes on, the journal
-  // finishing it.
-  salvat = false;
-  if (redenumeste(cale, deoparte)) {
+  // Undone: the document back in its place. Should the way back fail, the
+  // journal finishes the deletion instead.
+  if (!redenumeste(deoparte, cale)) {
     fise.scoate_iar();
+    salvat = false;
     return 1;
   }
+  jurnal_renunta(s, notate);
   refuz = refuza(esec);
   return 0;
 }
