@@ -96,3 +96,28 @@ TEST_F(Primitive, SafeWriteKeepsTheOldFileWhenAnyStepFails) {
     EXPECT_EQ(citeste(t), "vechi\n") << c.plan;
   }
 }
+
+// A replacement cut in its middle on a FAT disk leaves the flushed new
+// content under the temporary name alone; a write cut before the move
+// leaves a temporary file without its last line feed.
+TEST_F(Primitive, AMissingRegisterIsReadFromAWholeTemporaryFile) {
+  struct Caz {
+    const char* nou;  // nullptr: no temporary file
+    bool deschis;
+  } cazuri[] = {{"C:01\tx\n", true}, {"C:01\tx", false}, {"", false}, {nullptr, false}};
+  for (const Caz& c : cazuri) {
+    std::string registru = cale("tehnic/r.txt");
+    if (c.nou) scrie("tehnic/r.nou", c.nou);
+    bool citit = false;
+    Fisier f(deschide_registru(registru, citit));
+    EXPECT_TRUE(citit) << (c.nou ? c.nou : "none");
+    EXPECT_EQ(f != nullptr, c.deschis) << (c.nou ? c.nou : "none");
+    if (f) {
+      char buf[16] = {};
+      EXPECT_EQ(std::fread(buf, 1, sizeof buf, f.get()), 7u);
+      EXPECT_EQ(std::string(buf), c.nou);
+    }
+    f.reset();
+    std::remove(cale("tehnic/r.nou").c_str());
+  }
+}
