@@ -58,7 +58,10 @@ std::string cale_jurnal() { return uneste(TEHNIC, "jurnal.txt"); }
 // False when the journal could not be written (its old content stays).
 bool scrie(Sesiune& s) {
   if (s.jurnal.note.empty()) {
-    p_sterge_fisier(cale_jurnal());
+    // A journal read from its temporary file (see deschide_registru) goes
+    // with it, so that its steps are not replayed at every start.
+    if (p_sterge_fisier(cale_jurnal()).fel == Fel::LIPSA)
+      p_sterge_fisier(cale_temporara(cale_jurnal()));
     return true;
   }
   std::string t;
