@@ -22,6 +22,9 @@ import test_faults as tf  # noqa: E402
 SAMPLE = ["file", "move", "delete_archive", "card_save", "bring_out", "trash_empty",
           "remove_folder", "generate", "import"]
 WINE_SAMPLE = ["card_save", "file", "delete_archive"]
+# Routes that change nothing in the cabinet: listings, and the backup,
+# which writes to another disk.
+OUTSIDE = {"desk", "trash_list", "backup"}
 
 
 def chosen():
@@ -93,6 +96,9 @@ class PowerCuts(unittest.TestCase):
         sys.stderr.write("\n%d power-cut states over %d routes in %.0f s\n"
                          % (sum(counts.values()), len(routes), time.time() - started))
         self.assertEqual(sorted(counts), sorted(r.name for r in routes))
+        # A record that holds nothing checks nothing: every route that
+        # changes the cabinet left steps (one state is the start's alone).
+        self.assertEqual([n for n, c in counts.items() if c < 2 and n not in OUTSIDE], [])
         self.assertEqual(found, [], "\n" + "\n".join(found))
 
 
