@@ -226,9 +226,18 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     return refuz;
   }
 
-  p_sterge_fisier(cale);  // a copy left behind is no longer listed
+  // A copy left behind is no longer listed, once its row is saved.
+  Stare sters = p_sterge_fisier(cale);
   s.aduse.omoara(*rand);
-  if (!aduse_scrie(s)) salvat = false;
+  if (!aduse_scrie(s)) {
+    // Only the copy was to go, and it stays listed: nothing changed.
+    if (!sters && sters.fel != Fel::LIPSA && !cu_originalul && pastrez != Pastrez::NIMIC) {
+      jurnal_renunta(s);
+      jurnal_inchide(s, salvat);
+      return refuza(Motiv::STERGERE_ESUATA);
+    }
+    salvat = false;
+  }
   jurnal_inchide(s, salvat);
   uita_textul(s, amp_sters, {orig, rel});
   return json("{\"ok\":true}");
