@@ -624,7 +624,11 @@ def backed_up(before, after, answer, free):
     """A backup: the answer's count of files lies in the backup, each a
     whole copy of its original; a partial one misses some."""
     def files(s):
-        return {k: v for k, v in s.outside.items() if k.startswith("salvare/")}
+        # A copy in the making that could be neither finished nor deleted
+        # (two failures) stays under its temporary name, which no listing
+        # shows; it is no file of the backup.
+        return {k: v for k, v in s.outside.items() if k.startswith("salvare/") and not
+                (k.rsplit("/", 1)[-1].startswith("~") and k.endswith(".nou"))}
     got, whole = files(after), files(free)
     out = []
     if len(got) != answer["fisiere"]:
@@ -882,6 +886,23 @@ class Sweep(unittest.TestCase):
         sys.stderr.write("\n%d pairs over %d routes (%d with both failures reached) in %.0f s\n"
                          % (len(futures), len(routes), reached.count(2), time.time() - started))
         self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
+
+    def test_a_copy_that_can_be_neither_deleted_nor_unlisted(self):
+        """Pairs a larger sample found: the copy cannot be deleted, and its
+        row cannot be saved (the register's opening or its replacement
+        failing)."""
+        found = []
+        for name in ("drop_copy", "put_back", "put_back_elsewhere"):
+            route = next(r for r in ROUTES if r.name == name)
+            answer0, free, plans = self.plans(route)
+            calls = [w for _, w in plans]
+            copy = [n for c, n, _, p in calls if c == "sterge" and p.endswith("01 - Credit.pdf")]
+            for call, end in (("deschide", "aduse.nou"), ("inlocuieste", "aduse.txt")):
+                save = [n for c, n, _, p in calls if c == call and p.endswith(end)]
+                plan = "sterge:%d:interzis,%s:%d:interzis" % (copy[0], call, save[0])
+                found += ["%s with %s: %s" % (name, plan, f) for f in
+                          self.one(route, plan, None, answer0, free, [])]
+        self.assertEqual(found, [])
 
     def test_a_deletion_for_good_failing_three_times_keeps_its_card(self):
         """The set-aside file cannot be deleted once the cards were saved
