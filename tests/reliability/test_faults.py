@@ -23,7 +23,8 @@ version's cards (fingerprint keys, no register of fingerprints).
 Two failing calls in one operation: every pair of the calls a route makes
 when it makes at most PAIRS_ALL, else PAIRS_SAMPLE pairs drawn with the
 seed PAIRS_SEED; each call of a pair fails with one of its kinds, drawn
-with the same seed (under wine only failures that stay). The second call of
+with the same seed (under wine only failures that stay; OLVI_SWEEP_SEED draws
+others). The second call of
 a pair may not be reached once the first one failed: the run still counts,
 the cabinet must still be whole. OLVI_SWEEP_PAIRS and OLVI_SWEEP_PAIRS_ALL
 set the two numbers (bench/perechi.sh runs a larger sample). And the three
@@ -96,7 +97,7 @@ TRACE = ",".join(c + ":1+:bine" for c in CALLS)
 JOBS = int(os.environ.get("OLVI_SWEEP_JOBS", "4" if WINE else "6"))
 PAIRS_ALL = int(os.environ.get("OLVI_SWEEP_PAIRS_ALL", "0" if WINE else "10"))
 PAIRS_SAMPLE = int(os.environ.get("OLVI_SWEEP_PAIRS", "3" if WINE else "12"))
-PAIRS_SEED = 26
+PAIRS_SEED = int(os.environ.get("OLVI_SWEEP_SEED", "26"))
 ONLY = {r for r in os.environ.get("OLVI_SWEEP_ROUTES", "").split(",") if r}
 PDF = b"%PDF-1.7\n% the sweep's upload\n"
 IMPORT = b"an imported file"
