@@ -84,7 +84,8 @@ class Record:
     step is ("data", inode, op) or ("name", folders, op), where a data op
     is ("trunc", inode) or ("write", inode, offset, bytes) and a name op
     ("link", path, inode), ("mkdir", path), ("rename", a, b), ("unlink", p)
-    or ("rmdir", p); flushes are ("sync", inode) and ("syncdir", folder).
+    or ("rmdir", p); or ("flush", None, op) with op ("sync", inode) or
+    ("syncdir", folder).
     `replace_at[k]`: the replacement that step k is, for the FAT states."""
 
     def __init__(self, lines, root, tree, contents):
