@@ -175,10 +175,12 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
 
 TEST_F(Fise, FailedSaveLeavesTheOldFile) {
   s.fise.adauga("C:01", {"nou"});
-  // The final move fails: "date.txt" is a folder; "date.nou" stays.
+  // The final move fails: "date.txt" is a folder. "date.nou" goes: it
+  // holds a save that did not happen, and would be read where the
+  // register is missing.
   folder("tehnic/date.txt");
   EXPECT_EQ(date_scrie(s), 0);
-  EXPECT_EQ(tehnic("date.nou"), linie("C:01", {"nou"}));
+  EXPECT_FALSE(std::filesystem::exists(test_cabinet::P(uneste(TEHNIC, "date.nou"))));
   std::filesystem::remove(test_cabinet::P(date()));
   // The temporary file cannot be made: the old file stays whole.
   scrie_tehnic("date.txt", linie("C:01", {"vechi"}));

@@ -124,8 +124,11 @@ Stare scrie_sigur(const std::string& tinta, const std::string& continut) {
   s = p_scrie(f, continut.data(), continut.size());
   if (s) s = p_sync(f);
   if (std::fclose(f) != 0 && s) s = Stare{Fel::ALTA, 0};
-  if (!s) return s;
-  return p_inlocuieste(tmp, tinta);
+  if (s) s = p_inlocuieste(tmp, tinta);
+  // Never left to be taken for the register where that one is missing
+  // (see deschide_registru): it holds a save that did not happen.
+  if (!s) p_sterge_fisier(tmp);
+  return s;
 }
 
 namespace {
