@@ -165,6 +165,11 @@ int main(int argc, char** argv) {
     p_scrie_consola("OLVI_DEFECTE nu e bun: " + defecte + "\n");
     return 2;
   }
+  // The record of every changing file call a test asks for, over the faults.
+  if (!p_inregistrare_din_mediu(defecte)) {
+    p_scrie_consola("OLVI_INREGISTRARE nu e bun: " + defecte + "\n");
+    return 2;
+  }
   // Files a test marks as only in the cloud (OLVI_NOR).
   p_nor_din_mediu();
   // Copies of deep documents that an earlier run opened.

@@ -5,8 +5,9 @@ generated cabinet, for a long time, with the cabinet checked every minute.
 The clients file, move (and move back), bring out, put back and drop
 copies, send to the trash and delete for good, save cards, generate,
 rename and remove folders, upload (a dropped file, the single PDF, a list),
-copy for the phone, export, back up and save the parameters, and read the
-desk, the tree and cards in between. Every minute they pause, the requests
+copy for the phone, export, back up and save the parameters, put back
+from the trash and save a document's text, and read the desk, the tree
+and cards in between; the trash is emptied at every minute's pause. Every minute they pause, the requests
 in flight end, and the cabinet is read from disk:
 
 - every technical file holds whole rows and no journal or set-aside file
@@ -320,6 +321,7 @@ class Client(threading.Thread):
         desk = [r for r in al_meu if r.startswith("masa/") and r.count("/") == 1]
         arch = [r for r in al_meu if r.startswith("ACTE/") and r not in self.originale]
         copii = [r for r in al_meu if r.startswith("masa/aduse/")]
+        self.in_sters = [r for r in al_meu if r.startswith("STERS/")]
         return desk, arch, copii
 
     def ia(self, lista, k=1):
@@ -364,6 +366,7 @@ class Client(threading.Thread):
             (1, "move_back"), (2, "bring"), (2, "file_back"), (2, "drop_copy"), (1, "trash"),
             (1, "delete"), (3, "import"), (1, "single"), (1, "generate"), (1, "rename"),
             (1, "remove"), (1, "params"), (1, "phone"), (1, "export"), (1, "list"),
+            (1, "restore"), (1, "text"),
         ]
         fel = r.choices([a for _, a in alese], [w for w, _ in alese])[0]
         p = self.s.port
@@ -452,6 +455,15 @@ class Client(threading.Thread):
             return cerere(p, "GET", "/api/telefon", {"cale": unul[0]})
         if fel == "export" and unul:
             return cerere(p, "GET", "/api/exporta", {"cale": unul[0], "nume": ""})
+        gunoi = self.ia(self.in_sters)
+        if fel == "restore" and gunoi:
+            return cerere(p, "GET", "/api/sters/inapoi", {"nume": gunoi[0][len("STERS/"):]})
+        if fel == "text" and unul:
+            with open(self.vedere[unul[0]][2], "rb") as h:
+                amp = fnv(h.read())
+            return cerere(p, "POST", "/api/texte/salveaza",
+                          {"cale": unul[0], "amprenta": amp, "fel": "strat"},
+                          ("cuvinte %d" % r.randrange(10 ** 6)).encode())
         return cerere(p, "GET", "/api/masa")
 
     def semn(self, rel):
@@ -594,6 +606,14 @@ def main():
         for b in os.listdir(os.path.join(server.disc, "OLVI_salvare")) if os.path.isdir(
                 os.path.join(server.disc, "OLVI_salvare")) else []:
             shutil.rmtree(os.path.join(server.disc, "OLVI_salvare", b), ignore_errors=True)
+        # The trash is emptied while the clients wait: what it held is then
+        # known to be deleted for good.
+        golite = {(m, c) for rel, (m, c, _) in fiset.fisiere().items() if rel.startswith("STERS/")}
+        st, ans = cerere(server.port, "GET", "/api/sters/goleste")
+        Statistici.adauga("empty_trash", 0, st, ans)
+        ramase = {(m, c) for rel, (m, c, _) in fiset.fisiere().items() if rel.startswith("STERS/")}
+        with fiset.lacat:
+            fiset.sterse.update(s for s in golite - ramase if s in fiset.cunoscute)
         if minut % 5 == 0:
             Statistici.adauga("backup", 0, *cerere(server.port, "GET", "/api/salvare", {"disc": "E"}))
         linie(minut, Statistici.ia_minutul())

@@ -103,6 +103,16 @@ Stare redenumeste(const std::string& din, const std::string& in) {
 }
 
 namespace {
+// Flushes a file's content to the disk.
+Stare pe_disc(const std::string& cale) {
+  Stare s;
+  FILE* f = p_fopen(cale, "r+b", &s);
+  if (!f) return s;
+  s = p_sync(f);
+  std::fclose(f);
+  return s;
+}
+
 // A copy in the making: "~", which listings pass over, the name, ".nou".
 std::string nume_neterminat(const std::string& nume) { return "~" + nume + ".nou"; }
 }  // namespace
@@ -122,6 +132,12 @@ Stare copiaza(const std::string& din, const std::string& in) {
   if (se_deschide(in)) return Stare{Fel::EXISTA, 0};
   p_sterge_fisier(tmp);  // one a crash left
   if (Stare s = p_copiaza(din, tmp); !s) return s;
+  // Its content on the disk before its name: after a power cut an empty
+  // or partial file would pass for the copy.
+  if (Stare s = pe_disc(tmp); !s) {
+    p_sterge_fisier(tmp);
+    return s;
+  }
   if (Stare s = p_muta(tmp, in); !s) {
     p_sterge_fisier(tmp);
     return s;

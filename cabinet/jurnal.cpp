@@ -291,10 +291,13 @@ void jurnal_renunta(Sesiune& s, size_t cate) {
 void jurnal_inchide(Sesiune& s, bool salvat) {
   JurnalDeschis& j = s.jurnal;
   if (!salvat) {
-    // Kept for the replay. The handler has removed its copies already, and
-    // a later copy may take such a name again: that part is not replayed.
+    // Kept for the replay. A copy the handler removed is not: a later copy
+    // may take its name again. One it could not remove is, since its row
+    // stays too when the save failed.
     for (size_t i = j.ramase; i < j.note.size(); i++)
-      if (auto* e = std::get_if<PasMutare>(&j.note[i])) e->copie.clear();
+      if (auto* e = std::get_if<PasMutare>(&j.note[i]);
+          e && !e->copie.empty() && se_deschide_sau_lipseste(uneste(ADUSE, e->copie)) == Prezenta::LIPSA)
+        e->copie.clear();
     j.ramase = j.note.size();
     scrie(s);
     return;

@@ -23,6 +23,20 @@ TEST_F(Jurnal, ReplayFollowsOnlyTheDocumentsThatMoved) {
   EXPECT_FALSE(exista("tehnic/jurnal.txt"));
 }
 
+// On a FAT disk a power cut in the middle of the journal's replacement
+// leaves its note under the temporary name alone: it is replayed, and goes.
+TEST_F(Jurnal, AJournalLeftUnderItsTemporaryNameIsReplayedAndGoes) {
+  scrie_tehnic("date.txt", linie("C:01.01", {"mutat"}));
+  scrie("ACTE/02 B/05 - a.pdf", "a");
+  jurnal_noteaza(s, "C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
+  ASSERT_TRUE(exista("tehnic/jurnal.txt"));
+  std::rename(cale("tehnic/jurnal.txt").c_str(), cale("tehnic/jurnal.nou").c_str());
+  jurnal_reia(s);
+  EXPECT_EQ(tehnic("date.txt"), linie("C:02.05", {"mutat"}));
+  EXPECT_FALSE(exista("tehnic/jurnal.nou"));
+  EXPECT_FALSE(exista("tehnic/jurnal.txt"));
+}
+
 TEST_F(Jurnal, ReplayAfterTheSaveChangesNothing) {
   std::string carti = linie("C:02.05", {"mutat"}) + linie("C:01.01", {"alt act"});
   scrie_tehnic("date.txt", carti);
@@ -110,8 +124,9 @@ TEST_F(Jurnal, WhatCannotBeToldNowIsReplayedLater) {
   scrie_tehnic("date.txt", linie("C:01.01", {"a"}));
   scrie("ACTE/02 B/05 - a.pdf", "a");
   jurnal_noteaza(s, "C:01.01", "C:02.05", "ACTE/02 B/05 - a.pdf");
-  for (const char* plan : {"deschide:1:alta", "deschide:2:alta", "deschide:4:alta"}) {
-    // 1: the journal, 2: the cards (then the register), 4: the document.
+  for (const char* plan : {"deschide:1:alta", "deschide:2:alta", "deschide:5:alta"}) {
+    // 1: the journal, 2: the cards (then the register and, as it is
+    // missing, its temporary file), 5: the document.
     test_cabinet::defecte(plan);
     jurnal_reia(s);
     EXPECT_EQ(tehnic("date.txt"), linie("C:01.01", {"a"})) << plan;

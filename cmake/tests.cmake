@@ -50,14 +50,15 @@ if(OLVI_WIN_BUILD)
   # Their backups go onto wine's C:, one test at a time (so do the sweep's).
   set_tests_properties(wine.api.test_transfer wine.api.test_texte wine.api.test_nor PROPERTIES
     RESOURCE_LOCK wine_c_olvi_salvare)
-  # The fault sweep and the crash test against olvi.exe too; the gate and the
-  # load tests measure the Linux server. Under wine the sweep takes 2.5 to 7
+  # The fault sweep, the crash test and the power cuts (a smaller sample)
+  # against olvi.exe too; the gate and the load tests measure the Linux
+  # server. Under wine the sweep takes 2.5 to 7
   # minutes, as busy as the machine is; the time limit leaves room.
   # OLVI_WINE_REL=OFF leaves them out.
-  option(OLVI_WINE_REL "Run the fault sweep and the crash test under wine" ON)
+  option(OLVI_WINE_REL "Run the fault sweep, the crash test and the power cuts under wine" ON)
 endif()
 if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
-  foreach(n test_faults test_crash)
+  foreach(n test_faults test_crash test_pana)
     add_test(NAME wine.rel.${n} COMMAND ${PYTHON3} -m unittest -v ${n}
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/reliability)
     set_tests_properties(wine.rel.${n} PROPERTIES

@@ -90,23 +90,22 @@ Sters sterge_de_tot(Sesiune& s, const std::string& rel, const std::string& cale,
   bool salvate = fise.scrie();
   if (salvate && p_sterge_fisier(deoparte)) return {};
   Motiv esec = salvate ? motiv : Motiv::FISE_NESCRISE;
-  // Undone: the document back in its place, with its card saved again when
-  // the save had gone through. Should the way back fail, the journal
-  // finishes the deletion instead.
-  if (!redenumeste(deoparte, cale)) return {{}, false};
   fise.pune_inapoi();
-  if (!salvate || fise.scrie()) {
-    jurnal_renunta(s, notate);
-    return {esec};
-  }
-  // Its card is off the disk and cannot be saved back: rather than leave
-  // the document in place without it, the deletion goes on, the journal
-  // finishing it.
-  if (redenumeste(cale, deoparte)) {
+  // Its card is saved back before the document goes back, so that it never
+  // lies in place without its card on the disk. When it cannot be, the
+  // deletion goes on, the journal finishing it.
+  if (salvate && !fise.scrie()) {
     fise.scoate_iar();
     return {{}, false};
   }
-  return {esec, false};
+  // Undone: the document back in its place. Should the way back fail, the
+  // journal finishes the deletion instead.
+  if (!redenumeste(deoparte, cale)) {
+    fise.scoate_iar();
+    return {{}, false};
+  }
+  jurnal_renunta(s, notate);
+  return {esec};
 }
 
 // To the trash under its time-stamped name, re-keying a coded document's

@@ -140,6 +140,7 @@ Stare p_muta(const std::string& from, const std::string& to);
 Stare p_copiaza(const std::string& from, const std::string& to);
 // Replaces `target` by `tmp` in one move (the old target vanishes
 // atomically), clearing a read-only attribute of the target first.
+// The replacement reaches the disk: the target's folder is flushed after it.
 Stare p_inlocuieste(const std::string& tmp, const std::string& target);
 // Deletes a file (never a folder), read-only or not.
 Stare p_sterge_fisier(const std::string& path);
@@ -242,6 +243,8 @@ struct TabelOS {
   // fread, or fgets when `linie`; `citit`: the bytes read (for a line, 1
   // when one was read).
   Stare (*citeste)(FILE* f, void* date, size_t n, bool linie, size_t* citit);
+  // Flushes a folder's entries (names made, moved, deleted) to the disk.
+  Stare (*sync_folder)(const std::string& folder);
 };
 // The system's own table.
 const TabelOS& p_tabel_sistem();
@@ -312,6 +315,18 @@ void p_defecte(const std::vector<Defect>& plan);
 // Sets the plan from OLVI_DEFECTE, once, at start-up. 0 and `eroare` set
 // when the variable is malformed (nothing is then injected).
 int p_defecte_din_mediu(std::string& eroare);
+
+// The recorder: with OLVI_INREGISTRARE=<file> every file call that changes
+// the disk is appended to <file> as it succeeds, one tab-separated line
+// each, so that a test can rebuild what the disk may hold after a power
+// cut at any point: "fa_folder P", "deschide ID MODE P" (a stream opened
+// for writing), "scrie ID HEX", "sync ID", "muta A B", "copiaza A B",
+// "inlocuieste TMP TINTA", "sterge P", "sterge_folder P", "sync_folder P".
+// Each line is flushed before the call returns, so that a client holding
+// an answer knows the record holds every call made before it. Put over the
+// table in use (the fault table too), after p_defecte_din_mediu. 0 and
+// `eroare` set when the file cannot be opened.
+int p_inregistrare_din_mediu(std::string& eroare);
 
 // ---- sockets -------------------------------------------------------------
 

@@ -244,11 +244,14 @@ Stare o_copiaza(const std::string& from, const std::string& to) {
 Stare o_inlocuieste(const std::string& tmp, const std::string& target) {
   if (!cale_buna(tmp) || !cale_buna(target)) return prea_lung();
   if (rename(tmp.c_str(), target.c_str()) != 0) return errno_stare();
-  // The rename itself must reach the disk too.
-  std::string dir = target.substr(0, target.rfind('/') == std::string::npos ? 0 : target.rfind('/'));
-  Fd d(open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.get() >= 0) fsync(d.get());
   return {};
+}
+
+Stare o_sync_folder(const std::string& folder) {
+  if (!cale_buna(folder)) return prea_lung();
+  Fd d(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.get() < 0) return errno_stare();
+  return fsync(d.get()) == 0 ? Stare{} : errno_stare();
 }
 
 Stare o_sterge_fisier(const std::string& path) {
@@ -353,6 +356,7 @@ const TabelOS TABEL_SISTEM = {
     .listeaza = o_listeaza,
     .asculta = o_asculta,
     .citeste = c_citeste,
+    .sync_folder = o_sync_folder,
 };
 
 }  // namespace

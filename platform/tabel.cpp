@@ -140,7 +140,24 @@ const TabelOS* p_pune_tabel(const TabelOS* t) {
 // Opening, moving, copying, replacing and deleting meet other programs'
 // locks; they go through the system's retry policy.
 
-Stare p_fa_folder(const std::string& path) { return noteaza(p_tabel().fa_folder(path)); }
+namespace {
+std::string folderul(const std::string& cale) {
+  size_t sep = cale.find_last_of(SEP == '/' ? "/" : "/\\");
+  return sep == std::string::npos ? std::string(".") : cale.substr(0, sep);
+}
+
+// A name made, moved or deleted is on the disk when the call returns, and
+// so in the order the calls were made: a register saved after a move never
+// reaches the disk without the move. Its failure is not the call's: the
+// change is made.
+void pe_disc(const std::string& cale) { p_tabel().sync_folder(folderul(cale)); }
+}  // namespace
+
+Stare p_fa_folder(const std::string& path) {
+  Stare s = noteaza(p_tabel().fa_folder(path));
+  if (s) pe_disc(path);
+  return s;
+}
 
 FILE* p_fopen(const std::string& path, const char* mode, Stare* stare) {
   FILE* f = nullptr;
@@ -156,7 +173,12 @@ Stare p_scrie(FILE* f, const void* date, size_t n) { return noteaza(p_tabel().sc
 Stare p_sync(FILE* f) { return noteaza(p_tabel().sync(f)); }
 
 Stare p_muta(const std::string& from, const std::string& to) {
-  return noteaza(cu_reincercari([&] { return p_tabel().muta(from, to); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().muta(from, to); }));
+  if (s) {
+    pe_disc(to);
+    if (folderul(from) != folderul(to)) pe_disc(from);
+  }
+  return s;
 }
 
 Stare p_copiaza(const std::string& from, const std::string& to) {
@@ -166,15 +188,21 @@ Stare p_copiaza(const std::string& from, const std::string& to) {
 }
 
 Stare p_inlocuieste(const std::string& tmp, const std::string& target) {
-  return noteaza(cu_reincercari([&] { return p_tabel().inlocuieste(tmp, target); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().inlocuieste(tmp, target); }));
+  if (s) pe_disc(target);
+  return s;
 }
 
 Stare p_sterge_fisier(const std::string& path) {
-  return noteaza(cu_reincercari([&] { return p_tabel().sterge_fisier(path); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().sterge_fisier(path); }));
+  if (s) pe_disc(path);
+  return s;
 }
 
 Stare p_sterge_folder(const std::string& path) {
-  return noteaza(cu_reincercari([&] { return p_tabel().sterge_folder(path); }));
+  Stare s = noteaza(cu_reincercari([&] { return p_tabel().sterge_folder(path); }));
+  if (s) pe_disc(path);
+  return s;
 }
 
 Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
@@ -372,6 +400,8 @@ Stare d_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
   return s;
 }
 
+Stare d_sync_folder(const std::string& p) { return S().sync_folder(p); }
+
 const TabelOS TABEL_DEFECTE = {
     .fa_folder = d_fa_folder,
     .deschide = d_deschide,
@@ -386,6 +416,7 @@ const TabelOS TABEL_DEFECTE = {
     .listeaza = d_listeaza,
     .asculta = d_asculta,
     .citeste = d_citeste,
+    .sync_folder = d_sync_folder,
 };
 
 std::string_view fara_spatii(std::string_view s) {
@@ -537,6 +568,8 @@ Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
   return SUB_PAZA->citeste(f, d, n, linie, citit);
 }
 
+Stare c_sync_folder(const std::string& p) { return SUB_PAZA->sync_folder(p); }
+
 const TabelOS TABEL_CITIRE = {
     .fa_folder = c_fa_folder,
     .deschide = c_deschide,
@@ -551,6 +584,7 @@ const TabelOS TABEL_CITIRE = {
     .listeaza = c_listeaza,
     .asculta = c_asculta,
     .citeste = c_citeste,
+    .sync_folder = c_sync_folder,
 };
 
 }  // namespace
@@ -565,4 +599,147 @@ void p_doar_citire(const std::string& radacina) {
   RADACINA_CITITA = radacina;
   SUB_PAZA = &p_tabel();
   p_pune_tabel(&TABEL_CITIRE);
+}
+
+// ---- the recorder ------------------------------------------------------------------
+
+namespace {
+
+std::mutex INREG_M;
+FILE* INREG = nullptr;
+const TabelOS* SUB_INREG = nullptr;  // the table the recorder forwards to
+// Streams opened for writing, by the number the record gives them.
+std::unordered_map<FILE*, uint64_t> FLUXURI_INREG;
+uint64_t URMATORUL_FLUX = 1;
+
+// One line; the caller holds INREG_M.
+void rand_inreg(std::initializer_list<std::string_view> campuri) {
+  bool primul = true;
+  for (std::string_view c : campuri) {
+    if (!primul) std::fputc('\t', INREG);
+    std::fwrite(c.data(), 1, c.size(), INREG);
+    primul = false;
+  }
+  std::fputc('\n', INREG);
+  std::fflush(INREG);
+}
+
+void inreg(std::initializer_list<std::string_view> campuri) {
+  std::lock_guard<std::mutex> l(INREG_M);
+  rand_inreg(campuri);
+}
+
+Stare r_fa_folder(const std::string& p) {
+  Stare s = SUB_INREG->fa_folder(p);
+  if (s) inreg({"fa_folder", p});
+  return s;
+}
+Stare r_deschide(const std::string& p, const char* m, FILE** f) {
+  Stare s = SUB_INREG->deschide(p, m, f);
+  if (!s) return s;
+  std::lock_guard<std::mutex> l(INREG_M);
+  if (m[0] == 'r' && std::string_view(m).find('+') == std::string_view::npos) {
+    FLUXURI_INREG.erase(*f);  // a new stream at a closed one's address
+    return s;
+  }
+  uint64_t id = URMATORUL_FLUX++;
+  FLUXURI_INREG[*f] = id;
+  rand_inreg({"deschide", std::to_string(id), m, p});
+  return s;
+}
+Stare r_scrie(FILE* f, const void* d, size_t n) {
+  Stare s = SUB_INREG->scrie(f, d, n);
+  if (!s || n == 0) return s;
+  std::lock_guard<std::mutex> l(INREG_M);
+  auto i = FLUXURI_INREG.find(f);
+  if (i == FLUXURI_INREG.end()) return s;
+  static const char HEX[] = "0123456789abcdef";
+  std::string h(2 * n, '0');
+  const unsigned char* b = static_cast<const unsigned char*>(d);
+  for (size_t k = 0; k < n; k++) {
+    h[2 * k] = HEX[b[k] >> 4];
+    h[2 * k + 1] = HEX[b[k] & 15];
+  }
+  rand_inreg({"scrie", std::to_string(i->second), h});
+  return s;
+}
+Stare r_sync(FILE* f) {
+  Stare s = SUB_INREG->sync(f);
+  if (!s) return s;
+  std::lock_guard<std::mutex> l(INREG_M);
+  auto i = FLUXURI_INREG.find(f);
+  if (i != FLUXURI_INREG.end()) rand_inreg({"sync", std::to_string(i->second)});
+  return s;
+}
+Stare r_muta(const std::string& a, const std::string& b) {
+  Stare s = SUB_INREG->muta(a, b);
+  if (s) inreg({"muta", a, b});
+  return s;
+}
+Stare r_copiaza(const std::string& a, const std::string& b) {
+  Stare s = SUB_INREG->copiaza(a, b);
+  if (s) inreg({"copiaza", a, b});
+  return s;
+}
+Stare r_inlocuieste(const std::string& a, const std::string& b) {
+  Stare s = SUB_INREG->inlocuieste(a, b);
+  if (s) inreg({"inlocuieste", a, b});
+  return s;
+}
+Stare r_sterge_fisier(const std::string& p) {
+  Stare s = SUB_INREG->sterge_fisier(p);
+  if (s) inreg({"sterge", p});
+  return s;
+}
+Stare r_sterge_folder(const std::string& p) {
+  Stare s = SUB_INREG->sterge_folder(p);
+  if (s) inreg({"sterge_folder", p});
+  return s;
+}
+Stare r_info(const std::string& p, int64_t* m, int64_t* t) { return SUB_INREG->info(p, m, t); }
+Stare r_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare) {
+  return SUB_INREG->listeaza(f, fiecare);
+}
+Stare r_asculta(int port, int backlog, sock_t* s) { return SUB_INREG->asculta(port, backlog, s); }
+Stare r_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
+  return SUB_INREG->citeste(f, d, n, linie, citit);
+}
+Stare r_sync_folder(const std::string& p) {
+  Stare s = SUB_INREG->sync_folder(p);
+  if (s) inreg({"sync_folder", p});
+  return s;
+}
+
+const TabelOS TABEL_INREGISTRARE = {
+    .fa_folder = r_fa_folder,
+    .deschide = r_deschide,
+    .scrie = r_scrie,
+    .sync = r_sync,
+    .muta = r_muta,
+    .copiaza = r_copiaza,
+    .inlocuieste = r_inlocuieste,
+    .sterge_fisier = r_sterge_fisier,
+    .sterge_folder = r_sterge_folder,
+    .info = r_info,
+    .listeaza = r_listeaza,
+    .asculta = r_asculta,
+    .citeste = r_citeste,
+    .sync_folder = r_sync_folder,
+};
+
+}  // namespace
+
+int p_inregistrare_din_mediu(std::string& eroare) {
+  std::string cale = p_env("OLVI_INREGISTRARE");
+  if (cale.empty() || INREG) return 1;
+  // Straight to the system: the record is no file of the cabinet's.
+  FILE* f = nullptr;
+  if (!p_tabel_sistem().deschide(cale, "ab", &f)) {
+    eroare = "nu pot scrie " + cale;
+    return 0;
+  }
+  INREG = f;
+  SUB_INREG = &p_tabel();
+  p_pune_tabel(&TABEL_INREGISTRARE);
+  return 1;
 }

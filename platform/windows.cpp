@@ -371,7 +371,11 @@ Stare o_sync(FILE* f) {
 // delete the original (MOVEFILE_COPY_ALLOWED), which is neither atomic
 // nor safe under a crash. Across volumes this fails with
 // ERROR_NOT_SAME_DEVICE; the callers that need such a move copy first.
-BOOL redenumeste_w(const wchar_t* din, const wchar_t* in) { return MoveFileExW(din, in, 0); }
+// Written through: a folder cannot be flushed on its own here, and a
+// register saved after a move must not reach the disk without it.
+BOOL redenumeste_w(const wchar_t* din, const wchar_t* in) {
+  return MoveFileExW(din, in, MOVEFILE_WRITE_THROUGH);
+}
 
 Stare o_muta(const std::string& from, const std::string& to) {
   std::wstring din, in;
@@ -595,6 +599,11 @@ Stare o_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
   return s;
 }
 
+// Nothing to do: moves and replacements are written through, and a folder
+// cannot be flushed on its own (FlushFileBuffers takes files and volumes,
+// a volume only with rights users lack).
+Stare o_sync_folder(const std::string&) { return Stare{}; }
+
 const TabelOS TABEL_SISTEM = {
     .fa_folder = o_fa_folder,
     .deschide = o_deschide,
@@ -609,6 +618,7 @@ const TabelOS TABEL_SISTEM = {
     .listeaza = o_listeaza,
     .asculta = o_asculta,
     .citeste = o_citeste,
+    .sync_folder = o_sync_folder,
 };
 
 // Busy files, and denied ones (Windows also answers "denied" for a file

@@ -20,6 +20,16 @@ turn; after one more start the cabinet must be the one a fault-free start
 makes of it. A third does the same for the start that migrates an earlier
 version's cards (fingerprint keys, no register of fingerprints).
 
+Two failing calls in one operation: every pair of the calls a route makes
+when it makes at most PAIRS_ALL, else PAIRS_SAMPLE pairs drawn with the
+seed PAIRS_SEED; each call of a pair fails with one of its kinds, drawn
+with the same seed (under wine only failures that stay; OLVI_SWEEP_SEED draws
+others). The second call of
+a pair may not be reached once the first one failed: the run still counts,
+the cabinet must still be whole. OLVI_SWEEP_PAIRS and OLVI_SWEEP_PAIRS_ALL
+set the two numbers (bench/perechi.sh runs a larger sample). And the three
+failures of a deletion for good that once lost its card.
+
 A trace run first lists the calls each route makes (a plan of kind "bine"
 says them on stderr and fails none). Under wine busy and denied failures
 are retried by the program, so one such failure is a lock that goes away
@@ -31,8 +41,10 @@ OLVI_SWEEP_ROUTES (names, comma-separated) narrows the sweep and
 OLVI_SWEEP_JOBS sets how many servers run at once."""
 import concurrent.futures
 import contextlib
+import itertools
 import json
 import os
+import random
 import re
 import shutil
 import socket
@@ -83,6 +95,9 @@ CALLS = [c for c in PROGRAM_CALLS if c in KINDS]
 TRACE = ",".join(c + ":1+:bine" for c in CALLS)
 
 JOBS = int(os.environ.get("OLVI_SWEEP_JOBS", "4" if WINE else "6"))
+PAIRS_ALL = int(os.environ.get("OLVI_SWEEP_PAIRS_ALL", "0" if WINE else "10"))
+PAIRS_SAMPLE = int(os.environ.get("OLVI_SWEEP_PAIRS", "3" if WINE else "12"))
+PAIRS_SEED = int(os.environ.get("OLVI_SWEEP_SEED", "26"))
 ONLY = {r for r in os.environ.get("OLVI_SWEEP_ROUTES", "").split(",") if r}
 PDF = b"%PDF-1.7\n% the sweep's upload\n"
 IMPORT = b"an imported file"
@@ -577,7 +592,11 @@ def backed_up(before, after, answer, free):
     """A backup: the answer's count of files lies in the backup, each a
     whole copy of its original; a partial one misses some."""
     def files(s):
-        return {k: v for k, v in s.outside.items() if k.startswith("salvare/")}
+        # A copy in the making that could be neither finished nor deleted
+        # (two failures) stays under its temporary name, which no listing
+        # shows; it is no file of the backup.
+        return {k: v for k, v in s.outside.items() if k.startswith("salvare/") and not
+                (k.rsplit("/", 1)[-1].startswith("~") and k.endswith(".nou"))}
     got, whole = files(after), files(free)
     out = []
     if len(got) != answer["fisiere"]:
@@ -724,12 +743,14 @@ class Sweep(unittest.TestCase):
                 plans.append(("%s:%d:%s" % (c, n, kind), (c, n, kind, path)))
         return answer, free, plans
 
-    def one(self, route, plan, want, answer0, free):
-        """Runs one planned fault; the faults found."""
+    def one(self, route, plan, want, answer0, free, reached=None):
+        """Runs one planned fault (or several: `want` None, and the calls
+        of the plan that were reached appended to `reached`); the faults
+        found."""
         with alone(route):
-            return self.one_alone(route, plan, want, answer0, free)
+            return self.one_alone(route, plan, want, answer0, free, reached)
 
-    def one_alone(self, route, plan, want, answer0, free):
+    def one_alone(self, route, plan, want, answer0, free, reached=None):
         r = Run(self.fixture, self.top)
         try:
             r.start(plan)
@@ -739,7 +760,11 @@ class Sweep(unittest.TestCase):
                 return ["no answer: %s" % e]
             out, err = r.stop()
             faults = []
-            if want[:3] not in [x[:3] for x in said(err)]:
+            if want is None:
+                items = [i.split(":") for i in plan.split(",")]
+                hit = {(c, str(n)) for c, n, k, _ in said(err) if k != "bine"}
+                reached.append(sum((c, n.rstrip("+")) in hit for c, n, _ in items))
+            elif want[:3] not in [x[:3] for x in said(err)]:
                 faults.append("the planned fault was not reached")
             # A restart finishes what the journal holds.
             r.start()
@@ -752,7 +777,7 @@ class Sweep(unittest.TestCase):
             if (answer.get("ok") is False and "motiv" in answer
                     and answer.get("eroare") != eroare_pentru(answer["motiv"])):
                 faults.append("the reason's identifier is not the table's")
-            transient = WINE and want[0] in RETRIED and want[2] == "ocupat"
+            transient = WINE and want and want[0] in RETRIED and want[2] == "ocupat"
             if route.reads or comparable(route, answer, r) == answer0:
                 faults += differences(after, free, route.may)
             elif transient:
@@ -804,6 +829,90 @@ class Sweep(unittest.TestCase):
         sys.stderr.write("\n%d runs over %d routes in %.0f s\n"
                          % (runs, len(routes), time.time() - started))
         self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
+
+    def pairs(self, route, rnd):
+        """The fault-free run of a route and its pair plans."""
+        answer0, free, plans = self.plans(route)
+        calls = []
+        for _, (c, n, _, path) in plans:
+            if (c, n, path) not in calls:
+                calls.append((c, n, path))
+        pairs = list(itertools.combinations(calls, 2))
+        if len(calls) > PAIRS_ALL:
+            pairs = rnd.sample(pairs, min(PAIRS_SAMPLE, len(pairs)))
+        out = []
+        for two in pairs:
+            items = []
+            for c, n, _ in two:
+                kinds = WINE_KINDS[c] if WINE else KINDS[c]
+                if WINE and c in RETRIED:
+                    kinds = [k for k in kinds if k != "ocupat"]
+                items.append("%s:%d:%s" % (c, n, rnd.choice(kinds)))
+            out.append((",".join(items), " + ".join(os.path.basename(p) for _, _, p in two)))
+        return answer0, free, out
+
+    def test_two_calls_of_one_operation_fail(self):
+        """Pairs of failing calls in one route (the docstring says which):
+        the answer still says what happened and the cabinet is whole."""
+        rnd = random.Random(PAIRS_SEED)
+        routes = [r for r in ROUTES if (not ONLY or r.name in ONLY) and not (WINE and r.native)]
+        found, reached = [], []
+        started = time.time()
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            futures = {}
+            for route in routes:
+                answer0, free, plans = self.pairs(route, rnd)
+                for plan, where in plans:
+                    f = pool.submit(self.one, route, plan, None, answer0, free, reached)
+                    futures[f] = (route.name, plan, where)
+            for f in concurrent.futures.as_completed(futures):
+                for fault in f.result():
+                    found.append("%s with %s (%s): %s" % (futures[f] + (fault,)))
+        sys.stderr.write("\n%d pairs over %d routes (%d with both failures reached) in %.0f s\n"
+                         % (len(futures), len(routes), reached.count(2), time.time() - started))
+        self.assertEqual(sorted(found), [], "\n" + "\n".join(sorted(found)))
+
+    def test_a_copy_that_can_be_neither_deleted_nor_unlisted(self):
+        """Pairs a larger sample found: the copy cannot be deleted, and its
+        row cannot be saved (the register's opening or its replacement
+        failing)."""
+        found = []
+        for name in ("drop_copy", "put_back", "put_back_elsewhere"):
+            route = next(r for r in ROUTES if r.name == name)
+            answer0, free, plans = self.plans(route)
+            calls = [w for _, w in plans]
+            copy = [n for c, n, _, p in calls if c == "sterge" and p.endswith("01 - Credit.pdf")]
+            for call, end in (("deschide", "aduse.nou"), ("inlocuieste", "aduse.txt")):
+                save = [n for c, n, _, p in calls if c == call and p.endswith(end)]
+                plan = "sterge:%d:interzis,%s:%d:interzis" % (copy[0], call, save[0])
+                found += ["%s with %s: %s" % (name, plan, f) for f in
+                          self.one(route, plan, None, answer0, free, [])]
+        self.assertEqual(found, [])
+
+    def test_a_deletion_for_good_failing_three_times_keeps_its_card(self):
+        """The set-aside file cannot be deleted once the cards were saved
+        without it, the cards cannot be saved back, nor can the document
+        be set aside again after going back: the document must end with
+        its card or deleted, never in place without it."""
+        route = next(r for r in ROUTES if r.name == "delete_desk")
+        r = Run(self.fixture, self.top)
+        try:
+            r.start(TRACE)
+            r.request(route)
+            calls = said(r.stop()[1])
+            free = State(r, route)
+        finally:
+            r.close()
+        aside = [n for c, n, _, p in calls if c == "muta" and p.endswith("Scan.pdf")][0]
+        saved = [n for c, n, _, p in calls if c == "inlocuieste" and p.endswith("date.txt")][0]
+        gone = [n for c, n, _, p in calls if c == "sterge" and p.endswith("de_sters.nou")][-1]
+        plan = "sterge:%d+:ocupat,inlocuieste:%d+:plin,muta:%d+:ocupat" % (gone, saved + 1,
+                                                                          aside + 2)
+        answer0 = comparable(route, {"ok": True}, r)
+        reached = []
+        faults = self.one(route, plan, None, answer0, free, reached)
+        self.assertEqual(faults, [])
+        self.assertGreaterEqual(reached[0], 2)
 
     # Routes whose steps the journal notes: cut after the step, before its
     # save, each leaves a journal for the next start. A deletion for good
