@@ -277,6 +277,14 @@ sock_t p_asculta(int port, int backlog, Stare* stare) {
   return r ? s : SOCK_NUL;
 }
 
+Stare p_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  *trimis = 0;
+  Stare r;
+  // A file OLVI_NOR marks fails as its reads do: nothing may come of it.
+  if (citire_nor(f, r)) return noteaza(r);
+  return noteaza(p_tabel().trimite_fisier(s, f, de_la, cat, trimis));
+}
+
 // ---- the fault plan ----------------------------------------------------------------
 
 namespace {
@@ -372,6 +380,14 @@ Stare d_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
   return s;
 }
 
+// A planned failure sends nothing.
+Stare d_trimite_fisier(sock_t sock, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  Stare s;
+  if (!lovit(Apel::TRIMITE_FISIER, s)) return S().trimite_fisier(sock, f, de_la, cat, trimis);
+  *trimis = 0;
+  return s;
+}
+
 const TabelOS TABEL_DEFECTE = {
     .fa_folder = d_fa_folder,
     .deschide = d_deschide,
@@ -386,6 +402,7 @@ const TabelOS TABEL_DEFECTE = {
     .listeaza = d_listeaza,
     .asculta = d_asculta,
     .citeste = d_citeste,
+    .trimite_fisier = d_trimite_fisier,
 };
 
 std::string_view fara_spatii(std::string_view s) {
@@ -537,6 +554,10 @@ Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
   return SUB_PAZA->citeste(f, d, n, linie, citit);
 }
 
+Stare c_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  return SUB_PAZA->trimite_fisier(s, f, de_la, cat, trimis);
+}
+
 const TabelOS TABEL_CITIRE = {
     .fa_folder = c_fa_folder,
     .deschide = c_deschide,
@@ -551,6 +572,7 @@ const TabelOS TABEL_CITIRE = {
     .listeaza = c_listeaza,
     .asculta = c_asculta,
     .citeste = c_citeste,
+    .trimite_fisier = c_trimite_fisier,
 };
 
 }  // namespace
