@@ -75,9 +75,14 @@ Cheie cheie_folder(std::string cod) { return {Cheie::Fel::FOLDER, std::move(cod)
 std::string pas_cod(const Intrare& e) {
   int n = numar_intrare(e);
   if (n < 0) return "";
-  char pas[24];
-  std::snprintf(pas, sizeof pas, (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
-  return pas;
+  // "%d" for a year, "%02d" otherwise, written by hand: a listing makes one
+  // step per entry and per level, and snprintf was most of its cost.
+  char pas[12];
+  char* p = pas + sizeof pas;
+  unsigned v = static_cast<unsigned>(n);
+  do *--p = static_cast<char>('0' + v % 10); while ((v /= 10) != 0);
+  if (pas + sizeof pas - p < 2 && !(e.e_folder && este_an(e.nume))) *--p = '0';
+  return std::string(p, pas + sizeof pas);
 }
 
 std::string cod_copil(const std::string& cod, const Intrare& e) {
