@@ -30,13 +30,14 @@ bool interzis(unsigned char c) {
 
 }  // namespace
 
-int este_an(const std::string& nume) {
+int este_an(std::string_view nume) {
   return nume.size() == 4 && std::all_of(nume.begin(), nume.end(), cifra);
 }
 
-int numar_intrare(const Intrare& e, size_t* rest) {
-  const std::string& n = e.nume;
-  if (e.e_folder && este_an(n)) {
+int numar_intrare(const Intrare& e, size_t* rest) { return numar_nume(e.nume, e.e_folder, rest); }
+
+int numar_nume(std::string_view n, bool folder, size_t* rest) {
+  if (folder && este_an(n)) {
     if (rest) *rest = 0;
     return ((n[0] - '0') * 10 + (n[1] - '0')) * 100 + (n[2] - '0') * 10 + (n[3] - '0');
   }
@@ -47,11 +48,11 @@ int numar_intrare(const Intrare& e, size_t* rest) {
     v = v * 10 + (n[k++] - '0');
   if (k < n.size() && cifra(n[k])) return -1;
   size_t inceput;
-  if (e.e_folder) {
+  if (folder) {
     if (k >= n.size() || n[k] != ' ') return -1;
     inceput = k + 1;
   } else {
-    if (n.compare(k, 3, " - ") != 0) return -1;
+    if (n.substr(k, 3) != " - ") return -1;
     inceput = k + 3;
   }
   if (rest) *rest = inceput;
