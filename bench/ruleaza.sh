@@ -98,13 +98,28 @@ done
 if vrea 1; then
 porneste "$WORK/c10000" $PORT
 porneste "$WORK/c20000" $((PORT + 1))
+# OLVI_BENCH_INAINTE: the same listings by another build, on a hard-linked
+# copy of each cabinet (its own folders, the same files).
+lista_inainte() {  # n port
+  [ -n "${OLVI_BENCH_INAINTE:-}" ] || return 0
+  # tehnic/ copied for real: the lock file is written in place.
+  [ -d "$WORK/c$1-inainte" ] || { cp -al "$WORK/c$1" "$WORK/c$1-inainte" &&
+    rm -rf "$WORK/c$1-inainte/tehnic" && cp -a "$WORK/c$1/tehnic" "$WORK/c$1-inainte/tehnic"; }
+  OLVI=$OLVI_BENCH_INAINTE porneste "$WORK/c$1-inainte" "$2"
+  inainte=(-n "masa-inainte$1" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$2/api/masa"
+           -n "structura-inainte$1" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$2/api/structura?acte=2")
+}
 for n in 10000 20000; do
   p=$PORT; [ $n = 20000 ] && p=$((PORT + 1))
+  inainte=()
+  lista_inainte $n $((PORT + 7))
   echo "== N=$n: /api/masa, /api/structura?acte=2, find (cache cald)"
   hf "lista$n" -w 3 -r "$RULARI" \
     -n "find$n" "bash -c 'cd $WORK/c$n && find ACTE masa -printf \"%s %T@\n\" >/dev/null'" \
     -n "masa$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/masa" \
-    -n "structura$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/structura?acte=2"
+    -n "structura$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/structura?acte=2" \
+    "${inainte[@]}"
+  if [ -n "${OLVI_BENCH_INAINTE:-}" ]; then opreste $((PORT + 7)); rm -rf "$WORK/c$n-inainte"; fi
 done
 
 # Peak memory of the 20,000-card server after it served each listing.
@@ -264,6 +279,11 @@ if are("lista10000.json") and are("lista20000.json"):
     for c in ("masa", "structura"):
         r = l[20000][c + "20000"] / l[10000][c + "10000"]
         tinta("%s N=20000 / N=10000 (<= 2.2)" % c, r, r <= 2.2)
+    for n in (10000, 20000):
+        for c in ("masa", "structura"):
+            if "%s-inainte%d" % (c, n) in l[n]:
+                r = l[n]["%s-inainte%d" % (c, n)] / l[n]["find%d" % n]
+                rand.append("%-62s %8.3f" % ("  build-ul dinainte: %s N=%d / find" % (c, n), r))
 if are("fnv.json"):
     f = medii("fnv")
     r = f["fnv"] / f["masa-prima"]

@@ -163,7 +163,7 @@ async function viteza() {
   }
   await p0.close();
   // Text-layer PDFs of one page each.
-  const { PDFDocument, StandardFonts } = require('pdf-lib');
+  const { PDFDocument, StandardFonts } = require('@cantoo/pdf-lib');
   for (let i = 0; i < 60; i++) {
     const d = await PDFDocument.create();
     const f = await d.embedFont(StandardFonts.Helvetica);
