@@ -167,10 +167,8 @@ void uita_fisele_pastrate() {
   p.fise.goleste();
 }
 
-// incarca_fise for "date.txt", through the copy kept from the last load;
-// `pastrat` tells that the copy served.
-bool incarca_date(RegistruFise& r, bool& pastrat) {
-  pastrat = false;
+// incarca_fise for "date.txt", through the copy kept from the last load.
+bool incarca_date(RegistruFise& r) {
   FisePastrate& p = pastrate();
   r.goleste();
   bool citit = true;
@@ -179,7 +177,6 @@ bool incarca_date(RegistruFise& r, bool& pastrat) {
   bool stiut = fis && p_identitate(fis.get(), &id);
   if (stiut && p.are && p.id == id && p.cale == fisier_date()) {
     r.copiaza_din(p.fise);
-    pastrat = true;
     return true;
   }
   uita_fisele_pastrate();
@@ -226,12 +223,9 @@ bool converteste_vechi(RegistruFise& r) {
 // a load that read the whole file (or found none) lets the store be
 // written back (s.fise_citite): the cards it could not read would be lost.
 int date_citeste(Sesiune& s) {
-  bool pastrat = false;
-  s.fise_citite = incarca_date(s.fise, pastrat);
+  s.fise_citite = incarca_date(s.fise);
   if (!s.fise_citite) return 0;
-  // Kept cards were converted already: a conversion that changed one saved
-  // the file, and the save dropped them.
-  if (!pastrat && converteste_vechi(s.fise)) date_scrie(s);
+  if (converteste_vechi(s.fise)) date_scrie(s);
   return 1;
 }
 
