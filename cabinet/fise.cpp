@@ -5,7 +5,6 @@
 #include "cabinet/fise.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstring>
 
 #include "cabinet/amprente.h"
@@ -99,29 +98,6 @@ bool are_date(const Fisa* f) {
 
 namespace {
 
-// Reads the cards of an open file into `r`. False when it cannot be read
-// whole; `r` is then empty.
-bool citeste_fise(FILE* fis, RegistruFise& r) {
-  r.goleste();
-  std::string text;
-  {
-    char b[65536];
-    size_t n;
-    while ((n = p_citeste(fis, b, sizeof b)) > 0) text.append(b, n);
-  }
-  if (p_ferror(fis)) {
-    r.goleste();
-    return false;
-  }
-  std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
-  // Room for every card at once: growing by doubling would hold the old
-  // and the new array together, twice the cards' memory at the peak.
-  r.goleste(randuri.size());
-  for (std::string_view l : randuri)
-    if (!l.empty()) fisa_din_linie(r, l);
-  return true;
-}
-
 // Loads a file of cards into `r` (a missing file: none). False when the
 // file is there but cannot be read whole; `r` is then empty.
 bool incarca_fise(const std::string& cale, RegistruFise& r) {
@@ -129,67 +105,23 @@ bool incarca_fise(const std::string& cale, RegistruFise& r) {
   bool citit = true;
   Fisier fis(deschide_registru(cale, citit));
   if (!fis) return citit;
-  return citeste_fise(fis.get(), r);
-}
-
-// The cards of "date.txt" as the last request read them, and what the file
-// was then. Per process, left from one request to the next: a request
-// takes a copy of them (handlers change their cards in place) only while
-// the file is the same one (path and identity), of the same size and
-// time; anything else reads the file. Only the connection loop's thread
-// loads cards.
-struct FisePastrate {
-  bool are = false;
-  std::string cale;
-  IdentitateFisier id;
-  RegistruFise fise;
-};
-
-// A file written in the last moments may be written again within the same
-// tick of its file system's clock (FAT keeps 2 s), its time unchanged: it
-// is kept only once its time is older than this, as git treats an index
-// entry as "racily clean". In FILETIME's 100 ns units.
-constexpr int64_t VARSTA_PASTRARE = 3 * 10'000'000LL;
-constexpr int64_t FILETIME_1970 = 116'444'736'000'000'000LL;
-
-bool destul_de_vechi(const IdentitateFisier& id) {
-  int64_t acum = FILETIME_1970 + static_cast<int64_t>(std::time(nullptr)) * 10'000'000LL;
-  return id.modificat <= acum - VARSTA_PASTRARE;
-}
-FisePastrate& pastrate() {
-  static FisePastrate p;
-  return p;
-}
-
-void uita_fisele_pastrate() {
-  FisePastrate& p = pastrate();
-  p.are = false;
-  p.fise.goleste();
-}
-
-// incarca_fise for "date.txt", through the copy kept from the last load.
-bool incarca_date(RegistruFise& r) {
-  FisePastrate& p = pastrate();
-  r.goleste();
-  bool citit = true;
-  Fisier fis(deschide_registru(fisier_date(), citit));
-  IdentitateFisier id;
-  bool stiut = fis && p_identitate(fis.get(), &id);
-  if (stiut && p.are && p.id == id && p.cale == fisier_date()) {
-    r.copiaza_din(p.fise);
-    return true;
+  std::string text;
+  {
+    char b[65536];
+    size_t n;
+    while ((n = p_citeste(fis.get(), b, sizeof b)) > 0) text.append(b, n);
   }
-  uita_fisele_pastrate();
-  if (!fis) return citit;
-  if (!citeste_fise(fis.get(), r)) return false;
-  // Kept only when the file did not change while it was read.
-  IdentitateFisier dupa;
-  if (stiut && p_identitate(fis.get(), &dupa) && dupa == id && destul_de_vechi(id)) {
-    p.fise.copiaza_din(r);
-    p.cale = fisier_date();
-    p.id = id;
-    p.are = true;
+  if (p_ferror(fis.get())) {
+    r.goleste();
+    return false;
   }
+  fis.reset();
+  std::vector<std::string_view> randuri = linii(text, MAX_LINIE);
+  // Room for every card at once: growing by doubling would hold the old
+  // and the new array together, twice the cards' memory at the peak.
+  r.goleste(randuri.size());
+  for (std::string_view l : randuri)
+    if (!l.empty()) fisa_din_linie(r, l);
   return true;
 }
 
@@ -223,7 +155,7 @@ bool converteste_vechi(RegistruFise& r) {
 // a load that read the whole file (or found none) lets the store be
 // written back (s.fise_citite): the cards it could not read would be lost.
 int date_citeste(Sesiune& s) {
-  s.fise_citite = incarca_date(s.fise);
+  s.fise_citite = incarca_fise(fisier_date(), s.fise);
   if (!s.fise_citite) return 0;
   if (converteste_vechi(s.fise)) date_scrie(s);
   return 1;
@@ -248,9 +180,6 @@ int date_scrie(Sesiune& s) {
     t += '\n';
   }
   // scrie_sigur writes "date.nou" beside "date.txt" and moves it over.
-  // The new file may take the number the old one had on the disk: what
-  // was kept of the old one goes, whatever the write did.
-  uita_fisele_pastrate();
   return scrie_sigur(fisier_date(), t) ? 1 : 0;
 }
 

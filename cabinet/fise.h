@@ -173,11 +173,6 @@ class RegistruFise {
     index_.schimbat(static_cast<size_t>(&f - v_.data()), vechi);
   }
   // Drops every card; room for `n` (loading a file whose lines are known).
-  // This register made a row-for-row copy of `o`, keys and values.
-  void copiaza_din(const RegistruFise& o) {
-    goleste(o.size());
-    for (const Fisa& f : o) adauga(f.cheie_, f.valori);
-  }
   void goleste(size_t n = 0) {
     v_.clear();
     v_.shrink_to_fit();

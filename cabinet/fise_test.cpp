@@ -1,17 +1,11 @@
 #include "cabinet/fise.h"
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "tests/support/test_cabinet.h"
 
 namespace {
 
 using test_cabinet::Cabinet;
 using test_cabinet::linie;
-using test_cabinet::P;
 
 
 class Fise : public Cabinet {
@@ -245,75 +239,6 @@ TEST_F(Fise, LookupSkipsDeadCards) {
   EXPECT_FALSE(are_date(fisa_dupa_cheie(s, "C:01")));
   EXPECT_TRUE(are_date(&s.fise[2]));
   EXPECT_FALSE(are_date(nullptr));
-}
-
-// The cards are kept from one load to the next for the same file only,
-// unchanged and old enough that a rewrite would change its time; a
-// session's own changes to its cards never reach the next load. Whether a
-// load read the file shows through a read that fails: the kept cards need
-// no read.
-TEST_F(Fise, KeptCardsServeOnlyTheSameUnchangedFile) {
-  namespace fs = std::filesystem;
-  const std::string alt = uneste(TEHNIC, "alt.txt");
-  const auto vechi = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  auto pune = [&](const std::string& cale, const std::string& text, bool imbatranit) {
-    std::ofstream(P(cale), std::ios::binary) << text;
-    if (imbatranit) fs::last_write_time(P(cale), vechi);
-  };
-  // Loads with every read failing: true and the first card's name when the
-  // kept cards served, false when the file had to be read.
-  auto fara_citire = [&](std::string& den) {
-    std::vector<Defect> plan;
-    std::string eroare;
-    EXPECT_TRUE(p_citeste_defecte("citeste:1+:alta", plan, eroare));
-    p_defecte(plan);
-    int bine = date_citeste(s);
-    p_defecte({});
-    den = bine && s.fise.size() ? std::string(s.fise[0].valori.vede(0)) : "";
-    return bine == 1;
-  };
-  pune(date(), "C:01\tunu\n", true);
-  ASSERT_EQ(date_citeste(s), 1);
-  s.fise[0].valori[0] = "schimbat";  // never saved
-  struct {
-    const char* ce;
-    std::function<void()> schimba;
-    bool pastrat;     // loaded without a read
-    const char* den;  // what the next load gives
-  } const cazuri[] = {
-      {"nothing changed", [] {}, true, "unu"},
-      {"replaced, same size and time",
-       [&] {
-         pune(alt, "C:01\tdoi\n", true);
-         fs::rename(P(alt), P(date()));
-       },
-       false, "doi"},
-      {"same size, rewritten in place an hour later",
-       [&] {
-         pune(date(), "C:01\ttri\n", false);
-         fs::last_write_time(P(date()), vechi + std::chrono::minutes(30));
-       },
-       false, "tri"},
-      {"longer, time put back",
-       [&] {
-         pune(date(), "C:01\tpatru\n", false);
-         fs::last_write_time(P(date()), vechi + std::chrono::minutes(30));
-       },
-       false, "patru"},
-      {"just written: not kept", [&] { pune(date(), "C:01\tcinci\n", false); }, false, "cinci"},
-      {"just written, loaded again: still not kept", [] {}, false, "cinci"},
-      {"gone: nothing to read", [&] { fs::remove(P(date())); }, true, ""},
-  };
-  for (const auto& c : cazuri) {
-    c.schimba();
-    std::string den;
-    EXPECT_EQ(fara_citire(den), c.pastrat) << c.ce;
-    if (c.pastrat) {
-      EXPECT_EQ(den, c.den) << c.ce;
-    }
-    ASSERT_EQ(date_citeste(s), 1) << c.ce;
-    EXPECT_EQ(s.fise.size() ? std::string(s.fise[0].valori.vede(0)) : "", c.den) << c.ce;
-  }
 }
 
 }  // namespace

@@ -19,11 +19,6 @@
 //   LASAT        the re-keying journal's entries no saved "date.txt" covers
 //                yet, and a fingerprint save that failed
 //
-// Kept by cabinet/fise from one request to the next, in its own file (its
-// type is the cabinet's): the cards last read from "date.txt", with the
-// file's identity, size and time then; a request gets its own copy of
-// them only while the file still has all three.
-//
 // Everything else lives for one request, in its session (cabinet/sesiune:
 // the registers it loaded, the journal, the clock), or is a local of its
 // own layer.

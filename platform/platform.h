@@ -207,19 +207,6 @@ std::string p_loc_folder(const std::string& folder);
 using sock_t = intptr_t;
 constexpr sock_t SOCK_NUL = -1;
 
-// A file as the system knows it: size, last write time (as p_info gives
-// it), and which file it is (the volume and the file's number on it: a
-// file replaced by another under the same name is another file). What a
-// program keeps from a file between requests is taken again when any of
-// them changed.
-struct IdentitateFisier {
-  int64_t marime = 0, modificat = 0;
-  uint64_t volum = 0, index = 0;
-  friend bool operator==(const IdentitateFisier&, const IdentitateFisier&) = default;
-};
-// The file under the open stream `f`, now.
-Stare p_identitate(FILE* f, IdentitateFisier* id);
-
 // Every fallible file call above, and the listener's bind, goes through
 // this table: one attempt each, straight to the system. A test swaps in a
 // table of its own (keeping the system's for the calls it does not fake),
@@ -250,8 +237,6 @@ struct TabelOS {
   // system (sendfile, TransmitFile); `trimis`: the bytes that went out, 0
   // with no failure at the end of the file.
   Stare (*trimite_fisier)(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis);
-  // What the file under an open stream is now (see IdentitateFisier).
-  Stare (*identitate)(FILE* f, IdentitateFisier* id);
 };
 // The system's own table.
 const TabelOS& p_tabel_sistem();
@@ -277,7 +262,6 @@ enum class Apel : uint8_t {
   ASCULTA,  // the listener's bind
   CITESTE,  // p_citeste and p_citeste_linie
   TRIMITE_FISIER,  // p_trimite_fisier
-  IDENTITATE,  // p_identitate
   NUMAR_APELURI
 };
 // Their OLVI_DEFECTE names; `olvi --apeluri` lists them and the kinds, so
@@ -297,7 +281,6 @@ inline constexpr Numit<Apel> NUME_APELURI[] = {
     {Apel::ASCULTA, "asculta"},
     {Apel::CITESTE, "citeste"},
     {Apel::TRIMITE_FISIER, "trimite_fisier"},
-    {Apel::IDENTITATE, "identitate"},
 };
 static_assert(randuri_in_ordine(NUME_APELURI, Apel::NUMAR_APELURI));
 // The call's name in NUME_APELURI.

@@ -364,16 +364,6 @@ Stare o_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* tri
   return e ? Stare{fel_errno(e), e} : Stare{};
 }
 
-Stare o_identitate(FILE* f, IdentitateFisier* id) {
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0) return errno_stare();
-  id->marime = static_cast<int64_t>(st.st_size);
-  id->modificat = filetime(st.st_mtim);
-  id->volum = static_cast<uint64_t>(st.st_dev);
-  id->index = static_cast<uint64_t>(st.st_ino);
-  return {};
-}
-
 const TabelOS TABEL_SISTEM = {
     .fa_folder = o_fa_folder,
     .deschide = o_deschide,
@@ -389,7 +379,6 @@ const TabelOS TABEL_SISTEM = {
     .asculta = o_asculta,
     .citeste = c_citeste,
     .trimite_fisier = o_trimite_fisier,
-    .identitate = o_identitate,
 };
 
 }  // namespace

@@ -285,10 +285,6 @@ Stare p_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* tri
   return noteaza(p_tabel().trimite_fisier(s, f, de_la, cat, trimis));
 }
 
-Stare p_identitate(FILE* f, IdentitateFisier* id) {
-  return noteaza(p_tabel().identitate(f, id));
-}
-
 // ---- the fault plan ----------------------------------------------------------------
 
 namespace {
@@ -392,11 +388,6 @@ Stare d_trimite_fisier(sock_t sock, FILE* f, int64_t de_la, size_t cat, size_t* 
   return s;
 }
 
-Stare d_identitate(FILE* f, IdentitateFisier* id) {
-  Stare s;
-  return lovit(Apel::IDENTITATE, s) ? s : S().identitate(f, id);
-}
-
 const TabelOS TABEL_DEFECTE = {
     .fa_folder = d_fa_folder,
     .deschide = d_deschide,
@@ -412,7 +403,6 @@ const TabelOS TABEL_DEFECTE = {
     .asculta = d_asculta,
     .citeste = d_citeste,
     .trimite_fisier = d_trimite_fisier,
-    .identitate = d_identitate,
 };
 
 std::string_view fara_spatii(std::string_view s) {
@@ -568,8 +558,6 @@ Stare c_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* tri
   return SUB_PAZA->trimite_fisier(s, f, de_la, cat, trimis);
 }
 
-Stare c_identitate(FILE* f, IdentitateFisier* id) { return SUB_PAZA->identitate(f, id); }
-
 const TabelOS TABEL_CITIRE = {
     .fa_folder = c_fa_folder,
     .deschide = c_deschide,
@@ -585,7 +573,6 @@ const TabelOS TABEL_CITIRE = {
     .asculta = c_asculta,
     .citeste = c_citeste,
     .trimite_fisier = c_trimite_fisier,
-    .identitate = c_identitate,
 };
 
 }  // namespace

@@ -254,11 +254,6 @@ TEST_F(Tabel, EachCallsFaultReachesItsOwnCallOnly) {
            }},
           {Apel::CITESTE, [&] { return citire(false); }},
           {Apel::CITESTE, [&] { return citire(true); }},
-          {Apel::IDENTITATE,
-           [&] {
-             IdentitateFisier id;
-             return p_identitate(r.get(), &id).fel;
-           }},
           // Nothing to send: the system's call succeeds without a socket.
           {Apel::TRIMITE_FISIER,
            [&] {

@@ -643,17 +643,6 @@ Stare o_trimite_fisier(sock_t sock, FILE* f, int64_t de_la, size_t cat, size_t* 
   return e && n == 0 ? eroare(e) : Stare{};
 }
 
-Stare o_identitate(FILE* f, IdentitateFisier* id) {
-  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
-  BY_HANDLE_FILE_INFORMATION i;
-  if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &i)) return ultima();
-  id->marime = joaca(i.nFileSizeHigh, i.nFileSizeLow);
-  id->modificat = filetime(i.ftLastWriteTime);
-  id->volum = i.dwVolumeSerialNumber;
-  id->index = static_cast<uint64_t>(joaca(i.nFileIndexHigh, i.nFileIndexLow));
-  return Stare{};
-}
-
 const TabelOS TABEL_SISTEM = {
     .fa_folder = o_fa_folder,
     .deschide = o_deschide,
@@ -669,7 +658,6 @@ const TabelOS TABEL_SISTEM = {
     .asculta = o_asculta,
     .citeste = o_citeste,
     .trimite_fisier = o_trimite_fisier,
-    .identitate = o_identitate,
 };
 
 // Busy files, and denied ones (Windows also answers "denied" for a file

@@ -69,9 +69,7 @@ KINDS = {
 # Calls no changing route makes, and where their failures are tested instead.
 NOT_SWEPT = {"asculta": "the listener's bind, once at start-up: tests/api/test_platforma.py",
              "trimite_fisier": "serving a large document, which changes nothing: "
-                               "tests/api/test_platforma.py",
-             "identitate": "a failure only has the cards read again from date.txt: "
-                           "cabinet/fise_test.cpp"}
+                               "tests/api/test_platforma.py"}
 # Under wine: a lock that goes away where the program retries, and one
 # failure that stays.
 RETRIED = {"deschide", "muta", "copiaza", "inlocuieste", "sterge", "sterge_folder"}
