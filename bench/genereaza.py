@@ -100,9 +100,15 @@ def genereaza(radacina, n, seed):
     # Leaf folders: category / sub-folder / year, plus the sub-folder itself
     # for documents that have no year.
     frunze = []  # (full path, relative path, code, year)
+    # Five sub-folders hold 95,139 documents (99 in each of 961 leaves); a
+    # larger cabinet gets more, numbered after the deep corner's "06".
+    subfoldere = [(j, sub) for j, sub in enumerate(SUBFOLDERE, 1)]
+    while (len(CATEGORII) * len(subfoldere) * (len(ANI) + 1) + 1) * 99 < n:
+        k = len(subfoldere) - len(SUBFOLDERE)
+        subfoldere.append((7 + k, "Arhiva %d" % (k + 1)))
     for i, cat in enumerate(CATEGORII, 1):
         cf = "%02d %s" % (i, cat)
-        for j, sub in enumerate(SUBFOLDERE, 1):
+        for j, sub in subfoldere:
             sf = "%02d %s" % (j, sub)
             baza = os.path.join(acte, cf, sf)
             rel = "ACTE/%s/%s" % (cf, sf)

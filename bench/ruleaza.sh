@@ -95,13 +95,28 @@ done
 if vrea 1; then
 porneste "$WORK/c10000" $PORT
 porneste "$WORK/c20000" $((PORT + 1))
+# OLVI_BENCH_INAINTE: the same listings by another build, on a hard-linked
+# copy of each cabinet (its own folders, the same files).
+lista_inainte() {  # n port
+  [ -n "${OLVI_BENCH_INAINTE:-}" ] || return 0
+  # tehnic/ copied for real: the lock file is written in place.
+  [ -d "$WORK/c$1-inainte" ] || { cp -al "$WORK/c$1" "$WORK/c$1-inainte" &&
+    rm -rf "$WORK/c$1-inainte/tehnic" && cp -a "$WORK/c$1/tehnic" "$WORK/c$1-inainte/tehnic"; }
+  OLVI=$OLVI_BENCH_INAINTE porneste "$WORK/c$1-inainte" "$2"
+  inainte=(-n "masa-inainte$1" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$2/api/masa"
+           -n "structura-inainte$1" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$2/api/structura?acte=2")
+}
 for n in 10000 20000; do
   p=$PORT; [ $n = 20000 ] && p=$((PORT + 1))
+  inainte=()
+  lista_inainte $n $((PORT + 7))
   echo "== N=$n: /api/masa, /api/structura?acte=2, find (cache cald)"
   hf "lista$n" -w 3 -r "$RULARI" \
     -n "find$n" "bash -c 'cd $WORK/c$n && find ACTE masa -printf \"%s %T@\n\" >/dev/null'" \
     -n "masa$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/masa" \
-    -n "structura$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/structura?acte=2"
+    -n "structura$n" "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$p/api/structura?acte=2" \
+    "${inainte[@]}"
+  if [ -n "${OLVI_BENCH_INAINTE:-}" ]; then opreste $((PORT + 7)); rm -rf "$WORK/c$n-inainte"; fi
 done
 
 # Peak memory of the 20,000-card server after it served each listing.
@@ -163,10 +178,40 @@ nginx -c "$WORK/nginx.conf" -p "$WORK" &
 NGINX_PID=$!
 for _ in $(seq 50); do curl -s -b olvi=$OLVI_CHEIE -m 1 -o /dev/null "http://127.0.0.1:$PORT_NGINX/versiune.json" && break; sleep 0.1; done
 
+# OLVI_BENCH_INAINTE: another build's olvi (olvi.html beside it), served
+# side by side on a copy of the cabinet holding the same file.
+inainte=()
+if [ -n "${OLVI_BENCH_INAINTE:-}" ]; then
+  f2=$WORK/fis-inainte
+  mkdir -p "$f2/ACTE" "$f2/masa/aduse" "$f2/tehnic" "$f2/STERS"
+  : >"$f2/tehnic/date_inainte_de_v16.txt"
+  ln "$f/masa/mare.bin" "$f2/masa/mare.bin"
+  OLVI=$OLVI_BENCH_INAINTE porneste "$f2" $((PORT + 6))
+  inainte=(-n olvi-inainte "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$((PORT + 6))/api/fisier?cale=masa/mare.bin")
+fi
 echo "== /api/fisier 200 MiB vs nginx (sendfile)"
 hf "fisier" -w 2 -r "$RULARI" \
   -n nginx "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$PORT_NGINX/mare.bin" \
-  -n olvi "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin"
+  -n olvi "curl -s -b olvi=$OLVI_CHEIE -o /dev/null http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin" \
+  "${inainte[@]}"
+# The processor time each server spends on the same 10 downloads (user and
+# system, from /proc): loopback and curl bound the wall time of all of them,
+# so this is where sending from the file instead of through a buffer shows.
+cpu_ms() { awk '{print ($14 + $15) * 1000 / '"$(getconf CLK_TCK)"'}' "/proc/$1/stat"; }
+cpu_fisier() {  # name pid url
+  local inainte dupa
+  inainte=$(cpu_ms "$2")
+  for _ in $(seq 10); do curl -s -b olvi=$OLVI_CHEIE -o /dev/null "$3"; done
+  dupa=$(cpu_ms "$2")
+  echo "$1 $(awk "BEGIN{print $dupa - $inainte}")" >>"$REZ/fisier-cpu.txt"
+}
+: >"$REZ/fisier-cpu.txt"
+cpu_fisier nginx "$(pgrep -P "$NGINX_PID" | head -1)" "http://127.0.0.1:$PORT_NGINX/mare.bin"
+cpu_fisier olvi "$(pid_port $((PORT + 3)))" "http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin"
+if [ -n "${OLVI_BENCH_INAINTE:-}" ]; then
+  cpu_fisier olvi-inainte "$(pid_port $((PORT + 6)))" "http://127.0.0.1:$((PORT + 6))/api/fisier?cale=masa/mare.bin"
+  opreste $((PORT + 6)); rm -rf "$f2"
+fi
 cmp -s <(curl -s -b olvi=$OLVI_CHEIE "http://127.0.0.1:$((PORT + 3))/api/fisier?cale=masa/mare.bin") "$f/masa/mare.bin" \
   && echo da >"$REZ/fisier-egal.txt" || echo nu >"$REZ/fisier-egal.txt"
 
@@ -231,6 +276,11 @@ if are("lista10000.json") and are("lista20000.json"):
     for c in ("masa", "structura"):
         r = l[20000][c + "20000"] / l[10000][c + "10000"]
         tinta("%s N=20000 / N=10000 (<= 2.2)" % c, r, r <= 2.2)
+    for n in (10000, 20000):
+        for c in ("masa", "structura"):
+            if "%s-inainte%d" % (c, n) in l[n]:
+                r = l[n]["%s-inainte%d" % (c, n)] / l[n]["find%d" % n]
+                rand.append("%-62s %8.3f" % ("  build-ul dinainte: %s N=%d / find" % (c, n), r))
 if are("fnv.json"):
     f = medii("fnv")
     r = f["fnv"] / f["masa-prima"]
@@ -245,6 +295,16 @@ if are("fisier.json"):
     tinta("/api/fisier 200 MiB: debit / debitul nginx (>= 0.8)", r, r >= 0.8)
     egal = open(os.path.join(rez, "fisier-egal.txt")).read().strip() == "da"
     tinta("/api/fisier trimite exact fisierul", 1 if egal else 0, egal)
+    cpu = dict(l.split() for l in open(os.path.join(rez, "fisier-cpu.txt")) if l.strip())
+    for n in ("olvi", "olvi-inainte"):
+        if n in cpu and float(cpu["nginx"]) > 0:
+            rand.append("%-62s %8.3f" % ("  timp de procesor pe 10 descarcari, %s / nginx" % n,
+                                         float(cpu[n]) / float(cpu["nginx"])))
+    rand.append("  timp de procesor pe 10 descarcari, ms: " +
+                ", ".join("%s %s" % kv for kv in sorted(cpu.items())))
+    if "olvi-inainte" in f:
+        r = f["nginx"] / f["olvi-inainte"]
+        rand.append("%-62s %8.3f" % ("  build-ul dinainte: debit / debitul nginx", r))
     f = medii("importa")
     r = f["olvi"] / f["cp"]
     tinta("POST /api/importa 300 MiB / cp (<= 1.5)", r, r <= 1.5)

@@ -74,11 +74,25 @@ Cheie cheie_cod(std::string cod) { return {Cheie::Fel::COD, std::move(cod)}; }
 Cheie cheie_amprenta(std::string amprenta) { return {Cheie::Fel::AMPRENTA, std::move(amprenta)}; }
 Cheie cheie_folder(std::string cod) { return {Cheie::Fel::FOLDER, std::move(cod)}; }
 
+namespace {
+// Appends the step of position `n`: "%d" for a year, "%02d" otherwise,
+// written by hand: a listing makes one step per entry and per level, and
+// snprintf was most of its cost.
+void scrie_pas(std::string& out, int n, bool an) {
+  char pas[12];
+  char* p = pas + sizeof pas;
+  unsigned v = static_cast<unsigned>(n);
+  do *--p = static_cast<char>('0' + v % 10); while ((v /= 10) != 0);
+  if (pas + sizeof pas - p < 2 && !an) *--p = '0';
+  out.append(p, pas + sizeof pas);
+}
+}  // namespace
+
 std::string pas_cod(const Intrare& e) {
   int n = numar_intrare(e);
   if (n < 0) return "";
-  char pas[24];
-  std::snprintf(pas, sizeof pas, (e.e_folder && este_an(e.nume)) ? "%d" : "%02d", n);
+  std::string pas;
+  scrie_pas(pas, n, e.e_folder && este_an(e.nume));
   return pas;
 }
 
@@ -90,21 +104,22 @@ std::string cod_copil(const std::string& cod, const Intrare& e) {
 
 std::string cod_din_cale(const std::string& rel, bool folder) {
   if (!incepe_cu(rel, PREFIX_ACTE)) return "";
-  std::string rest = taie(std::string_view(rel).substr(5), MAX_REST_CALE);
+  std::string_view tot = std::string_view(rel).substr(5);
+  std::string_view rest = tot.substr(0, lungime_taiata(tot, MAX_REST_CALE));
   std::string cod;
   size_t inceput = 0;
-  Intrare e;  // one for all components: its name's buffer is reused
+  // Every document of a listing comes here: the components are read in
+  // place, with no copy of the path or of a name.
   for (;;) {
     size_t bara = rest.find('/', inceput);
-    bool ultima = bara == std::string::npos;
-    e.nume.assign(std::string_view(rest).substr(
-                      inceput, ultima ? std::string::npos : bara - inceput)
-                      .substr(0, MAX_COMPONENTA));
-    e.e_folder = (!ultima || folder) ? 1 : 0;
-    std::string pas = pas_cod(e);
-    if (pas.empty()) return "";
+    bool ultima = bara == std::string_view::npos;
+    std::string_view nume =
+        rest.substr(inceput, ultima ? std::string_view::npos : bara - inceput).substr(0, MAX_COMPONENTA);
+    bool e_folder = !ultima || folder;
+    int n = numar_nume(nume, e_folder);
+    if (n < 0) return "";
     if (!cod.empty()) cod += '.';
-    cod += pas;
+    scrie_pas(cod, n, e_folder && este_an(nume));
     if (ultima) break;
     inceput = bara + 1;
   }

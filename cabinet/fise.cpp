@@ -53,8 +53,13 @@ std::vector<std::string_view> linii(std::string_view text, size_t max) {
     size_t capat = std::min(text.size(), i + max);
     const void* lf = std::memchr(text.data() + i, '\n', capat - i);
     size_t urm = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1 : capat;
-    size_t n = 0;
-    while (i + n < urm && text[i + n] != '\r' && text[i + n] != '\n' && text[i + n] != 0) n++;
+    // The line ends at its first CR, LF or NUL; the only LF before `urm`
+    // is the one that ends the piece.
+    size_t n = (lf ? urm - 1 : urm) - i;
+    if (const void* cr = std::memchr(text.data() + i, '\r', n))
+      n = static_cast<size_t>(static_cast<const char*>(cr) - (text.data() + i));
+    if (const void* nul = std::memchr(text.data() + i, 0, n))
+      n = static_cast<size_t>(static_cast<const char*>(nul) - (text.data() + i));
     v.push_back(fara_bom(std::string_view(text.data() + i, n)));
     i = urm;
   }
@@ -86,8 +91,8 @@ void fisa_recheie(Sesiune& s, Fisa* f, const std::string& cheie) { s.fise.rechei
 
 bool are_date(const Fisa* f) {
   if (!f) return false;
-  for (const std::string& v : f->valori)
-    if (!v.empty()) return true;
+  for (size_t i = 0; i < NCAMPURI; i++)
+    if (!f->valori.vede(i).empty()) return true;
   return false;
 }
 
@@ -207,6 +212,7 @@ Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale
 
 void fisa_json(JsonScriitor& j, const Fisa* f) {
   j.obiect();
-  for (int i = 0; i < NCAMPURI; i++) j.cheie(CAMPURI[i]).valoare(f ? f->valori[i] : std::string());
+  for (int i = 0; i < NCAMPURI; i++)
+    j.cheie(CAMPURI[i]).valoare(f ? f->valori.vede(i) : std::string_view());
   j.gata();
 }

@@ -5,6 +5,7 @@
 #include "cabinet/nume.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,15 +32,16 @@ bool interzis(unsigned char c) {
 
 }  // namespace
 
-bool este_an(const std::string& nume) {
+bool este_an(std::string_view nume) {
   return nume.size() == 4 && std::all_of(nume.begin(), nume.end(), cifra);
 }
 
-int numar_intrare(const Intrare& e, size_t* rest) {
-  const std::string& n = e.nume;
-  if (e.e_folder && este_an(n)) {
+int numar_intrare(const Intrare& e, size_t* rest) { return numar_nume(e.nume, e.e_folder, rest); }
+
+int numar_nume(std::string_view n, bool folder, size_t* rest) {
+  if (folder && este_an(n)) {
     if (rest) *rest = 0;
-    return std::stoi(n);
+    return ((n[0] - '0') * 10 + (n[1] - '0')) * 100 + (n[2] - '0') * 10 + (n[3] - '0');
   }
   if (n.size() < MIN_CIFRE || !cifra(n[0]) || !cifra(n[1])) return -1;
   size_t k = 0;
@@ -48,11 +50,11 @@ int numar_intrare(const Intrare& e, size_t* rest) {
     v = v * 10 + (n[k++] - '0');
   if (k < n.size() && cifra(n[k])) return -1;
   size_t inceput;
-  if (e.e_folder) {
+  if (folder) {
     if (k >= n.size() || n[k] != ' ') return -1;
     inceput = k + 1;
   } else {
-    if (n.compare(k, 3, " - ") != 0) return -1;
+    if (n.substr(k, 3) != " - ") return -1;
     inceput = k + 3;
   }
   if (rest) *rest = inceput;
@@ -77,9 +79,24 @@ std::strong_ordering cmp_intrari(const Intrare& a, const Intrare& b) {
 }
 
 void sorteaza(std::vector<Intrare>& v) {
-  std::sort(v.begin(), v.end(), [](const Intrare& a, const Intrare& b) {
-    return cmp_intrari(a, b) < 0;
+  // cmp_intrari's order with each position read once instead of at every
+  // comparison. Names in one listing differ, so no two entries compare
+  // equal and the order is the same whatever the sort.
+  struct Loc {
+    int numar;
+    uint32_t i;
+  };
+  std::vector<Loc> loc(v.size());
+  for (size_t i = 0; i < v.size(); i++) loc[i] = {numar_intrare(v[i]), static_cast<uint32_t>(i)};
+  std::sort(loc.begin(), loc.end(), [&v](const Loc& a, const Loc& b) {
+    if ((a.numar >= 0) != (b.numar >= 0)) return a.numar >= 0;
+    if (a.numar >= 0 && a.numar != b.numar) return a.numar < b.numar;
+    return v[a.i].nume.compare(v[b.i].nume) < 0;
   });
+  std::vector<Intrare> sortat;
+  sortat.reserve(v.size());
+  for (const Loc& l : loc) sortat.push_back(std::move(v[l.i]));
+  v = std::move(sortat);
 }
 
 int numar_maxim(const std::vector<Intrare>& v) {

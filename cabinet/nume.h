@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Positions in use run 1..99: a new one is handed out only while the
@@ -25,10 +26,12 @@ struct Intrare {
   int64_t modificat = 0;
 };
 
-bool este_an(const std::string& nume);
 // Position number or -1; `rest` (when given) gets the offset where the
 // display part starts (0 for a year folder).
 int numar_intrare(const Intrare& e, size_t* rest = nullptr);
+// The same for a name, listed as a folder or not, without an Intrare.
+int numar_nume(std::string_view nume, bool folder, size_t* rest = nullptr);
+bool este_an(std::string_view nume);
 // Display part of a listed entry (whole name when unnumbered).
 std::string nume_afisat(const Intrare& e);
 // The two entries' archive order.

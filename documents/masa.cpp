@@ -17,7 +17,7 @@
 void act_json(JsonScriitor& j, const std::string& cale, const std::string& nume,
               const std::string& cod, const Fisa* f, bool nor) {
   j.obiect().cheie("cale").valoare(cale).cheie("nume").valoare(nume);
-  j.cheie("cod").valoare(cod).cheie("den").valoare(f ? f->valori[0] : std::string());
+  j.cheie("cod").valoare(cod).cheie("den").valoare(f ? f->valori.vede(0) : std::string_view());
   // Only when true, so that the answers of a cabinet on the disk stay as
   // they were.
   if (nor) j.cheie("nor").valoare(true);

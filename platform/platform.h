@@ -245,6 +245,11 @@ struct TabelOS {
   Stare (*citeste)(FILE* f, void* date, size_t n, bool linie, size_t* citit);
   // Flushes a folder's entries (names made, moved, deleted) to the disk.
   Stare (*sync_folder)(const std::string& folder);
+  // Up to `cat` bytes of the file under `f` from offset `de_la` (the
+  // stream's own position is left alone) straight onto socket `s` by the
+  // system (sendfile, TransmitFile); `trimis`: the bytes that went out, 0
+  // with no failure at the end of the file.
+  Stare (*trimite_fisier)(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis);
 };
 // The system's own table.
 const TabelOS& p_tabel_sistem();
@@ -269,6 +274,7 @@ enum class Apel : uint8_t {
   LISTEAZA,
   ASCULTA,  // the listener's bind
   CITESTE,  // p_citeste and p_citeste_linie
+  TRIMITE_FISIER,  // p_trimite_fisier
   NUMAR_APELURI
 };
 // Their OLVI_DEFECTE names; `olvi --apeluri` lists them and the kinds, so
@@ -287,6 +293,7 @@ inline constexpr Numit<Apel> NUME_APELURI[] = {
     {Apel::LISTEAZA, "listeaza"},
     {Apel::ASCULTA, "asculta"},
     {Apel::CITESTE, "citeste"},
+    {Apel::TRIMITE_FISIER, "trimite_fisier"},
 };
 static_assert(randuri_in_ordine(NUME_APELURI, Apel::NUMAR_APELURI));
 // The call's name in NUME_APELURI.
@@ -352,6 +359,11 @@ void p_buffer_primire(sock_t s, int octeti);
 // Bytes received (>0), 0 when the peer closed, <0 on error or time-out.
 int p_recv(sock_t s, char* buf, int len);
 int p_send(sock_t s, const char* buf, int len);
+// Sends up to `cat` bytes of the file under `f`, from offset `de_la`, onto
+// `s` without passing them through the program (see TabelOS). A failure
+// with nothing sent may only mean that the system cannot do it for this
+// file or socket: the caller then reads and sends the bytes itself.
+Stare p_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis);
 void p_inchide(sock_t s);
 
 // Move-only owner of a socket.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +22,7 @@
 #include <sys/time.h>
 #include <sys/types.h>
 #include <sys/random.h>
+#include <sys/sendfile.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -342,6 +344,29 @@ Stare o_asculta(int port, int backlog, sock_t* rez) {
   return {};
 }
 
+// sendfile has no MSG_NOSIGNAL: a peer gone would raise SIGPIPE and end
+// the process. The signal is held back on this thread for the call, and
+// one it raised is taken before the mask is put back.
+Stare o_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  *trimis = 0;
+  if (cat == 0) return {};
+  sigset_t pipa, vechi;
+  sigemptyset(&pipa);
+  sigaddset(&pipa, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipa, &vechi);
+  off_t poz = static_cast<off_t>(de_la);
+  ssize_t n;
+  do n = sendfile(static_cast<int>(s), fileno(f), &poz, cat); while (n < 0 && errno == EINTR);
+  int e = n < 0 ? errno : 0;
+  if (n > 0) *trimis = static_cast<size_t>(n);
+  if (e == EPIPE && !sigismember(&vechi, SIGPIPE)) {
+    timespec nimic{0, 0};
+    sigtimedwait(&pipa, nullptr, &nimic);
+  }
+  pthread_sigmask(SIG_SETMASK, &vechi, nullptr);
+  return e ? Stare{fel_errno(e), e} : Stare{};
+}
+
 const TabelOS TABEL_SISTEM = {
     .fa_folder = o_fa_folder,
     .deschide = o_deschide,
@@ -357,6 +382,7 @@ const TabelOS TABEL_SISTEM = {
     .asculta = o_asculta,
     .citeste = c_citeste,
     .sync_folder = o_sync_folder,
+    .trimite_fisier = o_trimite_fisier,
 };
 
 }  // namespace

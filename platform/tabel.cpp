@@ -305,6 +305,14 @@ sock_t p_asculta(int port, int backlog, Stare* stare) {
   return r ? s : SOCK_NUL;
 }
 
+Stare p_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  *trimis = 0;
+  Stare r;
+  // A file OLVI_NOR marks fails as its reads do: nothing may come of it.
+  if (citire_nor(f, r)) return noteaza(r);
+  return noteaza(p_tabel().trimite_fisier(s, f, de_la, cat, trimis));
+}
+
 // ---- the fault plan ----------------------------------------------------------------
 
 namespace {
@@ -401,6 +409,13 @@ Stare d_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
 }
 
 Stare d_sync_folder(const std::string& p) { return S().sync_folder(p); }
+// A planned failure sends nothing.
+Stare d_trimite_fisier(sock_t sock, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  Stare s;
+  if (!lovit(Apel::TRIMITE_FISIER, s)) return S().trimite_fisier(sock, f, de_la, cat, trimis);
+  *trimis = 0;
+  return s;
+}
 
 const TabelOS TABEL_DEFECTE = {
     .fa_folder = d_fa_folder,
@@ -417,6 +432,7 @@ const TabelOS TABEL_DEFECTE = {
     .asculta = d_asculta,
     .citeste = d_citeste,
     .sync_folder = d_sync_folder,
+    .trimite_fisier = d_trimite_fisier,
 };
 
 std::string_view fara_spatii(std::string_view s) {
@@ -569,6 +585,9 @@ Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
 }
 
 Stare c_sync_folder(const std::string& p) { return SUB_PAZA->sync_folder(p); }
+Stare c_trimite_fisier(sock_t s, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  return SUB_PAZA->trimite_fisier(s, f, de_la, cat, trimis);
+}
 
 const TabelOS TABEL_CITIRE = {
     .fa_folder = c_fa_folder,
@@ -585,6 +604,7 @@ const TabelOS TABEL_CITIRE = {
     .asculta = c_asculta,
     .citeste = c_citeste,
     .sync_folder = c_sync_folder,
+    .trimite_fisier = c_trimite_fisier,
 };
 
 }  // namespace
@@ -704,6 +724,10 @@ Stare r_asculta(int port, int backlog, sock_t* s) { return SUB_INREG->asculta(po
 Stare r_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
   return SUB_INREG->citeste(f, d, n, linie, citit);
 }
+// Sending a file to a socket changes nothing on the disk.
+Stare r_trimite_fisier(sock_t sock, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  return SUB_INREG->trimite_fisier(sock, f, de_la, cat, trimis);
+}
 Stare r_sync_folder(const std::string& p) {
   Stare s = SUB_INREG->sync_folder(p);
   if (s) inreg({"sync_folder", p});
@@ -725,6 +749,7 @@ const TabelOS TABEL_INREGISTRARE = {
     .asculta = r_asculta,
     .citeste = r_citeste,
     .sync_folder = r_sync_folder,
+    .trimite_fisier = r_trimite_fisier,
 };
 
 }  // namespace

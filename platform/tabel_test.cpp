@@ -254,6 +254,12 @@ TEST_F(Tabel, EachCallsFaultReachesItsOwnCallOnly) {
            }},
           {Apel::CITESTE, [&] { return citire(false); }},
           {Apel::CITESTE, [&] { return citire(true); }},
+          // Nothing to send: the system's call succeeds without a socket.
+          {Apel::TRIMITE_FISIER,
+           [&] {
+             size_t t = 0;
+             return p_trimite_fisier(SOCK_NUL, r.get(), 0, 0, &t).fel;
+           }},
       };
       p_defecte(plan(std::string(planificat.nume) + ":1+:alta"));
       if (paza) p_doar_citire(dir_ + "-alt");

@@ -10,6 +10,7 @@
 
 // winsock2.h must come before windows.h.
 #include <winsock2.h>
+#include <mswsock.h>
 #include <windows.h>
 #include <bcrypt.h>
 #include <objbase.h>
@@ -603,6 +604,52 @@ Stare o_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
 // cannot be flushed on its own (FlushFileBuffers takes files and volumes,
 // a volume only with rights users lack).
 Stare o_sync_folder(const std::string&) { return Stare{}; }
+// TransmitFile, overlapped so that a peer that stops reading is given up
+// after the socket's send time-out, as a blocking send is: a synchronous
+// TransmitFile would wait for it forever, and one connection is served at
+// a time. The offset is the OVERLAPPED one; the file pointer the C
+// library's stream relies on is put back after a failure, so that the
+// caller can go on reading the stream where it stood.
+Stare o_trimite_fisier(sock_t sock, FILE* f, int64_t de_la, size_t cat, size_t* trimis) {
+  *trimis = 0;
+  if (cat == 0) return Stare{};
+  SOCKET s = static_cast<SOCKET>(sock);
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+  if (h == INVALID_HANDLE_VALUE) return Stare{Fel::ALTA, ERROR_INVALID_HANDLE};
+  // At most 2^31 - 2 bytes a call.
+  constexpr size_t MAX_TRANSMIT = 0x7FFFFFFE;
+  DWORD cerut = static_cast<DWORD>(cat < MAX_TRANSMIT ? cat : MAX_TRANSMIT);
+  DWORD timp = 0;
+  int lung = sizeof timp;
+  if (getsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char*>(&timp), &lung) != 0) timp = 0;
+  LARGE_INTEGER zero{}, pozitie{};
+  if (!SetFilePointerEx(h, zero, &pozitie, FILE_CURRENT)) return ultima();
+  OVERLAPPED o{};
+  o.Offset = static_cast<DWORD>(static_cast<uint64_t>(de_la) & 0xFFFFFFFFu);
+  o.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(de_la) >> 32);
+  o.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!o.hEvent) return ultima();
+  DWORD e = 0;
+  if (!TransmitFile(s, h, cerut, 0, &o, nullptr, 0)) {
+    e = static_cast<DWORD>(WSAGetLastError());
+    if (e == WSA_IO_PENDING || e == ERROR_IO_PENDING) {
+      e = 0;
+      if (WaitForSingleObject(o.hEvent, timp ? timp : INFINITE) != WAIT_OBJECT_0)
+        CancelIoEx(reinterpret_cast<HANDLE>(s), &o);
+    }
+  }
+  DWORD n = 0, steaguri = 0;
+  // Waits for the end (or the cancel) either way: the OVERLAPPED and the
+  // event must outlive the operation.
+  if (e == 0 && !WSAGetOverlappedResult(s, &o, &n, TRUE, &steaguri))
+    e = static_cast<DWORD>(WSAGetLastError());
+  CloseHandle(o.hEvent);
+  *trimis = n;
+  if (e == WSA_OPERATION_ABORTED || e == ERROR_OPERATION_ABORTED) e = WSAETIMEDOUT;
+  if (e && n == 0) SetFilePointerEx(h, pozitie, nullptr, FILE_BEGIN);
+  // Bytes sent before a time-out are a partial send, as send's.
+  return e && n == 0 ? eroare(e) : Stare{};
+}
 
 const TabelOS TABEL_SISTEM = {
     .fa_folder = o_fa_folder,
@@ -619,6 +666,7 @@ const TabelOS TABEL_SISTEM = {
     .asculta = o_asculta,
     .citeste = o_citeste,
     .sync_folder = o_sync_folder,
+    .trimite_fisier = o_trimite_fisier,
 };
 
 // Busy files, and denied ones (Windows also answers "denied" for a file

@@ -10,6 +10,10 @@ namespace {
 constexpr size_t MAX_CAP_RASPUNS = 255;
 // One send call carries at most this much of a body.
 constexpr size_t MAX_BUCATA_TRIMISA = BLOC_FISIER;
+// One call that sends a file's bytes straight from it carries at most
+// this much: a peer that stops reading is given up after one send
+// time-out, as with blocks sent from memory.
+constexpr size_t MAX_TRIMIS_DIRECT = 4 * BLOC_FISIER;
 
 const char* motiv_status(int status) {
   if (status == 200) return "OK";
@@ -84,20 +88,35 @@ void trimite_fisier(sock_t s, Raspuns& r) {
     }
     return trimite(s, 200, r.tip, bloc.data(), bloc.size(), r.antete);
   }
-  // Larger: the head carries the size, then the bytes follow block by
-  // block, never more than that size. A file that shrinks meanwhile ends
-  // the answer early (the peer sees it cut short).
+  // Larger: the head carries the size, then the first block, then the
+  // rest straight from the file by the system, never more than that size.
+  // When the system cannot send this file at its first try, the rest is
+  // read and sent block by block from where the stream stands. A file that
+  // shrinks meanwhile ends the answer early (the peer sees it cut short).
   uint64_t ramas = static_cast<uint64_t>(r.marime);
   std::string cap = cap_raspuns(200, r.tip, static_cast<size_t>(ramas), r.antete);
   p_send(s, cap.data(), static_cast<int>(cap.size()));
-  while (n > 0) {
-    if (n > ramas) n = static_cast<size_t>(ramas);
-    if (!trimite_tot(s, bloc.data(), n)) return;
-    ramas -= n;
-    if (ramas == 0) return;
+  if (!trimite_tot(s, bloc.data(), n)) return;
+  ramas -= n;
+  int64_t poz = static_cast<int64_t>(n);
+  while (ramas > 0) {
+    size_t trimis = 0;
+    size_t cat = static_cast<size_t>(std::min<uint64_t>(ramas, MAX_TRIMIS_DIRECT));
+    if (!p_trimite_fisier(s, f, poz, cat, &trimis)) {
+      if (poz == static_cast<int64_t>(n)) break;
+      return;  // failed mid-way: cut short
+    }
+    if (trimis == 0) return;
+    poz += static_cast<int64_t>(trimis);
+    ramas -= trimis;
+  }
+  while (ramas > 0) {
     if (!citeste_bloc(f, bloc, static_cast<size_t>(std::min<uint64_t>(ramas, BLOC_FISIER))))
       return;
     n = bloc.size();
+    if (n == 0) return;
+    if (!trimite_tot(s, bloc.data(), n)) return;
+    ramas -= n;
   }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cabinet/fise.h"
 #include "cabinet/lista.h"
 #include "core/json.h"
+#include "core/motive.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "structure/structura.h"
@@ -79,8 +80,8 @@ void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
     j.obiect().cheie("cale").valoare(r);
     j.cheie("nume").valoare(numar < 0 ? std::string_view(e.nume) : std::string_view(e.nume).substr(rest));
     j.cheie("cod").valoare(numar < 0 ? std::string() : cod_in_arbore(cod, e));
-    j.cheie("den").valoare(f ? f->valori[CAMP_DEN] : std::string());
-    j.cheie("exp").valoare(f ? f->valori[CAMP_EXP] : std::string());
+    j.cheie("den").valoare(f ? f->valori.vede(CAMP_DEN) : std::string_view());
+    j.cheie("exp").valoare(f ? f->valori.vede(CAMP_EXP) : std::string_view());
     if (a.acte == 2) fisa_json(j.cheie("f"), f);
     j.cheie("masa").valoare(adus_dupa_orig(a.s, r));
     // Only when true, so that the tree of a cabinet on the disk stays as it was.
@@ -135,14 +136,112 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
   j.gata();
 }
 
+// ---- one folder ("folder"): its children as the tree shows them ----------
+
+// The folder's path as a tree answer names it: at most MAX_CALE bytes.
+constexpr size_t CAP_PARAM_FOLDER = MAX_CALE + 1;
+
+// A folder the tree shows, found by its path: its full path, code and
+// level (-1 for ACTE itself, 0 for ACTE's own folders), walked from ACTE
+// through the numbered listings the tree makes (renumbering them as the
+// tree does), each step a numbered folder of the listing above.
+struct FolderGasit {
+  std::string cale = ACTE, rel = "ACTE", cod;
+  int adancime = -1;
+};
+
+bool gaseste_folder(const std::string& cerut, FolderGasit& g) {
+  if (cerut == "ACTE") return true;
+  if (cerut.rfind("ACTE/", 0) != 0) return false;
+  std::vector<Intrare> lista;
+  size_t inceput = 5;
+  while (inceput <= cerut.size()) {
+    size_t bara = cerut.find('/', inceput);
+    if (bara == std::string::npos) bara = cerut.size();
+    std::string_view nume(cerut.data() + inceput, bara - inceput);
+    inceput = bara + 1;
+    // Below the deepest level the tree lists no folder.
+    if (nume.empty() || g.adancime + 1 > MAX_ADANCIME_ARBORE) return false;
+    citeste_numerotat(g.cale, lista);
+    const Intrare* gasit = nullptr;
+    for (const Intrare& e : lista)
+      if (e.e_folder && e.nume == nume && numar_intrare(e) >= 0) {
+        gasit = &e;
+        break;
+      }
+    if (!gasit) return false;
+    g.cod = cod_in_arbore(g.cod, *gasit);
+    g.cale = uneste(g.cale, gasit->nume);
+    g.rel = rel_copil(g.rel, gasit->nume);
+    g.adancime++;
+  }
+  return g.rel == cerut;
+}
+
+// The listing the tree takes a folder's children from: numbered above the
+// deepest level, plain at it.
+void lista_folder(const std::string& cale, int adancime, std::vector<Intrare>& lista) {
+  if (adancime < MAX_ADANCIME_ARBORE) {
+    citeste_numerotat(cale, lista);
+  } else {
+    lista_intrari(cale, lista, CAP_LISTA);
+    sorteaza(lista);
+  }
+}
+
+// {"ok","radacina","folder","cod","c":[...]} and, with documents asked
+// for and below ACTE, "a":[...] as the tree has it. Each child folder is
+// the tree's node without its "c" and "a", with how many folders
+// ("foldere") and documents ("acte") it holds in the tree.
+Raspuns un_folder(Arbore& a, const std::string& cerut) {
+  FolderGasit g;
+  if (!gaseste_folder(cerut, g)) return refuza(Motiv::FOLDER_LIPSA);
+  std::vector<Intrare> lista;
+  lista_folder(g.cale, g.adancime, lista);
+  JsonScriitor& j = a.j;
+  j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE);
+  j.cheie("folder").valoare(g.rel).cheie("cod").valoare(g.cod).cheie("c").lista();
+  if (g.adancime < MAX_ADANCIME_ARBORE) {
+    std::vector<Intrare> copil;
+    for (const Intrare& e : lista) {
+      size_t rest = 0;
+      int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
+      if (numar < 0) continue;
+      int adancime = g.adancime + 1;
+      lista_folder(uneste(g.cale, e.nume), adancime, copil);
+      int foldere = 0, acte = 0;
+      for (const Intrare& x : copil) {
+        if (x.e_folder) foldere += adancime < MAX_ADANCIME_ARBORE && numar_intrare(x) >= 0;
+        else acte += !x.nume.empty();
+      }
+      j.obiect().cheie("cod").valoare(cod_in_arbore(g.cod, e));
+      j.cheie("nume").valoare(std::string_view(e.nume).substr(rest));
+      j.cheie("cale").valoare(rel_copil(g.rel, e.nume));
+      j.cheie("fisa").valoare(false).cheie("tip").valoare("");
+      j.cheie("foldere").valoare(foldere).cheie("acte").valoare(acte).gata();
+      poate_varsa(a);
+    }
+  }
+  j.gata();
+  if (a.acte && g.adancime >= 0) acte_json(a, g.cale, g.rel, g.cod, lista);
+  j.gata();
+  a.bucati.push_back(std::move(a.b));
+  amprente_scrie(a.s);
+  return json_bucati(std::move(a.bucati));
+}
+
 }  // namespace
 
+// With "folder" (a folder's "cale" from an answer, or "ACTE"), only that
+// folder's children (un_folder); without it, the whole tree.
 Raspuns api_structura(Sesiune& s, const Cerere& c) {
   std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
   Arbore a(s, acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0);
   date_citeste(s);
   amprente_citeste(s);
   aduse_citeste(s);
+  std::string folder = param(c.q, "folder", CAP_PARAM_FOLDER);
+  if (!folder.empty()) return un_folder(a, folder);
   a.j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE).cheie("arbore");
   arbore_json(a, ACTE, "ACTE", "", 0);
   a.j.gata();

@@ -327,24 +327,30 @@ class Servire(unittest.TestCase):
     """A served document is read through the platform's read, so a planned
     read failure reaches it: before anything is sent the answer is a failed
     open's; once the head is out the connection is cut, and the download
-    fails rather than pass for a shorter file."""
+    fails rather than pass for a shorter file. Past its first block a large
+    one goes out by the system's own file send, and by reads again when
+    that fails at its first call."""
 
     SMALL = "ACTE/01 Casa/01 - Contract.pdf"
     BIG = "masa/Scan mare.pdf"
     BIG_DATA = bytes(range(256)) * (10 * 1024)  # 2.5 MiB: three blocks
+    HUGE = "masa/Scan foarte mare.pdf"
+    HUGE_DATA = bytes(range(255)) * (40 * 1024)  # 10 MiB: more than one direct send
 
     def server(self, plan):
         o = Olvi(start=False, env={"OLVI_DEFECTE": plan}, log=True)
         self.addCleanup(o.close)
         o.write(self.SMALL, "%PDF-1.4 contract")
         o.write(self.BIG, self.BIG_DATA)
+        o.write(self.HUGE, self.HUGE_DATA)
         o.start()
         return o
 
-    def reads_of(self, rel):
+    def reads_of(self, rel, plan=""):
         """The numbers of the first and the last read that serving `rel`
-        makes on a fresh start, counted through a plan that fails nothing."""
-        o = self.server("citeste:1+:bine")
+        makes on a fresh start, counted through a plan that fails nothing
+        (but what `plan` adds)."""
+        o = self.server("citeste:1+:bine" + plan)
         before = o.log().count("OLVI_DEFECTE: citeste")
         self.assertEqual(o.get("/api/fisier", cale=rel).status, 200)
         after = o.log().count("OLVI_DEFECTE: citeste")
@@ -364,9 +370,11 @@ class Servire(unittest.TestCase):
                 o.close()
 
     def test_a_read_failing_after_the_head_cuts_the_download(self):
-        first, last = self.reads_of(self.BIG)
+        # The system's send refused, so the rest is read block by block.
+        by_reads = ",trimite_fisier:1+:alta"
+        first, last = self.reads_of(self.BIG, by_reads)
         self.assertEqual(last - first, 2)  # one read a block
-        o = self.server("citeste:%d:alta" % last)
+        o = self.server("citeste:%d:alta" % last + by_reads)
         a = o.get("/api/fisier", cale=self.BIG)
         # The head announced the whole file; two blocks came, then the end.
         self.assertEqual((a.status, a.headers["content-length"]),
@@ -374,6 +382,33 @@ class Servire(unittest.TestCase):
         self.assertEqual(a.body, self.BIG_DATA[:2 << 20])
         # The server goes on serving it whole.
         self.assertEqual(o.get("/api/fisier", cale=self.BIG).body, self.BIG_DATA)
+
+    def test_the_system_sends_the_rest_or_the_reads_take_over(self):
+        cases = [
+            # plan, file, served whole, reads after the first block
+            ("trimite_fisier:1+:bine", "BIG", True, False),
+            ("trimite_fisier:1+:bine", "HUGE", True, False),
+            ("trimite_fisier:1:alta", "BIG", True, True),   # cannot: read instead
+            ("trimite_fisier:1+:alta", "HUGE", True, True),
+            ("trimite_fisier:2:alta", "HUGE", False, False),  # failed mid-way: cut
+        ]
+        for plan, which, whole, reads in cases:
+            with self.subTest(plan=plan, file=which):
+                rel, data = getattr(self, which), getattr(self, which + "_DATA")
+                o = self.server(plan + ",trimite_fisier:1+:bine,citeste:1+:bine")
+                before = o.log().count("OLVI_DEFECTE: citeste")
+                a = o.get("/api/fisier", cale=rel)
+                log = o.log()
+                self.assertEqual((a.status, a.headers["content-length"]), (200, str(len(data))))
+                self.assertIn("OLVI_DEFECTE: trimite_fisier 1", log)
+                if whole:
+                    self.assertEqual(a.body, data)
+                else:
+                    self.assertLess(len(a.body), len(data))
+                    self.assertGreater(len(a.body), 1 << 20)
+                    self.assertEqual(a.body, data[:len(a.body)])
+                self.assertEqual(log.count("OLVI_DEFECTE: citeste") - before > 1, reads)
+                o.close()
 
 
 def pe_resources(path):

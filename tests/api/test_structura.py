@@ -162,6 +162,80 @@ class Tree(ApiTest):
         self.assertFalse(t["arbore"][0]["a"][0]["masa"])
 
 
+class OneFolder(ApiTest):
+    """?folder= answers one folder of the tree: its child folders as the
+    tree's nodes without their content, with how many folders and documents
+    each holds there, and its documents as the tree lists them."""
+
+    def cabinet(self):
+        o = self.o
+        o.write("ACTE/01 Casa/03 - Contract.pdf", "c")
+        o.write("ACTE/01 Casa/nou.pdf", b"abc")          # numbered at the first look
+        o.write("ACTE/01 Casa/2023/01 - An.pdf", "a")
+        o.mkdir("ACTE/01 Casa/02 Facturi/01 Gaz")
+        o.write("ACTE/01 Casa/02 Facturi/05 - Gaz.pdf", "g")
+        o.mkdir("ACTE/Zeta/Jos")                          # numbered at the first look
+        o.write("ACTE/07 - direct.pdf", "d")              # documents in ACTE: never shown
+        o.write("tehnic/date.txt", card_line("C:01.03", den="Contract", exp="2030-01-01") +
+                card_line("A:" + fnv(b"abc"), den="Nou"))
+        o.write("tehnic/aduse.txt", "Contract.pdf\tACTE/01 Casa/03 - Contract.pdf\n")
+        # The deepest level the tree shows, and a folder below it.
+        rel = "ACTE/02 Adanc/" + "/".join("01 N%d" % i for i in range(1, 13))
+        o.write(rel + "/jos.pdf", "j")
+        o.write(rel + "/01 Mai jos/x.pdf", "x")
+
+    def test_every_folder_answers_as_the_whole_tree_has_it(self):
+        self.cabinet()
+        o = self.o
+        whole = o.j("/api/structura", acte="2")["arbore"]
+
+        def docs(mode, n):
+            if mode == "0":
+                return None
+            return [{k: v for k, v in d.items() if mode == "2" or k != "f"} for d in n["a"]]
+
+        for mode in ("0", "1", "2"):
+            todo = [{"cale": "ACTE", "cod": "", "c": whole}]
+            seen = 0
+            while todo:
+                n = todo.pop()
+                with self.subTest(acte=mode, folder=n["cale"]):
+                    a = o.get("/api/structura", acte=mode, folder=n["cale"])
+                    want = {"ok": True, "radacina": o.full("ACTE"), "folder": n["cale"],
+                            "cod": n["cod"],
+                            "c": [dict({k: v for k, v in x.items() if k not in ("c", "a")},
+                                       foldere=len(x["c"]), acte=len(x["a"]))
+                                  for x in n["c"]]}
+                    if "a" in n and mode != "0":
+                        want["a"] = docs(mode, n)
+                    self.assertEqual(a.body, compact(want))
+                    seen += 1
+                todo.extend(n["c"])
+            self.assertEqual(seen, 20)
+        # The counts of a child folder in mode 0 are its documents all the same.
+        c = o.j("/api/structura", folder="ACTE/01 Casa")["c"]
+        self.assertEqual([(n["nume"], n["foldere"], n["acte"]) for n in c],
+                         [("Facturi", 1, 1), ("2023", 0, 1)])
+
+    def test_folders_the_tree_does_not_show_are_refused(self):
+        self.cabinet()
+        o = self.o
+        deep = "ACTE/02 Adanc/" + "/".join("01 N%d" % i for i in range(1, 13))
+        o.j("/api/structura")  # numbers what the tree shows
+        for folder in ["ACTE/Lipsa", "ACTE/01 Casa/", "ACTE//01 Casa", "masa", "ACTE/..",
+                       "ACTE/01 Casa/../01 Casa", "ACTE/01 Casa/03 - Contract.pdf",
+                       "ACTE/07 - direct.pdf", "acte/01 Casa", deep + "/01 Mai jos",
+                       "/ACTE", "tehnic"]:
+            with self.subTest(folder=folder):
+                d = o.j("/api/structura", folder=folder, acte="1")
+                self.assertEqual((d["ok"], d["motiv"]), (False, MOTIV_DISPARUT))
+        # The deepest level shown answers with its documents, not renumbered,
+        # and no folders.
+        d = o.j("/api/structura", folder=deep, acte="1")
+        self.assertEqual((d["c"], [x["nume"] for x in d["a"]]), ([], ["jos.pdf"]))
+        self.assertIn("jos.pdf", o.ls(deep))
+
+
 class Generate(ApiTest):
     def gen(self, cai, **p):
         return self.o.j("/api/structura/genereaza", cai=cai, **p)

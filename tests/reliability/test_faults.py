@@ -78,8 +78,10 @@ KINDS = {
     "listeaza": ["interzis", "alta"],
     "citeste": ["alta"],
 }
-# Calls no route makes, and where their failures are tested instead.
-NOT_SWEPT = {"asculta": "the listener's bind, once at start-up: tests/api/test_platforma.py"}
+# Calls no changing route makes, and where their failures are tested instead.
+NOT_SWEPT = {"asculta": "the listener's bind, once at start-up: tests/api/test_platforma.py",
+             "trimite_fisier": "serving a large document, which changes nothing: "
+                               "tests/api/test_platforma.py"}
 # Under wine: a lock that goes away where the program retries, and one
 # failure that stays.
 RETRIED = {"deschide", "muta", "copiaza", "inlocuieste", "sterge", "sterge_folder"}
