@@ -26,11 +26,16 @@ struct Slot {
   std::time_t primit;
 };
 
-// The loop's own buffers, kept from one request to the next: this head
-// buffer, the two body blocks of primeste_corp and the drain buffer of
-// goleste. One connection is served at a time, each request overwrites
-// what it reads, and no handler sees them.
-char cerere[CAP_CERERE];
+// The loop's own buffers, made once by bucla and kept from one request to
+// the next: the head, the two body blocks of primeste_corp and the drain
+// buffer of goleste. One connection is served at a time, each request
+// overwrites what it reads, and no handler sees them.
+struct Tampoane {
+  std::vector<char> cerere = std::vector<char>(CAP_CERERE);
+  std::vector<char> bloc[2] = {std::vector<char>(MAX_PRIMIRE_CORP),
+                               std::vector<char>(MAX_PRIMIRE_CORP)};
+  std::vector<char> gunoi = std::vector<char>(65536);
+};
 
 // At most this much unread input is drained before a close.
 constexpr size_t MAX_GOLIRE = 1 << 20;
@@ -114,10 +119,9 @@ class Scriitor {
 // A body file that cannot be made or written leaves `corp_intreg` false
 // (and `corp` "" when it could not be made): the rest is still received,
 // so the handler can give its own reason.
-bool primeste_corp(sock_t s, std::string_view avem, size_t lung, Cerere& c) {
+bool primeste_corp(Tampoane& t, sock_t s, std::string_view avem, size_t lung, Cerere& c) {
   // Two blocks: one is written while the next is received.
-  static std::vector<char> bloc[2] = {std::vector<char>(MAX_PRIMIRE_CORP),
-                                      std::vector<char>(MAX_PRIMIRE_CORP)};
+  std::vector<char>(&bloc)[2] = t.bloc;
   if (lung > avem.size()) p_buffer_primire(s, BUFFER_PRIMIRE_CORP);
   c.lung = lung;
   // A reader writes nothing into a cabinet another program holds: its
@@ -158,7 +162,8 @@ bool primeste_corp(sock_t s, std::string_view avem, size_t lung, Cerere& c) {
 }
 
 // Reads one request from a readable connection and answers it.
-void serveste(sock_t s, int port, const std::string& cheie) {
+void serveste(Tampoane& t, sock_t s, int port, const std::string& cheie) {
+  char* cerere = t.cerere.data();
   size_t primit = 0;
   bool gol = true;
   while (primit < CAP_CERERE - 1) {
@@ -203,7 +208,7 @@ void serveste(sock_t s, int port, const std::string& cheie) {
   }
   size_t inceput = sfarsit_cap(cap) + 4;
   size_t avem = std::min(primit - inceput, static_cast<size_t>(lung));
-  if (!primeste_corp(s, std::string_view(cerere + inceput, avem), static_cast<size_t>(lung), c)) {
+  if (!primeste_corp(t, s, std::string_view(cerere + inceput, avem), static_cast<size_t>(lung), c)) {
     p_sterge_fisier(c.corp);
     return trimite_si_aduce(s, refuza(Motiv::FISIER_INCOMPLET));
   }
@@ -213,12 +218,12 @@ void serveste(sock_t s, int port, const std::string& cheie) {
 
 // Reads away what the peer sent beyond the head (an oversize head, an
 // unread body), so that closing does not reset the answer in flight.
-void goleste(sock_t s) {
-  static char gunoi[65536];
+void goleste(Tampoane& t, sock_t s) {
+  std::vector<char>& gunoi = t.gunoi;
   std::vector<sock_t> unu{s};
   std::vector<char> gata;
   for (size_t total = 0; total < MAX_GOLIRE && p_asteapta(unu, 0, gata) > 0;) {
-    int n = p_recv(s, gunoi, sizeof gunoi);
+    int n = p_recv(s, gunoi.data(), static_cast<int>(gunoi.size()));
     if (n <= 0) break;
     total += static_cast<size_t>(n);
   }
@@ -227,6 +232,7 @@ void goleste(sock_t s) {
 }  // namespace
 
 void bucla(sock_t asculta, int port, const std::string& cheie) {
+  Tampoane tampoane;
   std::vector<Slot> sloturi;
   std::vector<sock_t> urmarite{asculta};
   std::vector<char> gata;
@@ -259,8 +265,8 @@ void bucla(sock_t asculta, int port, const std::string& cheie) {
       sock_t s = sloturi[i].s;
       bool citibil = n > 0 && std::find(citibile.begin(), citibile.end(), s) != citibile.end();
       if (citibil) {
-        serveste(s, port, cheie);
-        goleste(s);
+        serveste(tampoane, s, port, cheie);
+        goleste(tampoane, s);
         p_inchide(s);
         sloturi[i] = sloturi.back();
         sloturi.pop_back();
