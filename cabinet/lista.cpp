@@ -16,7 +16,11 @@ namespace {
 // units, so that a cabinet lists alike on both systems.
 constexpr size_t MAX_NUME_LISTAT = 255;
 
-// UTF-16 units of a UTF-8 name: a four-byte character takes two.
+// The enumeration pattern "<folder><SEP>*" holds at most this many bytes.
+constexpr size_t MAX_MODEL = 1023;
+
+}  // namespace
+
 size_t unitati_utf16(const std::string& s) {
   size_t n = 0;
   for (char c : s) {
@@ -26,10 +30,6 @@ size_t unitati_utf16(const std::string& s) {
   }
   return n;
 }
-// The enumeration pattern "<folder><SEP>*" holds at most this many bytes.
-constexpr size_t MAX_MODEL = 1023;
-
-}  // namespace
 
 // Fills `out` with at most `cap` entries of `folder` in the system's order,
 // leaving out hidden and system entries, "."/"~" names, desktop.ini and

@@ -12,6 +12,9 @@ constexpr size_t CAP_LISTA = 500;  // every ordinary listing
 // The tree copy lists every entry: a backup must hold them all.
 constexpr size_t CAP_LISTA_COPIE = SIZE_MAX;
 
+// UTF-16 units of a UTF-8 name (a four-byte character takes two): the
+// unit NTFS limits a name in, counted so on both systems.
+size_t unitati_utf16(const std::string& s);
 // Entries of a folder in the system's order (hidden, system, "."/"~" names,
 // desktop.ini and Thumbs.db left out), at most `cap`. Fills `out`.
 // `citit`, when given, tells whether the folder could be read at all.

@@ -48,15 +48,6 @@ bool temporar_al_programului(const std::string& din, const std::string& nume) {
 
 // A name longer than 255 UTF-16 units cannot be addressed on NTFS, and the
 // listings count it so on both systems.
-size_t unitati_utf16(const std::string& s) {
-  size_t n = 0;
-  for (char c : s) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if ((b & 0xC0) == 0x80) continue;
-    n += b >= 0xF0 ? 2 : 1;
-  }
-  return n;
-}
 constexpr size_t MAX_NUME = 255;
 
 }  // namespace
