@@ -11,9 +11,10 @@ constexpr size_t MAX_CAP_RASPUNS = 255;
 // One send call carries at most this much of a body.
 constexpr size_t MAX_BUCATA_TRIMISA = BLOC_FISIER;
 // One call that sends a file's bytes straight from it carries at most
-// this much: a peer that stops reading is given up after one send
-// time-out, as with blocks sent from memory.
-constexpr size_t MAX_TRIMIS_DIRECT = 4 * BLOC_FISIER;
+// one block, as a send from memory does: the send time-out then gives up
+// on the same slow peer as before (a block in one time-out), not on one
+// four times faster.
+constexpr size_t MAX_TRIMIS_DIRECT = BLOC_FISIER;
 
 const char* motiv_status(int status) {
   if (status == 200) return "OK";
