@@ -10,7 +10,7 @@ import { Refused, fetchBytes, get, post } from './api';
 import type { Answer } from './api';
 import { motivRo } from './texte';
 import { h } from './ui';
-import { AMPRENTE, TEXTE, curata } from './textindex';
+import { AMPRENTE, TEXTE, curata, pregatesteTabele } from './textindex';
 import type * as Motor from './ocr/motor';
 
 const RUTA_MOTOR = '/ocr/motor.mjs';
@@ -225,6 +225,7 @@ async function incarcaAici(): Promise<void> {
 }
 
 async function incarcaTexte(): Promise<void> {
+  await pregatesteTabele();
   let w: Worker;
   let adresa = '';
   try {
