@@ -51,10 +51,11 @@ export function linieCitire(): HTMLElement {
   return linie;
 }
 
+// Without splitting the path: the list of what search cannot read asks
+// this of every document at every query.
 function extensie(cale: string): string {
-  const n = cale.split('/').pop() || '';
-  const p = n.lastIndexOf('.');
-  return p < 0 ? '' : n.slice(p + 1).toLowerCase();
+  const p = cale.lastIndexOf('.');
+  return p < 0 || p < cale.lastIndexOf('/') ? '' : cale.slice(p + 1).toLowerCase();
 }
 
 // Until the engine is loaded, the types it reads are known here too.
