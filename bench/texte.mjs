@@ -8,6 +8,7 @@
 //   node bench/texte.mjs [N] [PAGINI]     (N documents, default 20000;
 //                                          PAGINI scanned pages, default 12)
 // Needs page/node_modules (npm ci) and a built page (npm run build).
+// OLVI_BENCH_PAGINA names another olvi.html to serve (an older build).
 
 import fs from 'node:fs';
 import os from 'node:os';
@@ -75,7 +76,7 @@ async function porneste(root, port) {
   fs.mkdirSync(dir);
   fs.copyFileSync(BIN, path.join(dir, 'olvi'));
   fs.chmodSync(path.join(dir, 'olvi'), 0o755);
-  fs.copyFileSync(path.join(PAGE, 'dist', 'olvi.html'), path.join(dir, 'olvi.html'));
+  fs.copyFileSync(process.env.OLVI_BENCH_PAGINA || path.join(PAGE, 'dist', 'olvi.html'), path.join(dir, 'olvi.html'));
   fs.symlinkSync(path.join(PAGE, 'dist', 'ocr'), path.join(dir, 'ocr'), 'dir');
   // The launch key: node's requests carry its cookie; a page is given it
   // before it loads (no redirect is measured).
@@ -240,6 +241,21 @@ async function cabinet() {
 
   // The page: load, then queries typed into the search box.
   const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
+  // The longest task on the page's main thread and the peak of its heap
+  // (sampled) while the texts load and go into the index.
+  await page.addInitScript(() => {
+    const m = { lung: 0, varf: 0, peste50: [] };
+    globalThis.__masura = m;
+    new PerformanceObserver((l) => {
+      for (const e of l.getEntries()) {
+        m.lung = Math.max(m.lung, e.duration);
+        if (e.duration > 50) m.peste50.push(`${e.startTime.toFixed(0)}+${e.duration.toFixed(0)}`);
+      }
+    }).observe({ type: 'longtask', buffered: true });
+    setInterval(() => {
+      m.varf = Math.max(m.varf, performance.memory?.usedJSHeapSize ?? 0);
+    }, 50);
+  });
   const t0 = performance.now();
   await s.deschide(page);
   await page.waitForSelector('[data-t=folder]');
@@ -250,6 +266,12 @@ async function cabinet() {
   const gata = performance.now();
   spune(`pagina N=${amp.length}: pana la arbore, ms`, (arbore - t0).toFixed(0));
   spune(`pagina N=${amp.length}: pana cand cauta in tot textul (incarcare + index), ms`, (gata - t0).toFixed(0));
+  const m = await page.evaluate(() => globalThis.__masura);
+  spune(`  cea mai lunga sarcina a firului paginii pana atunci, ms`, m.lung.toFixed(0));
+  const cereri = await page.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.includes('/api/')).map((e) => `${new URL(e.name).pathname}@${e.startTime.toFixed(0)}-${e.responseEnd.toFixed(0)}`).join(' '));
+  console.log('  (cererile paginii: ' + cereri + ')');
+  spune(`  sarcinile de peste 50 ms (inceput+durata, ms de la navigare)`, m.peste50.join(' ') || '-');
+  spune(`  varful memoriei JavaScript a firului paginii pana atunci, MiB`, (m.varf / 1048576).toFixed(0));
   const mem = await page.evaluate(() => {
     globalThis.gc?.();
     return performance.memory?.usedJSHeapSize ?? 0;

@@ -7,8 +7,10 @@
 // document in hand. A quiet line says how far it got.
 
 import { Refused, fetchBytes, get, post } from './api';
+import type { Answer } from './api';
+import { motivRo } from './texte';
 import { h } from './ui';
-import { AMPRENTE, TEXTE, curata } from './textindex';
+import { AMPRENTE, TEXTE, curata, pregatesteTabele } from './textindex';
 import type * as Motor from './ocr/motor';
 
 const RUTA_MOTOR = '/ocr/motor.mjs';
@@ -49,10 +51,11 @@ export function linieCitire(): HTMLElement {
   return linie;
 }
 
+// Without splitting the path: the list of what search cannot read asks
+// this of every document at every query.
 function extensie(cale: string): string {
-  const n = cale.split('/').pop() || '';
-  const p = n.lastIndexOf('.');
-  return p < 0 ? '' : n.slice(p + 1).toLowerCase();
+  const p = cale.lastIndexOf('.');
+  return p < 0 || p < cale.lastIndexOf('/') ? '' : cale.slice(p + 1).toLowerCase();
 }
 
 // Until the engine is loaded, the types it reads are known here too.
@@ -131,19 +134,120 @@ async function motor(): Promise<typeof Motor | null> {
 // of a large cabinet go in.
 const FELIE_MS = 25;
 
+// The stored texts are fetched and parsed in a worker: parsing the whole
+// answer at once (tens of MB for a large cabinet) would hold the page for
+// seconds. The worker hands them over in lots, the next one only when the
+// page asks, so the page never holds more than one lot besides its index;
+// it ends, and its memory goes, once the last lot is given.
+const LOT = 256 * 1024; // units of text in one lot
+const COD_INCARCARE = `
+let texte = null, i = 0;
+const lot = () => {
+  const l = [];
+  let n = 0;
+  for (; i < texte.length && n < ${LOT}; i++) {
+    const x = texte[i];
+    texte[i] = null;
+    l.push(x.amprenta, x.fel, x.text);
+    n += x.text.length + 64;
+  }
+  postMessage({ lot: l, gata: i >= texte.length });
+};
+onmessage = async (e) => {
+  if (texte) return lot();
+  try {
+    const r = await fetch(e.data, { cache: 'no-store' });
+    const s = await r.text();
+    let a;
+    try { a = JSON.parse(s); } catch { a = { ok: false, motiv: 'răspuns neînțeles de la OLVI (' + r.status + ')' }; }
+    if (!a.ok || !Array.isArray(a.texte)) return postMessage({ refuz: a });
+    texte = a.texte;
+    lot();
+  } catch {
+    postMessage({ refuz: { ok: false, motiv: 'OLVI nu răspunde (programul e pornit?)' } });
+  }
+};
+`;
+
+interface Lot {
+  lot?: string[]; // fingerprint, how it was read, text; again and again
+  gata?: boolean;
+  refuz?: Answer;
+}
+
+// Puts the texts into the index, giving the page back every FELIE_MS.
+async function puneFelii(lot: string[]): Promise<void> {
+  for (let i = 0; i < lot.length; ) {
+    const pana = performance.now() + FELIE_MS;
+    for (; i < lot.length && performance.now() < pana; i += 3) {
+      TEXTE.pune(lot[i], lot[i + 2], lot[i + 1]);
+      lot[i + 2] = ''; // its string can go
+    }
+    await new Promise((ok) => setTimeout(ok, 0));
+  }
+}
+
+async function incarcaInLucrator(w: Worker): Promise<void> {
+  const urmatorul = () =>
+    new Promise<Lot>((ok, nu) => {
+      w.onmessage = (e: MessageEvent<Lot>) => ok(e.data);
+      w.onerror = (e: ErrorEvent) => {
+        e.preventDefault();
+        nu(new Error(e.message || 'textele nu s-au putut încărca'));
+      };
+    });
+  let m = urmatorul();
+  w.postMessage(new URL('/api/texte', location.href).href);
+  for (;;) {
+    const l = await m;
+    if (l.refuz) {
+      const a = l.refuz;
+      if (typeof a.motiv === 'string') a.motiv = motivRo(a.eroare, a.motiv);
+      throw new Refused(a);
+    }
+    if (!l.gata) {
+      // The worker cuts the next lot while this one goes in.
+      m = urmatorul();
+      w.postMessage(0);
+    }
+    await puneFelii(l.lot ?? []);
+    if (l.gata) return;
+  }
+}
+
+// Where a worker cannot be made, the answer is parsed here.
+async function incarcaAici(): Promise<void> {
+  const r = await get<{ texte: { amprenta: string; fel: string; text: string }[] }>('/api/texte');
+  const texte = r.texte;
+  const lot: string[] = [];
+  for (const x of texte) lot.push(x.amprenta, x.fel, x.text);
+  texte.length = 0;
+  await puneFelii(lot);
+}
+
+async function incarcaTexte(): Promise<void> {
+  await pregatesteTabele();
+  let w: Worker;
+  let adresa = '';
+  try {
+    adresa = URL.createObjectURL(new Blob([COD_INCARCARE], { type: 'text/javascript' }));
+    w = new Worker(adresa);
+  } catch {
+    if (adresa) URL.revokeObjectURL(adresa);
+    return incarcaAici();
+  }
+  try {
+    await incarcaInLucrator(w);
+  } finally {
+    w.terminate();
+    URL.revokeObjectURL(adresa);
+  }
+}
+
 // Loads the stored texts once, then lists the cabinet.
 export async function porneste(): Promise<void> {
   try {
-    const r = await get<{ texte: { amprenta: string; fel: string; text: string }[] }>('/api/texte');
-    const texte = r.texte;
-    for (let i = 0; i < texte.length; ) {
-      const pana = performance.now() + FELIE_MS;
-      for (; i < texte.length && performance.now() < pana; i++) {
-        TEXTE.pune(texte[i].amprenta, texte[i].text, texte[i].fel);
-        texte[i] = null!; // its string can go
-      }
-      if (i < texte.length) await new Promise((ok) => setTimeout(ok, 0));
-    }
+    await incarcaTexte();
     st.texte = true;
   } catch (e) {
     st.eroare = e instanceof Error ? e.message : String(e);

@@ -13,13 +13,16 @@
 let PLIERE: Uint16Array | null = null; // unit -> folded unit
 let FEL: Uint8Array | null = null; // folded unit: 1 letter, 2 digit, 0 neither
 
-function tabele(): void {
-  if (PLIERE) return;
-  const p = new Uint16Array(65536);
-  const f = new Uint8Array(65536);
+let facute = 0; // units of the tables filled so far
+const p0 = new Uint16Array(65536);
+const f0 = new Uint8Array(65536);
+
+function umple(pana: number): void {
+  const p = p0;
+  const f = f0;
   const litera = /\p{L}/u;
   const cifra = /\p{N}/u;
-  for (let c = 0; c < 65536; c++) {
+  for (let c = facute; c < pana; c++) {
     let v = c;
     if (c >= 65 && c <= 90) v = c + 32;
     else if (c >= 0x80 && (c < 0xd800 || c >= 0xe000)) {
@@ -31,8 +34,24 @@ function tabele(): void {
     const s = String.fromCharCode(c);
     f[c] = litera.test(s) ? 1 : cifra.test(s) ? 2 : 0;
   }
-  PLIERE = p;
-  FEL = f;
+  facute = pana;
+}
+
+function tabele(): void {
+  if (PLIERE) return;
+  umple(65536);
+  PLIERE = p0;
+  FEL = f0;
+}
+
+// The tables made in pieces, giving the page back between them: made at
+// once they hold it for a noticeable moment.
+export async function pregatesteTabele(): Promise<void> {
+  while (!PLIERE && facute < 65536) {
+    umple(Math.min(65536, facute + 4096));
+    await new Promise((ok) => setTimeout(ok, 0));
+  }
+  tabele();
 }
 
 const decoder = new TextDecoder('utf-16le');
