@@ -34,6 +34,9 @@ add_test(NAME unit.incluziuni
 olvi_python_tests(api api "OLVI_BIN=$<TARGET_FILE:olvi>" 600)
 # Crash safety, the fault sweep, load and the gate against forged requests.
 olvi_python_tests(rel reliability "OLVI_BIN=$<TARGET_FILE:olvi>" 900)
+# The longest tests start first, so that a short machine does not wait
+# for them at the end.
+set_tests_properties(rel.test_faults PROPERTIES COST 500)
 
 if(OLVI_WIN_BUILD)
   find_program(WINE wine REQUIRED)
@@ -66,5 +69,5 @@ if(OLVI_WIN_BUILD AND OLVI_WINE_REL)
       TIMEOUT 1800 FIXTURES_REQUIRED wineprefix)
   endforeach()
   set_tests_properties(wine.rel.test_faults PROPERTIES
-    RESOURCE_LOCK wine_c_olvi_salvare)
+    RESOURCE_LOCK wine_c_olvi_salvare COST 1000)
 endif()
