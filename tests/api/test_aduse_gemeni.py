@@ -148,6 +148,42 @@ class BroughtOut(Fresh):
                 self.assertEqual(o.ls("masa/aduse"), [])
                 self.assertEqual(self.aduse_txt(), "")
 
+    def test_a_document_that_replaced_the_original_is_not_brought_out(self):
+        # The file manager puts another document at the original's path: the
+        # tree does not mark it, it can be brought out and moved, and the
+        # old copy stands alone.
+        def tree(o):
+            [d] = [d for n in o.j("/api/structura", acte="1")["arbore"] for d in n["a"]
+                   if d["cale"] == ORIG]
+            self.assertFalse(d["masa"])
+
+        def bring_out(o):
+            self.assertEqual(o.j("/api/adu", cai=ORIG),
+                             {"ok": True, "aduse": 1, "deja": 0, "gresite": 0})
+            self.assertEqual(o.read("masa/aduse/01 - Contract (2).pdf"), b"alt act")
+            # The new copy stands for the document there; the old one alone.
+            self.assertEqual(o.j("/api/adu", cai=ORIG)["deja"], 1)
+            self.assertEqual(o.read(COPIE), b"contract vechi")
+            self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="1"), {"ok": True})
+
+        def move(o):
+            r = o.j("/api/muta", cai=ORIG, sub="02")
+            self.assertEqual(r, {"ok": True, "mutate": [
+                {"din": ORIG, "la": "ACTE/02 Banca/01 - Contract.pdf"}], "rele": 0})
+            self.assertEqual(o.read("ACTE/02 Banca/01 - Contract.pdf"), b"alt act")
+            [a] = o.j("/api/masa")["aduse"]
+            self.assertEqual((a["cale"], a["lipsa"]), (COPIE, True))
+
+        for check in (tree, bring_out, move):
+            with self.subTest(check=check.__name__):
+                o = self.fresh()
+                o.mkdir("ACTE/02 Banca")
+                self.bring_out_old_contract()
+                o.write(ORIG, "alt act")
+                check(o)
+                self.assertEqual(o.read(ORIG if check is not move else
+                                        "ACTE/02 Banca/01 - Contract.pdf"), b"alt act")
+
     def test_a_copy_whose_original_is_as_it_was_still_works_through_it(self):
         o = self.fresh()
         self.bring_out_old_contract()
