@@ -249,6 +249,17 @@ const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
   return nullptr;
 }
 
+const Adus* adus_scos(Sesiune& s, const std::string& rel) {
+  const Adus* a = adus_dupa_orig(s, rel);
+  if (!a || original_adus(s, *a) != Original::SCHIMBAT) return a;
+  // A later copy of the document now there has a row of its own.
+  for (const Adus& b : s.aduse)
+    if (&b != a && !b.nume().empty() && !b.plecat() && p_acelasi_nume(b.orig(), rel) &&
+        original_adus(s, b) != Original::SCHIMBAT)
+      return &b;
+  return nullptr;
+}
+
 namespace {
 
 // The relative path ("ACTE/...") of a full path below ACTE.

@@ -79,3 +79,8 @@ Original original_adus(Sesiune& s, const Adus& a);
 const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel);
 // Live brought-out row whose original is `rel`, or nullptr.
 const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel);
+// Live brought-out row whose copy stands for the document at `rel`: its
+// original is still the document it was made from (or cannot be read now
+// to tell), or nullptr. A row whose original was replaced does not make
+// the document there brought out. May save the fingerprint register.
+const Adus* adus_scos(Sesiune& s, const std::string& rel);

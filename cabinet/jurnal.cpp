@@ -121,9 +121,10 @@ bool aplica(Sesiune& s) {
       }
       if (const Adus* r = adus_cu_nume(s, e->copie)) {
         // The copy goes with its row (already gone when `rel` was its own
-        // place).
-        p_sterge_fisier(uneste(ADUSE, e->copie));
-        s.aduse.omoara(*r);
+        // place); one that cannot be deleted stays listed, on its own.
+        Stare copia = p_sterge_fisier(uneste(ADUSE, e->copie));
+        if (copia || copia.fel == Fel::LIPSA) s.aduse.omoara(*r);
+        else s.aduse.desparte(*r);
         aduse_schimbate = true;
       }
       continue;

@@ -49,10 +49,13 @@ Raspuns api_adu(Sesiune& s, const Cerere& c) {
       continue;
     }
     std::string cale = cale_completa(linie);
-    if (adus_dupa_orig(s, linie)) {
+    if (adus_scos(s, linie)) {
       deja++;
       continue;
     }
+    // A copy whose original was replaced stands alone from now on: the
+    // document there gets a copy and a row of its own.
+    while (const Adus* vechi = adus_dupa_orig(s, linie)) s.aduse.desparte(*vechi);
     if (este_folder(cale) || !se_deschide(cale)) {
       gresite++;
       continue;

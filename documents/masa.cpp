@@ -56,7 +56,7 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
         colecteaza_acte(s, completare, cale_e, rel_e, cod_e, adancime + 1);
       continue;
     }
-    if (adus_dupa_orig(s, rel_e)) continue;
+    if (adus_scos(s, rel_e)) continue;
     if (are_date(fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat))) continue;
     act_json(completare.j, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
     completare.j.gata();

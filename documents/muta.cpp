@@ -115,7 +115,7 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
       nou = linie.substr(tab + 1);
     }
     std::string cale = cale_completa(rel);
-    if (!incepe_cu(rel, "ACTE/") || !cale_relativa_buna(rel) || adus_dupa_orig(s, rel) ||
+    if (!incepe_cu(rel, "ACTE/") || !cale_relativa_buna(rel) || adus_scos(s, rel) ||
         !se_deschide(cale) || este_folder(cale)) {
       rele++;
       continue;
@@ -137,13 +137,22 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
     bool notat = !noua.empty() && veche != noua;
     // A twin elsewhere keeps a shared card; the moved document takes a copy.
     bool geaman = notat && fisa_are_geaman(s, veche, {rel, rel_nou});
+    // Copies of what was here before it (it replaced their original) stand
+    // alone from now on, saved before it moves.
+    std::vector<std::pair<size_t, std::string>> parti;
+    if (adus_dupa_orig(s, rel) && !aduse_desparte(s, rel, parti)) {
+      rele++;
+      continue;
+    }
     // A line whose step cannot be noted is not moved.
     if (notat && !jurnal_noteaza(s, geaman ? "" : veche, noua, rel_nou)) {
+      aduse_leaga_iar(s, parti);
       rele++;
       continue;
     }
     if (!redenumeste(cale, tinta)) {
       if (notat) jurnal_renunta(s);
+      aduse_leaga_iar(s, parti);
       rele++;
       continue;
     }

@@ -19,6 +19,7 @@
 #include "cabinet/jurnal.h"
 #include "cabinet/loc_cos.h"
 #include "cabinet/sters.h"
+#include "core/json.h"
 #include "core/param.h"
 #include "core/stare.h"
 #include "documents/documente.h"
@@ -156,6 +157,8 @@ Pastrez pastrez_din(std::string_view optiune) {
 
 // /api/sterge?cale=...&pastrez=...: see the file comment. Answers {ok} or a
 // refusal; the brought-out row of a copy is cleared and the register written.
+// A copy that outlives its original (which went) is answered partial, with
+// "ramasa" naming it.
 Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   std::string rel = param(c.q, "cale", CAP_CALE);
   const Pastrez pastrez = pastrez_din(param(c.q, "pastrez", CAP_OPTIUNE));
@@ -252,9 +255,21 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
     jurnal_inchide(s, salvat);
     return refuza(Motiv::STERGERE_ESUATA);
   }
-  s.aduse.omoara(*rand);
+  // The original went but its copy stayed: the copy stands alone, listed,
+  // and the answer says so. Its row no longer names the original's place.
+  const bool ramasa = !copia && copia.fel != Fel::LIPSA;
+  if (ramasa) s.aduse.desparte(*rand);
+  else s.aduse.omoara(*rand);
   if (!aduse_scrie(s)) salvat = false;
   jurnal_inchide(s, salvat);
   uita_textul(s, amp_sters, {orig, rel});
-  return json("{\"ok\":true}");
+  if (!ramasa) return json("{\"ok\":true}");
+  Buf b;
+  JsonScriitor j(b);
+  j.obiect().cheie("ok").valoare(false);
+  j.cheie("partial").valoare(true);
+  b_motiv(j, Motiv::COPIA_RAMASA);
+  j.cheie("ramasa").valoare(rel);
+  j.gata();
+  return json(std::move(b));
 }

@@ -83,7 +83,7 @@ void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
     j.cheie("den").valoare(f ? f->valori.vede(CAMP_DEN) : std::string_view());
     j.cheie("exp").valoare(f ? f->valori.vede(CAMP_EXP) : std::string_view());
     if (a.acte == 2) fisa_json(j.cheie("f"), f);
-    j.cheie("masa").valoare(adus_dupa_orig(a.s, r));
+    j.cheie("masa").valoare(adus_scos(a.s, r) != nullptr);
     // Only when true, so that the tree of a cabinet on the disk stays as it was.
     if (e.nor) j.cheie("nor").valoare(true);
     j.gata();

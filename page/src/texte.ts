@@ -64,6 +64,7 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   act_fiset_deschis: 'actul din fișet e deschis în alt program: închide-l',
   original_deschis: 'originalul e deschis în alt program',
   original_schimbat: 'originalul din fișet nu mai e actul din care s-a făcut copia',
+  copia_ramasa: 'originalul s-a șters, dar copia nu (e deschisă în alt program?): a rămas pe masă, singură',
   folder_plin: 'folderul are deja 99 de poziții',
   cale_prea_lunga: 'calea actului în fișet ar fi prea lungă: scurtează denumirea sau alege alt folder',
   nu_e_adus: 'actul nu e o copie scoasă din fișet',

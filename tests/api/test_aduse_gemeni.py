@@ -10,6 +10,8 @@ from test_documente import DocTest, GOL, fnv
 ORIG = "ACTE/01 Casa/01 - Contract.pdf"
 COPIE = "masa/aduse/01 - Contract.pdf"
 SCHIMBAT = "originalul din fiset nu mai e actul din care s-a facut copia"
+RAMASA = ("originalul s-a sters, dar copia nu (e deschisa in alt program?): "
+          "a ramas pe masa, singura")
 
 
 class Fresh(DocTest):
@@ -100,6 +102,87 @@ class BroughtOut(Fresh):
         self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="2"), {"ok": True})
         self.assertEqual(o.read(ORIG), b"alt act, pus peste original")
         self.assertEqual(self.den("C:01.01"), "Alt act")
+
+    def test_a_copy_that_outlives_the_original_it_was_dropped_with_is_named_and_listed(self):
+        # The copy's own delete fails after its original went (trash or for
+        # good): the answer says so and the copy stays listed, on its own.
+        def cabinet():
+            o = Olvi(start=False, log=True)
+            self.addCleanup(o.close)
+            o.write(ORIG, "contract vechi")
+            o.start()
+            self.o = o
+            self.assertEqual(self.save_card(ORIG, den="Contract vechi"), {"ok": True})
+            self.assertEqual(o.j("/api/adu", cai=ORIG)["aduse"], 1)
+            o.stop()
+            return o
+
+        for pastrez, trash in [("1", ["01 - Contract.pdf"]), ("0", [])]:
+            with self.subTest(pastrez=pastrez):
+                # Which delete is the copy's, from a run that fails none.
+                o = cabinet()
+                o.env["OLVI_DEFECTE"] = "sterge:1+:bine"
+                o.start()
+                self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez=pastrez), {"ok": True})
+                o.stop()
+                [n] = [int(l.split()[2]) for l in o.log().splitlines()
+                       if l.startswith("OLVI_DEFECTE: sterge ") and "aduse" in l
+                       and l.endswith("01 - Contract.pdf")]
+                o = cabinet()
+                o.env["OLVI_DEFECTE"] = "sterge:%d:alta" % n
+                o.start()
+                r = o.j("/api/sterge", cale=COPIE, pastrez=pastrez)
+                self.assertIn("OLVI_DEFECTE: sterge %d alta" % n, o.log())
+                self.assertEqual(r, {"ok": False, "partial": True, "motiv": RAMASA,
+                                     "eroare": "copia_ramasa", "ramasa": COPIE})
+                self.assertFalse(o.exists(ORIG))
+                self.assertEqual(self.trash(), trash)
+                self.assertEqual(o.read(COPIE), b"contract vechi")
+                [a] = o.j("/api/masa")["aduse"]
+                self.assertEqual((a["cale"], a["lipsa"]), (COPIE, True))
+                # Standing alone: what comes next at that path is not its original.
+                self.file_new_contract()
+                self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="0"), {"ok": True})
+                self.assertEqual(o.read(ORIG), b"contract nou, reinnoit")
+                self.assertEqual(self.den("C:01.01"), "Contract")
+                self.assertEqual(o.ls("masa/aduse"), [])
+                self.assertEqual(self.aduse_txt(), "")
+
+    def test_a_document_that_replaced_the_original_is_not_brought_out(self):
+        # The file manager puts another document at the original's path: the
+        # tree does not mark it, it can be brought out and moved, and the
+        # old copy stands alone.
+        def tree(o):
+            [d] = [d for n in o.j("/api/structura", acte="1")["arbore"] for d in n["a"]
+                   if d["cale"] == ORIG]
+            self.assertFalse(d["masa"])
+
+        def bring_out(o):
+            self.assertEqual(o.j("/api/adu", cai=ORIG),
+                             {"ok": True, "aduse": 1, "deja": 0, "gresite": 0})
+            self.assertEqual(o.read("masa/aduse/01 - Contract (2).pdf"), b"alt act")
+            # The new copy stands for the document there; the old one alone.
+            self.assertEqual(o.j("/api/adu", cai=ORIG)["deja"], 1)
+            self.assertEqual(o.read(COPIE), b"contract vechi")
+            self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="1"), {"ok": True})
+
+        def move(o):
+            r = o.j("/api/muta", cai=ORIG, sub="02")
+            self.assertEqual(r, {"ok": True, "mutate": [
+                {"din": ORIG, "la": "ACTE/02 Banca/01 - Contract.pdf"}], "rele": 0})
+            self.assertEqual(o.read("ACTE/02 Banca/01 - Contract.pdf"), b"alt act")
+            [a] = o.j("/api/masa")["aduse"]
+            self.assertEqual((a["cale"], a["lipsa"]), (COPIE, True))
+
+        for check in (tree, bring_out, move):
+            with self.subTest(check=check.__name__):
+                o = self.fresh()
+                o.mkdir("ACTE/02 Banca")
+                self.bring_out_old_contract()
+                o.write(ORIG, "alt act")
+                check(o)
+                self.assertEqual(o.read(ORIG if check is not move else
+                                        "ACTE/02 Banca/01 - Contract.pdf"), b"alt act")
 
     def test_a_copy_whose_original_is_as_it_was_still_works_through_it(self):
         o = self.fresh()

@@ -152,10 +152,11 @@ class Tree(ApiTest):
                 a = o.get("/api/structura", acte=mode)
                 self.assertEqual(a.body, compact(
                     {"ok": True, "radacina": o.full("ACTE"), "arbore": want}))
-        # Only the document without a code was fingerprinted.
+        # Only the document without a code was fingerprinted, and the
+        # brought-out original, to tell it is still the copy's.
         rows = o.read("tehnic/amprente.txt").decode().splitlines()
         self.assertEqual([r.split("\t")[0] for r in rows],
-                         ["ACTE/06 Plin/nou.pdf"])
+                         ["ACTE/05 Casa/03 - Contract.pdf", "ACTE/06 Plin/nou.pdf"])
         # Once the copy's row is gone, the original is no longer marked.
         o.write("tehnic/aduse.txt", "")
         t = o.j("/api/structura", acte="1")

@@ -396,6 +396,11 @@ class State:
             p = os.path.join(masa, "aduse", name)
             if os.path.isfile(p):
                 self.copies[name] = (orig, cc.read(p))
+        # Copies no row lists (not those in the making).
+        listed = {n for n, _ in rows}
+        self.unlisted = {n: cc.read(os.path.join(masa, "aduse", n))
+                         for n in os.listdir(os.path.join(masa, "aduse"))
+                         if n not in listed and not (n.startswith("~") and n.endswith(".nou"))}
         # The cards as they were before the start-up migration, kept by it.
         self.old_cards = cc.read(os.path.join(root, "tehnic", "date_inainte_de_v16.txt"))
         self.params = cc.read(os.path.join(root, "tehnic", "parametri.txt"))
@@ -471,6 +476,11 @@ class State:
         for name, orig in self.rows:
             if orig not in self.docs and name not in self.parted:
                 faults.append("row %s names %s, which is not there" % (name, orig))
+        # A copy may lack its row only while its original is in the archive.
+        archived = {d for r, d in self.docs.items() if r.startswith("ACTE/")}
+        for name, data in self.unlisted.items():
+            if data not in archived:
+                faults.append("copy %s is not listed and its original left" % name)
         return faults
 
 
@@ -554,6 +564,22 @@ def brought(before, after, answer, free):
     return out + differences(after, before, ("copies",))
 
 
+def dropped(before, after, answer, free):
+    """A copy dropped with its original: the original went as it would
+    have, the copy named by the answer stayed, listed on its own."""
+    name = answer["ramasa"][len("masa/aduse/"):]
+    out = []
+    if name not in after.copies or name not in after.parted:
+        out.append("copy %s is not listed on its own" % name)
+    elif after.copies[name][1] != before.copies[name][1]:
+        out.append("copy %s changed" % name)
+    want = dict(free.copies, **{name: after.copies.get(name)})
+    if after.copies != want:
+        out.append("the copies are not as the answer says: %r" % sorted(after.copies))
+    # The trash's places: as the route may leave them.
+    return out + differences(after, free, ("copies", "places"))
+
+
 def generated(before, after, answer, free):
     new = after.folders - before.folders
     out = []
@@ -632,9 +658,9 @@ ROUTES = [
     Route("delete_original", "/api/sterge", cale="ACTE/02 Banca/01 - Credit.pdf", pastrez="0"),
     Route("drop_copy", "/api/sterge", cale="masa/aduse/01 - Credit.pdf", pastrez="2"),
     Route("drop_copy_trash_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
-          pastrez="1", may=("places",)),
+          pastrez="1", partial=dropped, may=("places",)),
     Route("drop_copy_delete_original", "/api/sterge", cale="masa/aduse/01 - Credit.pdf",
-          pastrez="0"),
+          pastrez="0", partial=dropped),
     Route("bring_out", "/api/adu", partial=brought,
           cai="ACTE/01 Casa/01 - Contract.pdf\nACTE/01 Casa/2024/01 - Impozit.pdf"),
     Route("card_save", "/api/fisa/salveaza", cale="ACTE/01 Casa/01 - Contract.pdf",
