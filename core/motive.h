@@ -232,12 +232,20 @@ constexpr bool identificator_bun(std::string_view e) {
 }
 // One text names one reason both ways: a reader may go from the text to
 // its identifier (the tests do) as well as back.
+// Stops at the first byte that differs (most pairs differ in their
+// first): comparing views would measure both strings for every pair,
+// past the compilers' step limit for constant evaluation.
+constexpr bool acelasi_text(const char* a, const char* b) {
+  for (; *a && *a == *b; a++, b++) {
+  }
+  return *a == *b;
+}
 constexpr bool fara_dubluri() {
   for (size_t i = 0; i < std::size(MOTIVE); i++) {
     if (!identificator_bun(MOTIVE[i].eroare)) return false;
     for (size_t j = 0; j < i; j++)
-      if (std::string_view(MOTIVE[i].eroare) == MOTIVE[j].eroare ||
-          std::string_view(MOTIVE[i].text) == MOTIVE[j].text)
+      if (acelasi_text(MOTIVE[i].eroare, MOTIVE[j].eroare) ||
+          acelasi_text(MOTIVE[i].text, MOTIVE[j].text))
         return false;
   }
   return true;
