@@ -65,7 +65,12 @@ def exchange(port, data, timeout=60, reset_mark=None, shut=False):
     With `reset_mark`, a connection reset ends the answer with that mark
     instead of failing; with `shut`, the sending side is closed after
     `data`."""
-    s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+    return exchange_on(socket.create_connection(("127.0.0.1", port), timeout=timeout),
+                       data, reset_mark, shut)
+
+
+def exchange_on(s, data, reset_mark=None, shut=False):
+    """exchange() on the connected socket `s`, which it closes."""
     try:
         if data:
             s.sendall(data)

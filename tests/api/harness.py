@@ -20,8 +20,8 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from proces import (BIN, WINE, Proces, free_port, new_key,  # noqa: E402,F401
-                    win_path, with_cookie)
+from proces import (BIN, WINE, Proces, exchange_on, free_port,  # noqa: E402,F401
+                    new_key, win_path, with_cookie)
 
 SEP = "\\" if WINE else "/"
 
@@ -167,20 +167,8 @@ class Olvi(Proces):
         goes in after the request line; `cookie` None sends none, any other
         text is sent as the Cookie header instead."""
         # Through connect(), which a test may wrap to see the connection made.
-        s = self.connect(timeout)
-        try:
-            data = with_cookie(data, self.cookie if cookie == "" else cookie)
-            if data:
-                s.sendall(data)
-            chunks = []
-            while True:
-                b = s.recv(1 << 20)
-                if not b:
-                    break
-                chunks.append(b)
-            return b"".join(chunks)
-        finally:
-            s.close()
+        data = with_cookie(data, self.cookie if cookie == "" else cookie)
+        return exchange_on(self.connect(timeout), data)
 
     def request(self, method, path, params=None, body=None, headers=None, timeout=60,
                 cookie=""):
