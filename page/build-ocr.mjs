@@ -25,31 +25,22 @@ try {
 await rm(out, { recursive: true, force: true });
 await mkdir(path.join(out, 'licente'), { recursive: true });
 
-await build({
-  entryPoints: [path.join(here, 'src', 'ocr', 'motor.ts')],
-  outfile: path.join(out, 'motor.mjs'),
-  bundle: true,
-  minify: true,
-  format: 'esm',
-  platform: 'browser',
-  target: ['chrome120', 'edge120'],
-  legalComments: 'none',
-  logLevel: 'warning',
-});
-
-// The decoders of HEIC/HEIF and TIFF, for the page and the engine alike;
-// libheif stays in files of its own (LGPL: replaceable as it is).
-await build({
-  entryPoints: [path.join(here, 'src', 'ocr', 'imagini.ts')],
-  outfile: path.join(out, 'imagini.mjs'),
-  bundle: true,
-  minify: true,
-  format: 'esm',
-  platform: 'browser',
-  target: ['chrome120', 'edge120'],
-  legalComments: 'none',
-  logLevel: 'warning',
-});
+// The engine, and the decoders of HEIC/HEIF and TIFF for the page and the
+// engine alike; libheif stays in files of its own (LGPL: replaceable as
+// it is).
+for (const nume of ['motor', 'imagini']) {
+  await build({
+    entryPoints: [path.join(here, 'src', 'ocr', `${nume}.ts`)],
+    outfile: path.join(out, `${nume}.mjs`),
+    bundle: true,
+    minify: true,
+    format: 'esm',
+    platform: 'browser',
+    target: ['chrome120', 'edge120'],
+    legalComments: 'none',
+    logLevel: 'warning',
+  });
+}
 
 const copii = [
   [mod('pdfjs-dist', 'build', 'pdf.worker.min.mjs'), 'pdf.worker.min.mjs'],

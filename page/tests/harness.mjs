@@ -10,6 +10,7 @@
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +18,7 @@ import { chromium } from 'playwright-core';
 import { newKey, startOlvi } from '../../tools/proces.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(import.meta.url);
 const WINE = process.env.OLVI_WINE || '';
 export const PAGE = path.join(HERE, '..', 'dist', 'olvi.html');
 // The text-reading engine's folder that the page build makes.
@@ -265,4 +267,16 @@ export async function unfold(page, cod) {
   const row = folderRow(page, cod);
   if ((await row.getAttribute('aria-expanded')) !== 'true') await row.locator('.sageata').click();
   await page.locator(`[data-t=folder][data-cod="${cod}"][aria-expanded=true]`).waitFor();
+}
+
+// A PDF whose words are in its text layer, with Romanian letters.
+export async function textPdf(lines) {
+  const { PDFDocument } = await import('@cantoo/pdf-lib');
+  const fontkit = (await import('@cantoo/fontkit')).default;
+  const doc = await PDFDocument.create();
+  doc.registerFontkit(fontkit);
+  const font = await doc.embedFont(fs.readFileSync(require.resolve('dejavu-fonts-ttf/ttf/DejaVuSans.ttf')));
+  const p = doc.addPage([595, 842]);
+  lines.forEach((l, i) => p.drawText(l, { x: 60, y: 760 - i * 24, size: 14, font }));
+  return Buffer.from(await doc.save());
 }

@@ -11,24 +11,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
-import { startServer, openBrowser, openPage, waitFor, shot, tmpdir } from './harness.mjs';
+import { startServer, openBrowser, openPage, waitFor, shot, tmpdir, textPdf } from './harness.mjs';
 
-const require = createRequire(import.meta.url);
 const PAROLA = 'Banca-7391';
 const DEMO = path.join(path.dirname(new URL(import.meta.url).pathname), '..', '..', 'scripts', 'cabinet_demo.py');
 let srv, gol;
-
-async function textPdf(lines) {
-  const { PDFDocument } = await import('@cantoo/pdf-lib');
-  const fontkit = (await import('@cantoo/fontkit')).default;
-  const doc = await PDFDocument.create();
-  doc.registerFontkit(fontkit);
-  const font = await doc.embedFont(fs.readFileSync(require.resolve('dejavu-fonts-ttf/ttf/DejaVuSans.ttf')));
-  const p = doc.addPage([595, 842]);
-  lines.forEach((l, i) => p.drawText(l, { x: 60, y: 760 - i * 24, size: 14, font }));
-  return Buffer.from(await doc.save());
-}
 
 function everyFile(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => {

@@ -13,10 +13,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import { startServer, openBrowser, shot } from './harness.mjs';
+import { startServer, openBrowser, shot, textPdf } from './harness.mjs';
 
-const require = createRequire(import.meta.url);
 let ctx, page, srv;
 const docs = {};
 
@@ -55,18 +53,6 @@ async function imagePdf(jpeg) {
   const img = await doc.embedJpg(jpeg);
   const p = doc.addPage([595, 842]);
   p.drawImage(img, { x: 20, y: 500, width: 555, height: (555 * img.height) / img.width });
-  return Buffer.from(await doc.save());
-}
-
-// A PDF whose words are in its text layer, with Romanian letters.
-async function textPdf(lines) {
-  const { PDFDocument } = await import('@cantoo/pdf-lib');
-  const fontkit = (await import('@cantoo/fontkit')).default;
-  const doc = await PDFDocument.create();
-  doc.registerFontkit(fontkit);
-  const font = await doc.embedFont(fs.readFileSync(require.resolve('dejavu-fonts-ttf/ttf/DejaVuSans.ttf')));
-  const p = doc.addPage([595, 842]);
-  lines.forEach((l, i) => p.drawText(l, { x: 60, y: 760 - i * 24, size: 14, font }));
   return Buffer.from(await doc.save());
 }
 

@@ -12,7 +12,7 @@ import unittest
 
 from harness import Olvi, Refusals
 import program
-from test_transfer import wine_backup_disk
+from test_transfer import backup_disk
 
 CAMPURI = len(program.fields())
 NOR_ACTE = "ACTE/01 Casa/01 - nor.pdf"
@@ -40,12 +40,7 @@ class Cabinet(Refusals, unittest.TestCase):
             o.write(rel, "%PDF-1.4 " + rel)
         o.write("tehnic/date.txt", card("C:01.01", "Contract in nor"))
         if disk:
-            if o.wine:
-                self.disk, self.lit = wine_backup_disk(self), "C"
-            else:
-                self.disk, self.lit = os.path.join(o.tmp, "disc-E"), "E"
-                os.makedirs(self.disk)
-                o.env["OLVI_DISCURI"] = "E|USB|STICK|" + self.disk
+            self.disk, self.lit = backup_disk(self, o, "disc-E", make=True)
         o.start()
         return o
 

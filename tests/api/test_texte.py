@@ -10,7 +10,7 @@ import unittest
 from harness import BIN, SEP, WINE, ApiTest, Olvi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
-from test_transfer import wine_backup_disk  # noqa: E402
+from test_transfer import backup_disk  # noqa: E402
 
 HEAD = ("HTTP/1.1 {status}\r\nContent-Type: {ctype}\r\nContent-Length: {n}\r\n"
         "Cache-Control: no-store\r\nConnection: close\r\n\r\n")
@@ -272,12 +272,7 @@ class Texte(ApiTest):
     def test_a_backup_holds_the_texts(self):
         o = Olvi(start=False)
         self.addCleanup(o.close)
-        if o.wine:
-            disk, lit = wine_backup_disk(self), "C"
-        else:
-            disk, lit = os.path.join(o.tmp, "stick"), "E"
-            os.makedirs(disk)
-            o.env["OLVI_DISCURI"] = "E|USB|STICK|" + disk
+        disk, lit = backup_disk(self, o, make=True)
         o.write("masa/Scan.jpg", b"scan")
         o.start()
         self.o = o

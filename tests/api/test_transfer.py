@@ -103,6 +103,19 @@ def wine_backup_disk(test):
     return c
 
 
+def backup_disk(test, o, name="stick", label="USB|STICK", make=False):
+    """The disk a test backs up onto, and its letter: wine's C: under wine,
+    else a folder `name` of the test's own that the program lists as the
+    removable disk E: (`label`: its kind and name), made with `make`."""
+    if o.wine:
+        return wine_backup_disk(test), "C"
+    disk = os.path.join(o.tmp, name)
+    if make:
+        os.makedirs(disk)
+    o.env["OLVI_DISCURI"] = "E|" + label + "|" + disk
+    return disk, "E"
+
+
 def mount_tmpfs(test, folder, size="1m"):
     os.makedirs(folder, exist_ok=True)
     r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder],
@@ -308,11 +321,7 @@ class Discuri(unittest.TestCase):
                  "masa/~b.pdf.nou": b"x", "tehnic/date.nou": b""}
         o = Olvi(start=False)
         self.addCleanup(o.close)
-        if o.wine:
-            disk, lit = wine_backup_disk(self), "C"
-        else:
-            disk, lit = os.path.join(o.tmp, "stick"), "E"
-            o.env["OLVI_DISCURI"] = "E|USB|STICK|" + disk
+        disk, lit = backup_disk(self, o)
         root = os.path.join(disk, "OLVI_salvare")
         cut = os.path.join(root, "2026-01-01 10.00 (neterminata)")
         old = os.path.join(root, "2026-01-01 09.00")
@@ -384,11 +393,7 @@ class Discuri(unittest.TestCase):
         o = Olvi(start=False)
         self.addCleanup(o.close)
         # The backup root exists, but no file or folder more fits in it.
-        if o.wine:
-            disk, lit = wine_backup_disk(self), "C"
-        else:
-            disk, lit = os.path.join(o.tmp, "plin"), "E"
-            o.env["OLVI_DISCURI"] = "E|disc|x|" + disk
+        disk, lit = backup_disk(self, o, "plin", "disc|x")
         mount_tmpfs(self, os.path.join(disk, "OLVI_salvare"), "1m,nr_inodes=1")
         o.start()
         self.assertRefused(o.j("/api/salvare", disc=lit), "nu pot scrie pe discul ales")
@@ -668,11 +673,7 @@ class DiscPlin(unittest.TestCase):
     def test_backup_onto_a_full_disk_is_partial(self):
         o = Olvi(start=False)
         self.addCleanup(o.close)
-        if o.wine:
-            disk, lit = wine_backup_disk(self), "C"
-        else:
-            disk, lit = os.path.join(o.tmp, "stick"), "E"
-            o.env["OLVI_DISCURI"] = "E|USB|STICK|" + disk
+        disk, lit = backup_disk(self, o)
         mount_tmpfs(self, os.path.join(disk, "OLVI_salvare"), "1m")
         o.write("ACTE/01 - a.pdf", b"a" * 600000)
         o.write("ACTE/02 - b.pdf", b"b" * 600000)
