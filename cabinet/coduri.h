@@ -49,9 +49,8 @@ std::string cod_copil(const std::string& cod, const Intrare& e);
 std::string cod_din_cale(const std::string& rel, bool folder);
 // True and the full path of the archive folder carrying the code; false when a
 // step matches no folder, or the code holds anything but digits and dots.
-bool cale_din_cod(const std::string& cod, std::string& out);
-// The same for a request: the cards follow what it numbers on the way
-// (citeste_numerotat with the session).
+// The cards and rows follow what it numbers on the way (citeste_numerotat
+// with the request's session).
 bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
 // True and the card key of the document at `rel`; false for folders (`e_folder`
 // set), documents that cannot be found or read, and a brought-out copy

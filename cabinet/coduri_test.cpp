@@ -154,12 +154,12 @@ TEST_F(CaleDinCod, ResolvesFoldersOnly) {
   };
   for (const auto& [cod, rel] : bune) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 1) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 1) << cod;
     EXPECT_EQ(out, cale(rel)) << cod;
   }
   for (const char* cod : {"05.03", "06", "05.2024", "x", "05.2023.01"}) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 0) << cod;
   }
 }
 
@@ -173,13 +173,13 @@ TEST_F(CaleDinCod, StepsMadeOfDigitsOnly) {
   for (const char* cod :
        {"-1", "05.-1", "x", "5x", "+5", " 5", "05. 2023", "-0", "05.2023a", "٥"}) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 0) << cod;
   }
   EXPECT_TRUE(exista("ACTE/05 Casa/Nenumerotat"));
   for (const auto& [cod, rel] : {std::pair{"0", "ACTE/00 Zero"}, std::pair{"000", "ACTE/00 Zero"},
                                  std::pair{"05.0099", "ACTE/05 Casa/99 Plin"}}) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 1) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 1) << cod;
     EXPECT_EQ(out, cale(rel)) << cod;
   }
 }
@@ -187,7 +187,7 @@ TEST_F(CaleDinCod, StepsMadeOfDigitsOnly) {
 TEST_F(CaleDinCod, NumbersFoldersOnTheWay) {
   folder("ACTE/Nou");
   std::string out;
-  EXPECT_EQ(cale_din_cod("08", out), 1);
+  EXPECT_EQ(cale_din_cod(s, "08", out), 1);
   EXPECT_EQ(out, cale("ACTE/08 Nou"));
   EXPECT_TRUE(exista("ACTE/08 Nou"));
 }
