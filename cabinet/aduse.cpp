@@ -119,6 +119,7 @@ static void citeste_amprente(Sesiune& s) {
 bool aduse_citeste(Sesiune& s) {
   RegistruAduse& ad = s.aduse;
   ad.goleste();
+  s.aduse_incarcate = true;
   Registru r = deschide_registru(fisier_aduse());
   s.aduse_citite = r.citit;
   Fisier f = std::move(r.f);
@@ -181,4 +182,17 @@ void aduse_leaga_iar(Sesiune& s, const std::vector<std::pair<size_t, std::string
   if (parti.empty()) return;
   for (const auto& [i, amp] : parti) s.aduse.pune_amp(s.aduse[i], amp);
   aduse_scrie(s);
+}
+
+bool aduse_urmeaza_locul(Sesiune& s, const std::string& vechi, const std::string& nou, bool muta) {
+  bool gasit = false;
+  for (const Adus& a : s.aduse) {
+    const std::string& o = a.orig();
+    if (a.nume().empty() || o.compare(0, vechi.size(), vechi) != 0 ||
+        (o.size() > vechi.size() && o[vechi.size()] != '/'))
+      continue;
+    if (muta) s.aduse.muta_orig(a, taie(nou + o.substr(vechi.size()), MAX_ORIG));
+    gasit = true;
+  }
+  return gasit;
 }

@@ -99,6 +99,11 @@ bool aduse_scrie(Sesiune& s);
 // is parted then.
 bool aduse_desparte(Sesiune& s, const std::string& orig,
                     std::vector<std::pair<size_t, std::string>>& parti);
+// The place `vechi` (a relative path: a document, or a folder with what
+// lies below it) now lies at `nou`: the live rows whose originals are at or
+// below it follow (`muta` false: only tells whether any would). Expects the
+// register loaded; does not save.
+bool aduse_urmeaza_locul(Sesiune& s, const std::string& vechi, const std::string& nou, bool muta);
 // The original stayed after all: the rows are tied to it again and the
 // register saved (a failed save leaves the copies standing alone).
 void aduse_leaga_iar(Sesiune& s, const std::vector<std::pair<size_t, std::string>>& parti);

@@ -130,9 +130,7 @@ std::string cod_din_cale(const std::string& rel, bool folder) {
 // numbered listing whose position equals the step. 1 and the full path in
 // `out`; false when a step matches no folder or is not made of digits (then
 // before any folder is listed). Renumbers every folder it lists.
-namespace {
-
-bool cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
+bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
   out = ACTE;
   std::string c = taie(cod, MAX_COD);
   if (!cod_din_cifre(c)) return false;
@@ -145,7 +143,7 @@ bool cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
     inceput = punct + 1;
     if (bucata.empty()) continue;
     int dorit = ca_atoi(bucata);
-    if ((s ? citeste_numerotat(*s, out, lista) : citeste_numerotat(out, lista)) == 0) return false;
+    if (citeste_numerotat(s, out, lista) == 0) return false;
     const Intrare* gasit = nullptr;
     for (const Intrare& e : lista)
       if (e.e_folder && numar_intrare(e) == dorit) {
@@ -156,16 +154,6 @@ bool cale_din_cod_cu(Sesiune* s, const std::string& cod, std::string& out) {
     out = uneste(out, gasit->nume);
   }
   return true;
-}
-
-}  // namespace
-
-bool cale_din_cod(const std::string& cod, std::string& out) {
-  return cale_din_cod_cu(nullptr, cod, out);
-}
-
-bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out) {
-  return cale_din_cod_cu(&s, cod, out);
 }
 
 // Key of the document at `rel`: a live brought-out copy whose original
@@ -310,33 +298,64 @@ bool recheieri_folder(Sesiune& s, const std::string& cale, const std::string& di
 }  // namespace
 
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit, bool* neredenumit) {
+                         bool* citit, bool* neredenumit, Urmeaza ce) {
+  const bool cu_fise = ce == Urmeaza::FISE_SI_ADUSE;
+  const size_t inainte = s.jurnal.note.size();
   std::vector<std::pair<std::string, std::string>> facute;
-  bool notat = false;
+  bool randuri = false, amprente_puse = false;
   auto redenumeste_intrare = [&](const std::string& din, const std::string& in, bool e_folder) {
-    if (!s.fise_incarcate) date_citeste(s);
-    // Cards that could not be read cannot be followed.
-    if (!s.fise_citite) return false;
+    if (cu_fise && !s.fise_incarcate) date_citeste(s);
+    if (!s.aduse_incarcate) aduse_citeste(s);
+    // Cards or rows that could not be read cannot be followed.
+    if ((cu_fise && !s.fise_citite) || !s.aduse_citite) return false;
     std::string rel_din = rel_sub_acte(din), rel_in = rel_sub_acte(in);
     std::vector<std::pair<std::string, std::string>> chei;
-    bool stiut = e_folder ? recheieri_folder(s, din, rel_din, rel_in, 0, chei)
-                          : recheiere_act(s, rel_din, rel_in, chei);
-    if (!stiut) return false;
-    if (!chei.empty()) {
-      if (!jurnal_noteaza(s, chei, rel_in)) return false;
-      notat = true;
+    if (cu_fise) {
+      bool stiut = e_folder ? recheieri_folder(s, din, rel_din, rel_in, 0, chei)
+                            : recheiere_act(s, rel_din, rel_in, chei);
+      if (!stiut) return false;
+    }
+    // A brought-out copy of the document (or of one below the folder)
+    // keeps standing for it under its new name.
+    bool cu_randuri = aduse_urmeaza_locul(s, rel_din, rel_in, false);
+    size_t notate = s.jurnal.note.size();
+    if ((cu_randuri && !jurnal_noteaza_aduse(s, rel_din, rel_in)) ||
+        !jurnal_noteaza(s, chei, rel_in)) {
+      jurnal_renunta(s, s.jurnal.note.size() - notate);
+      return false;
     }
     if (!redenumeste(din, in)) {
-      if (!chei.empty()) jurnal_renunta(s, chei.size());
+      jurnal_renunta(s, s.jurnal.note.size() - notate);
       return false;
+    }
+    if (cu_randuri) {
+      aduse_urmeaza_locul(s, rel_din, rel_in, true);
+      randuri = true;
+    }
+    // Its content is found at its new name before any listing asks (a
+    // twin's search goes by the register), when the register knew it; the
+    // file is not read for it.
+    if (e_folder) {
+      amprente_scrie(s);  // what was found so far, before the register is read again
+      amprente_urmeaza_folderul(s, rel_din, rel_in);
+    } else if (int64_t marime = 0, modificat = 0; p_info(in, &marime, &modificat)) {
+      std::string v;
+      if (amprenta_stiuta(s, rel_din, marime, modificat, v)) {
+        amprenta_pune(s, rel_in, marime, modificat, v);
+        amprente_puse = true;
+      }
     }
     facute.insert(facute.end(), chei.begin(), chei.end());
     return true;
   };
   size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare);
-  if (!notat) return n;
+  if (amprente_puse) amprente_scrie(s);
+  if (s.jurnal.note.size() == inainte) return n;
   for (const auto& [veche, noua] : facute) fisa_muta(s, veche, noua);
-  // A failed save keeps the journal: the next request re-keys the cards.
-  jurnal_inchide(s, facute.empty() || date_scrie(s));
+  // A failed save keeps the journal: the next request re-keys the cards and
+  // moves the rows.
+  bool salvat = facute.empty() || date_scrie(s);
+  if (randuri && !aduse_scrie(s)) salvat = false;
+  jurnal_inchide_de_la(s, inainte, salvat);
   return n;
 }

@@ -49,23 +49,31 @@ std::string cod_copil(const std::string& cod, const Intrare& e);
 std::string cod_din_cale(const std::string& rel, bool folder);
 // True and the full path of the archive folder carrying the code; false when a
 // step matches no folder, or the code holds anything but digits and dots.
-bool cale_din_cod(const std::string& cod, std::string& out);
-// The same for a request: the cards follow what it numbers on the way
-// (citeste_numerotat with the session).
+// The cards and rows follow what it numbers on the way (citeste_numerotat
+// with the request's session).
 bool cale_din_cod(Sesiune& s, const std::string& cod, std::string& out);
 // True and the card key of the document at `rel`; false for folders (`e_folder`
 // set), documents that cannot be found or read, and a brought-out copy
 // whose original is SCHIMBAT or BLOCAT (original_adus). Loads and may save the
 // fingerprint register; expects the brought-out register loaded.
 bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* e_folder);
+// What follows an entry that a request's listing numbers: its cards and
+// the brought-out rows of its copies, or the rows alone (the start-up
+// migration, which gives the cards their codes by its own rule).
+enum class Urmeaza { FISE_SI_ADUSE, ADUSE };
 // citeste_numerotat for a request: the cards follow what the numbering
 // renames (a document dropped into the folder with its card under its
 // fingerprint, or the numbered documents below a folder dropped there),
-// each re-key noted in the journal before the rename and applied after
-// it, as filing does. Loads the cards when the session has none yet; while
-// they cannot be read, an entry whose card cannot be told stays unnumbered.
+// and so do the brought-out rows whose originals it renames (an original
+// left unnumbered in a full folder, numbered once a position is free),
+// each re-key and each row's new place noted in the journal before the
+// rename and applied after it, as filing does. Loads the cards and the
+// rows when the session has none yet; while they cannot be read, nothing
+// is numbered. Saves what it changed; what the request noted in the
+// journal before stays noted.
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit = nullptr, bool* neredenumit = nullptr);
+                         bool* citit = nullptr, bool* neredenumit = nullptr,
+                         Urmeaza ce = Urmeaza::FISE_SI_ADUSE);
 // What lies at a brought-out copy's original: the document the copy was
 // made from (ACOLO); nothing, or it left its place through the program
 // (LIPSA: the copy stands alone); another document (SCHIMBAT: its content

@@ -1,6 +1,8 @@
 #include "cabinet/coduri.h"
 
 #include "cabinet/amprente.h"
+#include "cabinet/jurnal.h"
+#include "cabinet/sesiune.h"
 #include "tests/support/test_cabinet.h"
 
 namespace {
@@ -152,12 +154,12 @@ TEST_F(CaleDinCod, ResolvesFoldersOnly) {
   };
   for (const auto& [cod, rel] : bune) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 1) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 1) << cod;
     EXPECT_EQ(out, cale(rel)) << cod;
   }
   for (const char* cod : {"05.03", "06", "05.2024", "x", "05.2023.01"}) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 0) << cod;
   }
 }
 
@@ -171,13 +173,13 @@ TEST_F(CaleDinCod, StepsMadeOfDigitsOnly) {
   for (const char* cod :
        {"-1", "05.-1", "x", "5x", "+5", " 5", "05. 2023", "-0", "05.2023a", "٥"}) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 0) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 0) << cod;
   }
   EXPECT_TRUE(exista("ACTE/05 Casa/Nenumerotat"));
   for (const auto& [cod, rel] : {std::pair{"0", "ACTE/00 Zero"}, std::pair{"000", "ACTE/00 Zero"},
                                  std::pair{"05.0099", "ACTE/05 Casa/99 Plin"}}) {
     std::string out;
-    EXPECT_EQ(cale_din_cod(cod, out), 1) << cod;
+    EXPECT_EQ(cale_din_cod(s, cod, out), 1) << cod;
     EXPECT_EQ(out, cale(rel)) << cod;
   }
 }
@@ -185,7 +187,7 @@ TEST_F(CaleDinCod, StepsMadeOfDigitsOnly) {
 TEST_F(CaleDinCod, NumbersFoldersOnTheWay) {
   folder("ACTE/Nou");
   std::string out;
-  EXPECT_EQ(cale_din_cod("08", out), 1);
+  EXPECT_EQ(cale_din_cod(s, "08", out), 1);
   EXPECT_EQ(out, cale("ACTE/08 Nou"));
   EXPECT_TRUE(exista("ACTE/08 Nou"));
 }
@@ -290,6 +292,53 @@ TEST_F(Chei, BroughtOutLookups) {
             SEP == '\\' ? adus_dupa_rel(s, "masa/aduse/x.pdf") : nullptr);
   EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/03 - x.pdf"), &s.aduse[1]);
   EXPECT_EQ(adus_dupa_orig(s, "ACTE/05 Casa/Scan.pdf"), nullptr);
+}
+
+class Numerotare : public Cabinet {};
+
+// A listing that numbers a brought-out original, or a folder dropped with
+// one below it, takes the copies' rows along through the journal: rows
+// whose save fails are moved by the next request's replay, and with a
+// journal that cannot be written nothing is numbered.
+TEST_F(Numerotare, TheRowsOfWhatAListingNumbersFollowIt) {
+  struct Caz {
+    const char* nume;
+    const char* blocat;  // a folder in the way of this technical file's save
+    bool numerotat;
+    bool jurnal;  // left for the next request
+  };
+  const Caz cazuri[] = {
+      {"saved", nullptr, true, false},
+      {"rows not saved", "tehnic/aduse.nou", true, true},
+      {"journal not written", "tehnic/jurnal.nou", false, false},
+  };
+  const std::string inainte =
+      "Scan.pdf\tACTE/05 Casa/Scan.pdf\n01 - a.pdf\tACTE/05 Casa/Dosar/01 - a.pdf\n"
+      "b.pdf\tACTE/05 Casabis/01 - b.pdf\n";
+  const std::string dupa =
+      "Scan.pdf\tACTE/05 Casa/02 - Scan.pdf\n01 - a.pdf\tACTE/05 Casa/01 Dosar/01 - a.pdf\n"
+      "b.pdf\tACTE/05 Casabis/01 - b.pdf\n";
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.nume);
+    std::filesystem::remove_all(test_cabinet::P(ACTE));
+    scrie("ACTE/05 Casa/Scan.pdf", "scan");
+    scrie("ACTE/05 Casa/Dosar/01 - a.pdf", "a");
+    scrie("ACTE/05 Casabis/01 - b.pdf", "b");
+    scrie_tehnic("aduse.txt", inainte);
+    if (c.blocat) folder(c.blocat);
+    Sesiune s;
+    std::vector<Intrare> v;
+    citeste_numerotat(s, cale("ACTE/05 Casa"), v);
+    EXPECT_EQ(exista("ACTE/05 Casa/02 - Scan.pdf"), c.numerotat);
+    EXPECT_EQ(exista("ACTE/05 Casa/01 Dosar/01 - a.pdf"), c.numerotat);
+    EXPECT_EQ(tehnic("aduse.txt"), c.numerotat && !c.jurnal ? dupa : inainte);
+    EXPECT_EQ(exista("tehnic/jurnal.txt"), c.jurnal);
+    if (!c.blocat) continue;
+    std::filesystem::remove(test_cabinet::P(cale(c.blocat)));
+    jurnal_completeaza(s);
+    EXPECT_EQ(tehnic("aduse.txt"), c.numerotat ? dupa : inainte);
+    EXPECT_FALSE(exista("tehnic/jurnal.txt"));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // (coloane), used both ways by the line codec.
 #include "cabinet/jurnal.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <optional>
@@ -133,14 +134,7 @@ bool aplica(Sesiune& s) {
       Prezenta a = acolo(e->loc);
       if (a == Prezenta::NEDESCHIS) nestiut = true;
       if (a != Prezenta::ESTE) continue;
-      for (const Adus& r : s.aduse) {
-        const std::string& o = r.orig();
-        if (r.nume().empty() || o.compare(0, e->vechi.size(), e->vechi) != 0 ||
-            (o.size() > e->vechi.size() && o[e->vechi.size()] != '/'))
-          continue;
-        s.aduse.muta_orig(r, e->nou + o.substr(e->vechi.size()));
-        aduse_schimbate = true;
-      }
+      if (aduse_urmeaza_locul(s, e->vechi, e->nou, true)) aduse_schimbate = true;
       continue;
     }
     PasMutare& e = std::get<PasMutare>(nota);
@@ -287,6 +281,19 @@ void jurnal_renunta(Sesiune& s, size_t cate) {
     schimbat = true;
   }
   if (schimbat) scrie(s);
+}
+
+void jurnal_inchide_de_la(Sesiune& s, size_t inainte, bool salvat) {
+  JurnalDeschis& j = s.jurnal;
+  if (!salvat) {
+    jurnal_inchide(s, false);
+    return;
+  }
+  // What the handler noted before stays until it closes it itself.
+  inainte = std::max(inainte, j.ramase);
+  if (j.note.size() <= inainte) return;
+  j.note.resize(inainte);
+  scrie(s);
 }
 
 void jurnal_inchide(Sesiune& s, bool salvat) {

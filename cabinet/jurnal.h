@@ -67,6 +67,12 @@ void jurnal_renunta(Sesiune& s, size_t cate = 1);
 // The request is done: with `salvat` (its cards were saved, or had nothing
 // to save) its entries go; without, they are kept for the replay.
 void jurnal_inchide(Sesiune& s, bool salvat = true);
+// The same for the entries noted from the `inainte`-th on (a step inside a
+// request, such as a listing that numbers what it finds): saved, only
+// they go, and what the request noted before them waits for its own close;
+// not saved, every entry is kept for the replay, as jurnal_inchide keeps
+// them.
+void jurnal_inchide_de_la(Sesiune& s, size_t inainte, bool salvat);
 // One entry's line as the journal holds it, without its newline: its four
 // columns between tabs, then a tab and its kind's name unless it is a
 // re-key (PasMutare).

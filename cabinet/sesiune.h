@@ -42,6 +42,8 @@ struct Sesiune {
   bool amprente_schimbate = false;
   RegistruAduse aduse;
   bool aduse_citite = true;
+  // aduse_citeste ran for this session: its rows are in `aduse`.
+  bool aduse_incarcate = false;
   RegistruTexte texte;
   JurnalDeschis jurnal;
   std::time_t (*ceas)() = ceas_sistem;

@@ -74,12 +74,12 @@ Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c) {
   std::string folder = cale_completa(rel.substr(0, bara));
   // Renamed since, a folder keeps its code.
   std::string cod_loc = cod_folder_loc(rel);
-  if (!este_folder(folder) && (cod_loc.empty() || !cale_din_cod(cod_loc, folder)))
+  if (!este_folder(folder) && (cod_loc.empty() || !cale_din_cod(s, cod_loc, folder)))
     return refuza(Motiv::LOC_LIPSA);
 
   std::vector<Intrare> lista;
   bool listat = false;
-  citeste_numerotat(folder, lista, &listat);
+  citeste_numerotat(s, folder, lista, &listat);
   // Unread, the folder would look empty and a taken position free.
   if (!listat) return refuza(Motiv::MUTARE_ESUATA);
   Intrare vechi;

@@ -22,7 +22,8 @@ namespace {
 
 // Destination of one line, or "" when the line is refused. `sari` is set
 // when the document already lies in the target folder.
-std::string destinatie_in_folder(const std::string& rel, const std::string& folder, bool& sari) {
+std::string destinatie_in_folder(Sesiune& s, const std::string& rel, const std::string& folder,
+                                 bool& sari) {
   // The folders are compared, not their codes: every unnumbered folder has
   // the code "", as ACTE itself has.
   size_t bara = rel.rfind('/');
@@ -32,7 +33,7 @@ std::string destinatie_in_folder(const std::string& rel, const std::string& fold
   }
   std::vector<Intrare> lista;
   bool citit = false;
-  citeste_numerotat(folder, lista, &citit);
+  citeste_numerotat(s, folder, lista, &citit);
   // Unread, the folder would look empty and a position be taken twice.
   if (!citit) return "";
   int m = numar_maxim(lista);
@@ -122,7 +123,7 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
     }
     bool sari = false;
     std::string tinta =
-        inapoi ? destinatie_inapoi(nou) : destinatie_in_folder(rel, folder, sari);
+        inapoi ? destinatie_inapoi(nou) : destinatie_in_folder(s, rel, folder, sari);
     if (sari) continue;
     if (tinta.empty()) {
       rele++;

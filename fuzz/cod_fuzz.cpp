@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cabinet/coduri.h"
+#include "cabinet/sesiune.h"
 #include "fuzz/comun.h"
 
 namespace {
@@ -50,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VERIFICA(cod_din_cale(in, folder) == cod);
   }
 
-  // The input read as a code.
+  // The input read as a code, by a request of its own.
+  Sesiune s;
   std::string cale;
-  int gasit = cale_din_cod(in, cale);
+  int gasit = cale_din_cod(s, in, cale);
   VERIFICA(gasit == 0 || gasit == 1);
   if (gasit) {
     VERIFICA(cale.rfind(ACTE, 0) == 0);
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string propriu = rel == "ACTE" ? "" : cod_din_cale(rel, true);
     std::string inapoi;
     VERIFICA(rel == "ACTE" || !propriu.empty());
-    VERIFICA(cale_din_cod(propriu, inapoi) && inapoi == cale);
+    VERIFICA(cale_din_cod(s, propriu, inapoi) && inapoi == cale);
   }
   return 0;
 }

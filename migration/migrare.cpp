@@ -47,7 +47,10 @@ void mig_folder(Migrare& m, const std::string& cale, const std::string& rel,
   Sesiune& s = m.s;
   std::vector<Intrare> lista;
   bool citit = true, neredenumit = false;
-  citeste_numerotat(cale, lista, &citit, &neredenumit);
+  // The cards get their codes by the migration's own rule below (each
+  // numbered document its copy of the content's card); the brought-out
+  // rows of what the listing numbers follow it.
+  citeste_numerotat(s, cale, lista, &citit, &neredenumit, Urmeaza::ADUSE);
   // An entry left unnumbered by a failed rename is numbered later, its
   // card then looked for under its code.
   if (!citit || neredenumit) m.intreg = false;

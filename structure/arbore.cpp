@@ -150,7 +150,7 @@ struct FolderGasit {
   int adancime = -1;
 };
 
-bool gaseste_folder(const std::string& cerut, FolderGasit& g) {
+bool gaseste_folder(Sesiune& s, const std::string& cerut, FolderGasit& g) {
   if (cerut == "ACTE") return true;
   if (cerut.rfind("ACTE/", 0) != 0) return false;
   std::vector<Intrare> lista;
@@ -162,7 +162,7 @@ bool gaseste_folder(const std::string& cerut, FolderGasit& g) {
     inceput = bara + 1;
     // Below the deepest level the tree lists no folder.
     if (nume.empty() || g.adancime + 1 > MAX_ADANCIME_ARBORE) return false;
-    citeste_numerotat(g.cale, lista);
+    citeste_numerotat(s, g.cale, lista);
     const Intrare* gasit = nullptr;
     for (const Intrare& e : lista)
       if (e.e_folder && e.nume == nume && numar_intrare(e) >= 0) {
@@ -180,9 +180,9 @@ bool gaseste_folder(const std::string& cerut, FolderGasit& g) {
 
 // The listing the tree takes a folder's children from: numbered above the
 // deepest level, plain at it.
-void lista_folder(const std::string& cale, int adancime, std::vector<Intrare>& lista) {
+void lista_folder(Sesiune& s, const std::string& cale, int adancime, std::vector<Intrare>& lista) {
   if (adancime < MAX_ADANCIME_ARBORE) {
-    citeste_numerotat(cale, lista);
+    citeste_numerotat(s, cale, lista);
   } else {
     lista_intrari(cale, lista, CAP_LISTA);
     sorteaza(lista);
@@ -195,9 +195,9 @@ void lista_folder(const std::string& cale, int adancime, std::vector<Intrare>& l
 // ("foldere") and documents ("acte") it holds in the tree.
 Raspuns un_folder(Arbore& a, const std::string& cerut) {
   FolderGasit g;
-  if (!gaseste_folder(cerut, g)) return refuza(Motiv::FOLDER_LIPSA);
+  if (!gaseste_folder(a.s, cerut, g)) return refuza(Motiv::FOLDER_LIPSA);
   std::vector<Intrare> lista;
-  lista_folder(g.cale, g.adancime, lista);
+  lista_folder(a.s, g.cale, g.adancime, lista);
   JsonScriitor& j = a.j;
   j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE);
   j.cheie("folder").valoare(g.rel).cheie("cod").valoare(g.cod).cheie("c").lista();
@@ -208,7 +208,7 @@ Raspuns un_folder(Arbore& a, const std::string& cerut) {
       int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
       if (numar < 0) continue;
       int adancime = g.adancime + 1;
-      lista_folder(uneste(g.cale, e.nume), adancime, copil);
+      lista_folder(a.s, uneste(g.cale, e.nume), adancime, copil);
       int foldere = 0, acte = 0;
       for (const Intrare& x : copil) {
         if (x.e_folder) foldere += adancime < MAX_ADANCIME_ARBORE && numar_intrare(x) >= 0;

@@ -3,9 +3,9 @@
 #include "core/stare.h"
 #include "structure/structura.h"
 
-Refuz folder_din_cod_sau_refuza(const std::string& cod, std::string& out) {
+Refuz folder_din_cod_sau_refuza(Sesiune& s, const std::string& cod, std::string& out) {
   // A code of dots only (".", "..") resolves to ACTE itself, which would
   // then be renamed or removed.
-  if (cod.empty() || !cale_din_cod(cod, out) || out == ACTE) return Motiv::FOLDER_LIPSA;
+  if (cod.empty() || !cale_din_cod(s, cod, out) || out == ACTE) return Motiv::FOLDER_LIPSA;
   return {};
 }

@@ -9,6 +9,7 @@
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
+#include "cabinet/sesiune.h"
 #include "core/json.h"
 #include "core/api.h"
 #include "core/param.h"
@@ -24,12 +25,12 @@ constexpr size_t MAX_NUME_CALE = 255;
 // The next folder of the walk for `nume` under `folder`: an existing
 // numbered or year folder with that display name, else a new one (created,
 // counted in `facute`). False when the walk must stop at this name.
-bool pas_sau_opreste(const std::string& folder, const std::string& nume,
+bool pas_sau_opreste(Sesiune& s, const std::string& folder, const std::string& nume,
                     std::vector<Intrare>& f, std::string& urmator,
                     int& facute) {
   if (!nume_bun(nume)) return false;
   bool citit = false;
-  citeste_numerotat(folder, f, &citit);
+  citeste_numerotat(s, folder, f, &citit);
   // Unread, the folder would look empty: its names would be made again and
   // its positions taken twice.
   if (!citit) return false;
@@ -63,7 +64,7 @@ bool pas_sau_opreste(const std::string& folder, const std::string& nume,
 // Walks every line of `cai` from `baza`. True when every line was done; 0
 // when the walk stopped, with the name in `oprit`. `facute` counts the
 // folders created, which stay after a stop.
-bool genereaza(const std::string& baza, const std::string& cai, int& facute,
+bool genereaza(Sesiune& s, const std::string& baza, const std::string& cai, int& facute,
               std::string& oprit) {
   std::vector<Intrare> f;  // reused for every folder of the walk
   size_t inceput = 0;
@@ -80,7 +81,7 @@ bool genereaza(const std::string& baza, const std::string& cai, int& facute,
       tai_spatii(nume);
       if (nume.empty()) continue;
       std::string urmator;
-      if (!pas_sau_opreste(curent, nume, f, urmator, facute)) {
+      if (!pas_sau_opreste(s, curent, nume, f, urmator, facute)) {
         oprit = nume;
         return false;
       }
@@ -92,16 +93,16 @@ bool genereaza(const std::string& baza, const std::string& cai, int& facute,
 
 }  // namespace
 
-Raspuns api_genereaza(Sesiune&, const Cerere& c) {
+Raspuns api_genereaza(Sesiune& s, const Cerere& c) {
   std::string sub = param(c.q, "sub", CAP_SUB);
   std::string cai = param(c.q, "cai", CAP_CAI);
   std::string baza = ACTE;
-  if (!sub.empty() && !cale_din_cod(sub, baza)) {
+  if (!sub.empty() && !cale_din_cod(s, sub, baza)) {
     return refuza(Motiv::STRUCTURA_VECHE);
   }
   int facute = 0;
   std::string oprit;
-  bool bine = genereaza(baza, cai, facute, oprit);
+  bool bine = genereaza(s, baza, cai, facute, oprit);
   Buf b;
   JsonScriitor j(b);
   j.obiect().cheie("ok").valoare(bine).cheie("facute").valoare(facute);

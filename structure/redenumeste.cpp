@@ -46,19 +46,6 @@ std::string relativa(const std::string& cale) {
   return r;
 }
 
-// Brought-out originals below the old folder now lie below the new one
-// (`muta` false: only tells whether any does). Expects the register loaded.
-bool aduse_dupa_redenumire(Sesiune& s, const std::string& vechi, const std::string& nou, bool muta) {
-  bool schimbat = false;
-  for (const Adus& a : s.aduse) {
-    if (a.nume().empty() || a.orig().compare(0, vechi.size() + 1, vechi + "/") != 0)
-      continue;
-    if (muta) s.aduse.muta_orig(a, taie(nou + a.orig().substr(vechi.size()), MAX_ORIG));
-    schimbat = true;
-  }
-  return schimbat;
-}
-
 // The re-keys that make cards keyed by the folder's old code or a code
 // below it ("C:" documents, "F:" folders) take the new code. A card never
 // replaces another: when the new key is taken, the card stays under its
@@ -92,7 +79,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
     return refuza(Motiv::NUME_NEPERMIS);
   }
   std::string vechi;
-  if (Refuz r = folder_din_cod_sau_refuza(cod, vechi)) return r.raspuns();
+  if (Refuz r = folder_din_cod_sau_refuza(s, cod, vechi)) return r.raspuns();
   size_t sep = vechi.rfind(SEP);
   std::string parinte = vechi.substr(0, sep);
   std::string nume_nou = prefix_numar(vechi.substr(sep + 1)) + nume;
@@ -104,7 +91,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   if (este_an(an.nume) && numar_intrare(dupa) < 0) {
     std::vector<Intrare> frati;
     bool citit = false;
-    citeste_numerotat(parinte, frati, &citit);
+    citeste_numerotat(s, parinte, frati, &citit);
     // Unread, the parent would look empty and a position be taken twice.
     if (!citit) return refuza(Motiv::REDENUMIRE_ESUATA);
     int m = numar_maxim(frati);
@@ -135,7 +122,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   // So do the brought-out rows whose originals lie below: renamed without
   // them, the folder would leave rows naming the old one.
   if (!aduse_citeste(s)) return refuza(Motiv::ADUSE_NECITITE);
-  bool randuri = aduse_dupa_redenumire(s, rel_vechi, rel_nou, false);
+  bool randuri = aduse_urmeaza_locul(s, rel_vechi, rel_nou, false);
   if ((randuri && !jurnal_noteaza_aduse(s, rel_vechi, rel_nou)) || !jurnal_noteaza(s, chei, rel_nou)) {
     jurnal_inchide(s);
     return refuza(Motiv::JURNAL_NESCRIS);
@@ -149,7 +136,7 @@ Raspuns api_redenumeste(Sesiune& s, const Cerere& c) {
   amprente_urmeaza_folderul(s, rel_vechi, rel_nou);
   bool salvat = true;
   if (randuri) {
-    aduse_dupa_redenumire(s, rel_vechi, rel_nou, true);
+    aduse_urmeaza_locul(s, rel_vechi, rel_nou, true);
     salvat = aduse_scrie(s) != 0;
   }
   if (!chei.empty()) {

@@ -22,7 +22,7 @@ constexpr size_t CAP_COD = 256;  // `cod`, the folder's code
 Raspuns api_sterge_folder(Sesiune& s, const Cerere& c) {
   std::string cod = param(c.q, "cod", CAP_COD);
   std::string folder;
-  if (Refuz r = folder_din_cod_sau_refuza(cod, folder)) return r.raspuns();
+  if (Refuz r = folder_din_cod_sau_refuza(s, cod, folder)) return r.raspuns();
   std::vector<Intrare> lista;
   if (lista_intrari(folder, lista, CAP_LISTA) > 0) {
     return json("{\"ok\":false,\"plin\":true}");

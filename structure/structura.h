@@ -17,8 +17,9 @@ constexpr size_t MAX_COD_ARBORE = 255;
 
 // The full path of the archive folder with the code `cod` in `out`, or the
 // refusal when the code is empty, resolves to nothing, or names ACTE
-// itself: ACTE is never renamed or removed.
-Refuz folder_din_cod_sau_refuza(const std::string& cod, std::string& out);
+// itself: ACTE is never renamed or removed. What the walk numbers on the
+// way takes its cards and rows along (the request's session).
+Refuz folder_din_cod_sau_refuza(Sesiune& s, const std::string& cod, std::string& out);
 
 // ---- the routes ----------------------------------------------------------
 
