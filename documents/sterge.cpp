@@ -300,7 +300,9 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   else s.aduse.omoara(*rand);
   if (!aduse_scrie(s)) salvat = false;
   jurnal_inchide(s, salvat);
-  uita_textul(s, amp_sters, ramasa ? std::vector<std::string>{orig} : std::vector<std::string>{orig, rel});
+  std::vector<std::string> locuri{orig};
+  if (!ramasa) locuri.push_back(rel);
+  uita_textul(s, amp_sters, locuri);
   if (!ramasa) return json("{\"ok\":true}");
   Buf b;
   JsonScriitor j(b);
