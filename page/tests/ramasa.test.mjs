@@ -42,7 +42,7 @@ test('after a partial drop the tree loses the original and the copy stays on the
     const { srv, ctx, page } = await dropTheCopy({ OLVI_DEFECTE: 'sterge:1+:bine' });
     try {
       await H.expectMessage(page, 'originalul e în coș');
-      [n] = srv.output().split('\n')
+      [n] = srv.output().split(/\r?\n/)
         .filter((l) => l.startsWith('OLVI_DEFECTE: sterge ') && l.includes('aduse') && l.endsWith('01 - Contract.pdf'))
         .map((l) => Number(l.split(' ')[2]));
       assert.ok(n > 0, 'the copy was deleted once');
