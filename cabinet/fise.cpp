@@ -183,8 +183,67 @@ bool date_scrie(Sesiune& s) {
   return static_cast<bool>(scrie_sigur(fisier_date(), t));
 }
 
+bool fise_unite(const Valori& ramane, const Valori& vine, Valori& out) {
+  bool incap = true;
+  std::string_view v[NCAMPURI];
+  std::string unite[NCAMPURI];
+  for (size_t i = 0; i < NCAMPURI; i++) {
+    std::string_view a = ramane.vede(i), b = vine.vede(i);
+    if (b.empty() || a == b) {
+      v[i] = a;
+    } else if (a.empty()) {
+      v[i] = b;
+    } else {
+      unite[i] = std::string(a) + SEPARATOR_UNIRE + std::string(b);
+      if (unite[i].size() > MAX_VALOARE) {
+        incap = false;
+        unite[i].resize(MAX_VALOARE);
+      }
+      v[i] = unite[i];
+    }
+  }
+  out.seteaza_toate(v, NCAMPURI);
+  return incap;
+}
+
+namespace {
+
+// The card already under `noua` that a card re-keyed there is joined to
+// instead of replacing it: a fingerprint key's card with data, which
+// belongs to every file of that content.
+Fisa* fisa_de_unit(Sesiune& s, const std::string& noua) {
+  std::optional<Cheie> k = Cheie::citeste(noua);
+  if (!k || k->fel != Cheie::Fel::AMPRENTA) return nullptr;
+  Fisa* f = s.fise.cauta(noua);
+  return are_date(f) ? f : nullptr;
+}
+
+}  // namespace
+
+bool fise_se_unesc(Sesiune& s, const std::string& veche, const std::string& noua) {
+  if (veche == noua) return true;
+  Fisa* acolo = fisa_de_unit(s, noua);
+  Fisa* f = s.fise.cauta(veche);
+  if (!acolo || !f) return true;
+  Valori v;
+  return fise_unite(acolo->valori, f->valori, v);
+}
+
 void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua) {
   if (veche == noua) return;
+  // A document coming to its content's key (the trash, an unnumbered
+  // place) finds there the card of a file of the same content: the two
+  // become one card, which stays where it is, so that what was typed on
+  // either is kept (fise_unite).
+  if (Fisa* acolo = fisa_de_unit(s, noua)) {
+    if (Fisa* f = s.fise.cauta(veche)) {
+      Valori v;
+      fise_unite(acolo->valori, f->valori, v);
+      acolo->valori = v;
+      fisa_recheie(s, f, "");
+    }
+    return;
+  }
   if (Fisa* f = s.fise.cauta(noua)) fisa_recheie(s, f, "");
   if (Fisa* f = s.fise.cauta(veche)) fisa_recheie(s, f, noua);
 }

@@ -198,7 +198,22 @@ bool date_scrie(Sesiune& s);
 // is there but could not be read (`r` is then empty); a missing file gives
 // no cards.
 bool fise_citeste_copie(const std::string& cale, RegistruFise& r);
+// Between two values of one field joined by fise_unite.
+constexpr const char* SEPARATOR_UNIRE = " / ";
+// Two cards of one content made one: field by field, the value of
+// `ramane` (the card that stays), the one of `vine` where `ramane` has
+// none, and both, joined by SEPARATOR_UNIRE, where they differ. False when
+// a joined value would pass MAX_VALOARE (it is cut in `out` then).
+bool fise_unite(const Valori& ramane, const Valori& vine, Valori& out);
+// Re-keys the card under `veche` to `noua`. A card there before is
+// dropped (a code's card is stale once another document takes the code),
+// unless `noua` is a fingerprint key whose card has data: that card is a
+// content's, still another file's, and the moving card is joined into it
+// (fise_unite) instead. Does not save.
 void fisa_muta(Sesiune& s, const std::string& veche, const std::string& noua);
+// False when fisa_muta(veche, noua) would join two cards and cut a value
+// doing so: the caller refuses the move that re-keys it.
+bool fise_se_unesc(Sesiune& s, const std::string& veche, const std::string& noua);
 bool elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string& cale,
                           std::string& cheie_cod, std::string& cheie_amp);
 // First live card of the session's cards with the key, or nullptr.

@@ -153,6 +153,22 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
        "A:1",
        "C:01",
        {{"C:01", "unu"}, {"A:1", "doi"}}},
+      // A content's card is a twin's: joined, where it stands.
+      {"content card joined",
+       {{"C:05.03", "A"}, {"A:1", "B"}},
+       "C:05.03",
+       "A:1",
+       {{"A:1", "B / A"}}},
+      {"content card kept with no old card",
+       {{"A:1", "B"}},
+       "C:05.03",
+       "A:1",
+       {{"A:1", "B"}}},
+      {"empty content card replaced",
+       {{"A:1", ""}, {"C:05.03", "A"}},
+       "C:05.03",
+       "A:1",
+       {{"A:1", "A"}}},
   };
   for (const Caz& c : cazuri) {
     SCOPED_TRACE(c.caz);
@@ -171,6 +187,30 @@ TEST_F(Fise, RekeyingDropsStaleCards) {
   fisa_muta(s, "C:05.03", "C:05.07");
   ASSERT_EQ(date_scrie(s), 1);
   EXPECT_EQ(citeste(date()), linie("C:05.07", {"A"}));
+}
+
+TEST(FiseUnite, EachFieldKeepsWhatEitherCardHad) {
+  struct Caz {
+    std::string ramane, vine, unit;
+  };
+  const Caz cazuri[] = {
+      {"", "", ""},  {"a", "", "a"},          {"", "b", "b"},
+      {"a", "a", "a"}, {"a", "b", "a / b"},
+  };
+  for (const Caz& c : cazuri) {
+    SCOPED_TRACE(c.ramane + "|" + c.vine);
+    Valori a{"x", c.ramane}, b{"x", c.vine}, out;
+    EXPECT_TRUE(fise_unite(a, b, out));
+    EXPECT_EQ(out[0], "x");
+    EXPECT_EQ(out[1], c.unit);
+  }
+  // Two values that fit alone but not joined: said, and cut.
+  Valori a{std::string(200, 'a')}, b{std::string(100, 'b')}, out;
+  EXPECT_FALSE(fise_unite(a, b, out));
+  EXPECT_EQ(out[0].size(), MAX_VALOARE);
+  Valori c{std::string(200, 'a')}, d{std::string(96, 'b')};
+  EXPECT_TRUE(fise_unite(c, d, out));
+  EXPECT_EQ(out[0].size(), MAX_VALOARE);
 }
 
 TEST_F(Fise, FailedSaveLeavesTheOldFile) {

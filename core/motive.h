@@ -56,6 +56,7 @@ enum class Motiv {
   CALE_PREA_LUNGA,
   NU_E_ADUS,
   FOLDERELE_NU_SE_STERG,
+  FISE_GEMENE,
   // The trash.
   NU_E_IN_COS,
   NU_SE_PUNE_PE_MASA,
@@ -158,6 +159,8 @@ inline constexpr RandMotiv MOTIVE[] = {
      "calea actului in fiset ar fi prea lunga - scurteaza denumirea sau alege alt folder"},
     {Motiv::NU_E_ADUS, "nu_e_adus", "actul nu e adus din arhiva"},
     {Motiv::FOLDERELE_NU_SE_STERG, "folderele_nu_se_sterg", "folderele nu se sterg din aplicatie"},
+    {Motiv::FISE_GEMENE, "fise_gemene",
+     "un act identic are alta fisa si cele doua nu incap intr-una - scurteaza una dintre ele"},
     {Motiv::NU_E_IN_COS, "nu_e_in_cos", "actul nu e in cos"},
     {Motiv::NU_SE_PUNE_PE_MASA, "nu_se_pune_pe_masa",
      "nu s-a putut pune pe masa (e deschis in alt program?)"},

@@ -136,6 +136,12 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
     std::string veche, noua;
     chei_mutare(rel, rel_nou, cale, veche, noua);
     bool notat = !noua.empty() && veche != noua;
+    // Coming to its content's key, its card joins a twin's there, and must
+    // fit in it (fisa_muta).
+    if (notat && !fise_se_unesc(s, veche, noua)) {
+      rele++;
+      continue;
+    }
     // A twin elsewhere keeps a shared card; the moved document takes a copy.
     bool geaman = notat && fisa_are_geaman(s, veche, {rel, rel_nou});
     // Copies of what was here before it (it replaced their original) stand

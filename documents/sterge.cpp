@@ -8,11 +8,13 @@
 // is deleted (the card would stay to pass to the next document at that
 // code), so a refusal changes nothing. A copy's register row goes once the
 // copy is gone, through the journal as well. The document's text goes after
-// its file, with the last file of that content.
+// its file, with the last file of that content. A copy that outlives the
+// original it was dropped with keeps its card and text.
 #include <string>
 #include <vector>
 
 #include "cabinet/aduse.h"
+#include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
@@ -56,6 +58,32 @@ struct FiseScoase {
   }
   void scoate_iar() {
     for (auto& [f, cheie] : scoase) s.fise.recheie(*f, "");
+  }
+  // The first removed card with data goes to the file `cale` that stays
+  // (its content's key, or `amp` when it cannot be read now), joined with
+  // a card already there (fisa_muta's rule), and the cards are saved.
+  // Should the save fail, the card goes as it went before.
+  void lasa_copiei(const std::string& cale, std::string amp) {
+    const Fisa* dus = nullptr;
+    for (const auto& [f, cheie] : scoase)
+      if (are_date(f)) {
+        dus = f;
+        break;
+      }
+    std::string citita;
+    if (calculeaza_amprenta(cale, citita)) amp = citita;
+    if (!dus || amp.empty()) return;
+    Valori v = dus->valori;  // copied before the append may move the cards
+    std::string cheie = cheie_amprenta(amp).text();
+    if (Fisa* acolo = fisa_dupa_cheie(s, cheie); are_date(acolo)) {
+      Valori unite;
+      fise_unite(acolo->valori, v, unite);
+      acolo->valori = unite;
+    } else {
+      if (acolo) s.fise.recheie(*acolo, "");
+      s.fise.adauga(cheie, v);
+    }
+    date_scrie(s);
   }
 };
 
@@ -110,8 +138,10 @@ Sters sterge_de_tot(Sesiune& s, const std::string& rel, const std::string& cale,
 }
 
 // To the trash under its time-stamped name, re-keying a coded document's
-// card to its fingerprint. Refused (`motiv`, or Motiv::JURNAL_NESCRIS when
-// that re-key cannot be noted) when nothing changed: the move failed, or the
+// card to its fingerprint; a card a file of the same content has there is
+// joined with it (fisa_muta). Refused (`motiv`, Motiv::JURNAL_NESCRIS when
+// that re-key cannot be noted, Motiv::FISE_GEMENE when the two cards do
+// not fit in one) when nothing changed: the move failed, or the
 // document has a card under its code and its fingerprint cannot be
 // computed (the card would stay to pass to the next document at that
 // code). `salvat` false when the card save failed (the journal re-keys
@@ -122,6 +152,9 @@ Sters in_sters(Sesiune& s, const std::string& rel, const std::string& cale, Moti
   if (incepe_cu(rel, "ACTE/")) {
     pregatit = elibereaza_pregateste(s, rel, cale, cheie_cod, cheie_amp);
     if (!pregatit && !cheie_cod.empty() && fisa_dupa_cheie(s, cheie_cod)) return {motiv};
+    // A twin's card under its content is joined, never replaced: refused
+    // when the two do not fit in one.
+    if (pregatit && !fise_se_unesc(s, cheie_cod, cheie_amp)) return {Motiv::FISE_GEMENE};
   }
   std::string tinta = nume_in_sters(s, ultima_componenta(rel));
   if (pregatit &&
@@ -258,11 +291,18 @@ Raspuns api_sterge(Sesiune& s, const Cerere& c) {
   // The original went but its copy stayed: the copy stands alone, listed,
   // and the answer says so. Its row no longer names the original's place.
   const bool ramasa = !copia && copia.fel != Fel::LIPSA;
+  // Dropped for good with its original, the copy that stays is a desk
+  // document now: it keeps the card that went with the original, under its
+  // own content's key, as it keeps the text.
+  if (ramasa && cu_originalul && pastrez == Pastrez::NIMIC)
+    fise.lasa_copiei(cale, amp_sters);
   if (ramasa) s.aduse.desparte(*rand);
   else s.aduse.omoara(*rand);
   if (!aduse_scrie(s)) salvat = false;
   jurnal_inchide(s, salvat);
-  uita_textul(s, amp_sters, {orig, rel});
+  std::vector<std::string> locuri{orig};
+  if (!ramasa) locuri.push_back(rel);
+  uita_textul(s, amp_sters, locuri);
   if (!ramasa) return json("{\"ok\":true}");
   Buf b;
   JsonScriitor j(b);

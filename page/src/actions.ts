@@ -4,7 +4,7 @@
 // reason, in a report that stays until read; those stay ticked, and a batch
 // that did nothing does not look like a success.
 
-import { cere, get } from './api';
+import { Refused, cere, get } from './api';
 import { h, mesaj, dialog, raport, randRaport } from './ui';
 import { focusInLista, focusPeCale, undeE } from './vlist';
 import { S, Act, ActFisa, DocArb, Nod, cautaAdus, deschideAct, eroare, gasesteAct, grupe, incarca, numeAfisat, anunta, cereri } from './state';
@@ -269,6 +269,13 @@ export async function sterge(cale: string): Promise<void> {
     await incarca();
     focusDupa([], loc);
   } catch (e) {
+    // A partial answer changed the cabinet all the same (the original went,
+    // the copy stayed): the desk and the tree are read again.
+    if (e instanceof Refused && e.answer.partial) {
+      mesaj(`„${nume}”: ${e.message}`, 'eroare');
+      await incarca();
+      return;
+    }
     eroare(e, `„${nume}” nu s-a șters`);
   }
 }

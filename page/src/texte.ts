@@ -69,6 +69,7 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   cale_prea_lunga: 'calea actului în fișet ar fi prea lungă: scurtează denumirea sau alege alt folder',
   nu_e_adus: 'actul nu e o copie scoasă din fișet',
   folderele_nu_se_sterg: 'folderele nu se șterg de aici',
+  fise_gemene: 'un act identic are altă fișă, iar cele două nu încap într-una singură: scurtează una dintre ele',
   nu_e_in_cos: 'actul nu mai e în coș',
   nu_se_pune_pe_masa: 'nu s-a putut pune pe masă (e deschis în alt program?)',
   cos_ramase: 'unele acte nu s-au putut șterge (deschise în alt program?)',

@@ -120,6 +120,8 @@ export async function startServer(tag, setup, extraEnv = {}, { ocr = true, wine 
     tmp,
     wine: !!subWine,
     child,
+    // The console and stderr so far (OLVI_DEFECTE names each call it plans).
+    output: srv.output,
     opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
     async stop() {
       await srv.stop(3000);

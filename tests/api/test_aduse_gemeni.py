@@ -113,6 +113,7 @@ class BroughtOut(Fresh):
             o.start()
             self.o = o
             self.assertEqual(self.save_card(ORIG, den="Contract vechi"), {"ok": True})
+            self.assertEqual(self.text_of(ORIG, "cuvinte"), {"ok": True})
             self.assertEqual(o.j("/api/adu", cai=ORIG)["aduse"], 1)
             o.stop()
             return o
@@ -140,6 +141,11 @@ class BroughtOut(Fresh):
                 self.assertEqual(o.read(COPIE), b"contract vechi")
                 [a] = o.j("/api/masa")["aduse"]
                 self.assertEqual((a["cale"], a["lipsa"]), (COPIE, True))
+                # Alone on the desk, it keeps the original's card and text
+                # under its content.
+                self.assertEqual(self.card(COPIE), "Contract vechi")
+                self.assertEqual(self.den("A:" + fnv(b"contract vechi")), "Contract vechi")
+                self.assertIn(fnv(b"contract vechi"), self.texts())
                 # Standing alone: what comes next at that path is not its original.
                 self.file_new_contract()
                 self.assertEqual(o.j("/api/sterge", cale=COPIE, pastrez="0"), {"ok": True})
@@ -270,6 +276,65 @@ class Twins(Fresh):
                 self.assertEqual(o_.read(left), self.CONTINUT)
                 self.assertEqual(o_.j("/api/fisa", cale=left)["date"], dict(GOL, den="Gemeni"))
                 self.assertIn(fnv(self.CONTINUT), self.texts())
+
+    def test_a_coded_document_leaving_for_its_contents_key_joins_the_twins_card(self):
+        # A filed document goes where its card is keyed by its content, and
+        # a file of the same content already has a card there: the two
+        # cards become one, field by field, and neither loses what was
+        # typed on it.
+        CODAT, GEAMAN = "ACTE/01 Casa/01 - a.pdf", "masa/b.pdf"
+
+        def to_the_trash(o):
+            return o.j("/api/sterge", cale=CODAT, pastrez="1")
+
+        def with_its_brought_out_copy(o):
+            self.assertEqual(o.j("/api/adu", cai=CODAT)["aduse"], 1)
+            return o.j("/api/sterge", cale="masa/aduse/01 - a.pdf", pastrez="1")
+
+        def back_to_an_unnumbered_place(o):
+            o.write("ACTE/03 Plin/99 - z.pdf", "z")  # keeps a.pdf unnumbered
+            r = o.j("/api/muta", inapoi="1", cai=CODAT + "\tACTE/03 Plin/a.pdf")
+            return {"ok": r["rele"] == 0 and len(r["mutate"]) == 1}
+
+        lung_a, lung_b = "a" * 200, "b" * 200
+        cazuri = [  # (the twin's card, the coded one's, the joined card)
+            ({"den": "Contract", "emit": "Banca"}, {"den": "Contract", "obs": "original"},
+             {"den": "Contract", "emit": "Banca", "obs": "original"}),
+            ({"den": "Contract copie"}, {"den": "Contract", "data": "2024-01-02"},
+             {"den": "Contract copie / Contract", "data": "2024-01-02"}),
+            ({"den": "Contract"}, {}, {"den": "Contract"}),
+        ]
+        for pleaca in (to_the_trash, with_its_brought_out_copy, back_to_an_unnumbered_place):
+            for geaman, codat, unit in cazuri:
+                with self.subTest(pleaca=pleaca.__name__, codat=codat):
+                    o = self.fresh()
+                    o.write(CODAT, self.CONTINUT)
+                    o.write(GEAMAN, self.CONTINUT)
+                    self.assertEqual(self.save_card(GEAMAN, **geaman), {"ok": True})
+                    if codat:
+                        self.assertEqual(self.save_card(CODAT, **codat), {"ok": True})
+                    self.assertEqual(pleaca(o), {"ok": True})
+                    self.assertFalse(o.exists(CODAT))
+                    self.assertEqual(o.j("/api/fisa", cale=GEAMAN)["date"], dict(GOL, **unit))
+                    self.assertEqual(list(self.cards()), ["A:" + fnv(self.CONTINUT)])
+        # Two differing values that do not fit in one field together: the
+        # document stays, and so do both cards.
+        for pleaca in (to_the_trash, back_to_an_unnumbered_place):
+            with self.subTest(pleaca=pleaca.__name__, prea_lung=True):
+                o = self.fresh()
+                o.write(CODAT, self.CONTINUT)
+                o.write(GEAMAN, self.CONTINUT)
+                self.assertEqual(self.save_card(GEAMAN, obs=lung_a), {"ok": True})
+                self.assertEqual(self.save_card(CODAT, obs=lung_b), {"ok": True})
+                inainte = self.cards()
+                r = pleaca(o)
+                if pleaca is to_the_trash:
+                    self.assertEqual(r["eroare"], "fise_gemene")
+                else:
+                    self.assertEqual(r, {"ok": False})
+                self.assertEqual(o.read(CODAT), self.CONTINUT)
+                self.assertEqual(self.cards(), inainte)
+                self.assertEqual(self.trash(), [])
 
     def test_a_text_stays_with_a_twin_in_a_renamed_folder_and_a_card_with_no_holder_goes(self):
         o = self.fresh()

@@ -406,7 +406,10 @@ class State:
         self.params = cc.read(os.path.join(root, "tehnic", "parametri.txt"))
         if self.params is not None and not self.params.endswith(b"\n"):
             self.faults.append("parametri.txt is cut: %r" % self.params)
-        self.fingerprints = {cc.fingerprint(d).encode() for d in self.docs.values()}
+        # A copy standing alone is a desk document of its own content.
+        self.alone = {n: d for n, (_, d) in self.copies.items() if n in self.parted}
+        self.fingerprints = {cc.fingerprint(d).encode()
+                             for d in list(self.docs.values()) + list(self.alone.values())}
         self.texts = {}
         folder = os.path.join(root, "tehnic", "texte")
         for n in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
@@ -460,12 +463,13 @@ class State:
             if len(at) > 1:
                 faults.append("%s is in %d places: %r" % (i, len(at), at))
             elif not at and cards:
-                faults.append("%s is gone but its card stays under %r" % (i, cards))
+                if data not in self.alone.values() or cards != [key_of("masa/x", data)]:
+                    faults.append("%s is gone but its card stays under %r" % (i, cards))
             elif at and cards and key_of(at[0], data) not in cards:
                 faults.append("%s at %s has its card under %r, not %s"
                               % (i, at[0], cards, key_of(at[0], data)))
         codes = {cc.code(r) for r in self.docs if r.startswith("ACTE/")}
-        fps = {cc.fingerprint(d) for d in self.docs.values()}
+        fps = {cc.fingerprint(d) for d in list(self.docs.values()) + list(self.alone.values())}
         folder_codes = {cc.code(f + "/01 - x") .rsplit(".", 1)[0] for f in self.folders}
         for k in self.cards:
             gone = ((k.startswith("C:") and k[2:] not in codes)
@@ -576,8 +580,16 @@ def dropped(before, after, answer, free):
     want = dict(free.copies, **{name: after.copies.get(name)})
     if after.copies != want:
         out.append("the copies are not as the answer says: %r" % sorted(after.copies))
+    # It keeps the card its original had, under its own content.
+    allow = ("copies", "places")
+    if name in after.copies:
+        orig, data = before.copies[name]
+        k = key_of("masa/x", data)
+        if after.cards.get(k) != before.cards.get(key_of(orig, data), free.cards.get(k)):
+            out.append("copy %s has the card %r" % (name, after.cards.get(k)))
+        allow += ("card " + k,)
     # The trash's places: as the route may leave them.
-    return out + differences(after, free, ("copies", "places"))
+    return out + differences(after, free, allow)
 
 
 def generated(before, after, answer, free):
