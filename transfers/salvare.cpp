@@ -215,7 +215,8 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
   int64_t octeti = 0;
   bool partial = false;
   // The first failure's kind (a full disk, a locked file, a path too long);
-  // the answer keeps its one reason text.
+  // the answer keeps its one reason text. None while only links to
+  // folders were left out.
   Stare prima;
   // The files a cloud provider or the network did not give.
   std::vector<std::string> necitite;
@@ -225,27 +226,29 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
   for (const char* nume : FOLDERE_SALVATE) {
     std::string din = uneste(ROOT, nume);
     if (!este_folder(din)) continue;
-    if (!copiaza_arbore(din, uneste(in_lucru, nume), fisiere, octeti, partial ? nullptr : &prima,
-                        &necitite, &necopiate))
+    if (!copiaza_arbore(din, uneste(in_lucru, nume), fisiere, octeti, &prima, &necitite,
+                        &necopiate))
       partial = true;
   }
   if (!scrie_citeste(in_lucru, stamp)) {
-    if (!partial) prima = Stare{Fel::ALTA, 0};
+    if (prima) prima = Stare{Fel::ALTA, 0};
     partial = true;
     necopiate.push_back(uneste(ROOT, "CITESTE.txt"));
   }
   if (partial) folder += PARTIALA;
   if (!redenumeste(in_lucru, folder)) {
     // Whole or not, it stays marked unfinished, and so it is answered.
-    if (!partial) prima = Stare{Fel::ALTA, 0};
+    if (prima) prima = Stare{Fel::ALTA, 0};
     partial = true;
     folder = in_lucru;
   }
 
   // A full disk is the usual reason; a document that stayed in the cloud
-  // or a share that went away is not the backup disk's fault.
+  // or a share that went away is not the backup disk's fault, nor is a
+  // link that was not followed.
   Motiv motiv = prima.fel == Fel::NOR     ? Motiv::NOR_UNELE
                 : prima.fel == Fel::RETEA ? Motiv::RETEA
+                : prima                   ? Motiv::SALVARE_LEGATURI
                                           : Motiv::SALVARE_PARTIALA;
   Buf b;
   JsonScriitor j(b);

@@ -389,6 +389,44 @@ class Discuri(unittest.TestCase):
         self.assertIn(os.path.join("masa", "b.pdf"), copied)
         self.assertEqual(a["fisiere"], len(copied) - 1)  # CITESTE.txt is no copy
 
+    def test_backup_names_the_links_to_folders_it_does_not_follow(self):
+        if WINE:
+            self.skipTest("wine 8 lists a Unix symbolic link as the folder it points to "
+                          "(no reparse point), so the Windows build cannot see it as a link")
+        o = self.server("E", {"ACTE/01 Casa/01 - a.pdf": b"a", "masa/b.pdf": b"bb"})
+        outside = os.path.join(o.tmp, "alt disc")
+        os.makedirs(os.path.join(outside, "sub"))
+        with open(os.path.join(outside, "sub", "mare.pdf"), "wb") as f:
+            f.write(b"outside")
+        links = {  # link: what it points to
+            "ACTE/01 Casa/Dosar": outside,  # a folder elsewhere (a junction)
+            "masa/bucla": o.path("masa"),  # a loop, were it followed
+            "tehnic/.ascunsa": outside,  # hidden: still named
+        }
+        for rel, target in links.items():
+            os.symlink(target, o.path(rel))
+        # A link to a file is read as the file, as Windows opens one.
+        os.symlink(o.path("masa/b.pdf"), o.path("masa/scurtatura.pdf"))
+        # A cut backup is deleted whole, but never through a link.
+        cut = os.path.join(self.disks["E"], "OLVI_salvare", "2026-01-01 10.00 (neterminata)")
+        os.makedirs(os.path.join(cut, "ACTE"))
+        os.symlink(outside, os.path.join(cut, "ACTE", "Dosar"))
+        a = o.j("/api/salvare", disc="E")
+        self.assertTrue(os.path.exists(os.path.join(outside, "sub", "mare.pdf")))
+        self.assertEqual((a["ok"], a["partial"], a["eroare"], a["motiv"]),
+                         (False, True, "salvare_legaturi",
+                          "unele foldere sunt legaturi spre alte locuri si nu s-au copiat"), a)
+        self.assertEqual(sorted(a["necopiate"]), sorted(links))
+        self.assertTrue(a["unde"].endswith(" (partiala)"), a["unde"])
+        copied = files_under(a["unde"], hidden=True)
+        self.assertEqual(copied[os.path.join("masa", "scurtatura.pdf")], 2)
+        self.assertFalse([p for p in copied if "mare.pdf" in p or "bucla" in p], copied)
+        for rel in links:
+            self.assertFalse(os.path.lexists(os.path.join(a["unde"], *rel.split("/"))), rel)
+        self.assertEqual(a["fisiere"], len(copied) - 1)  # CITESTE.txt is no copy
+        # The desk's listing still passes links over.
+        self.assertNotIn("bucla", o.get("/api/masa").body.decode())
+
     def test_backup_folder_that_cannot_be_made(self):
         o = Olvi(start=False)
         self.addCleanup(o.close)
