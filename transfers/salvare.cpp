@@ -127,20 +127,17 @@ void sterge_arbore(const std::string& folder) {
   p_sterge_folder(folder);
 }
 
-// What earlier backups left unfinished: their folders, and a copy in the
-// making left at the top of a finished one. The user's own folders there
-// are not touched.
+// What earlier backups left unfinished: their folders, whole (a link
+// there is not listed, so never followed). Nothing else: a finished
+// backup's copies were all made inside its unfinished folder, and its
+// read-me is written straight, so a "~x.nou" at its top is the user's.
 void curata_neterminate(const std::string& radacina) {
   std::vector<std::string> foldere;
   p_listeaza(radacina, [&](const IntrareOS& o) {
-    if (o.folder && !o.necitibil && !o.nume.empty()) foldere.push_back(o.nume);
+    if (o.folder && !o.necitibil && se_termina_cu(o.nume, NETERMINATA)) foldere.push_back(o.nume);
     return true;
   });
-  for (const std::string& n : foldere) {
-    std::string c = uneste(radacina, n);
-    if (se_termina_cu(n, NETERMINATA)) sterge_arbore(c);
-    else sterge_neterminate(c);
-  }
+  for (const std::string& n : foldere) sterge_arbore(uneste(radacina, n));
 }
 
 }  // namespace

@@ -325,9 +325,16 @@ class Discuri(unittest.TestCase):
         root = os.path.join(disk, "OLVI_salvare")
         cut = os.path.join(root, "2026-01-01 10.00 (neterminata)")
         old = os.path.join(root, "2026-01-01 09.00")
+        partial = os.path.join(root, "2026-01-01 08.00 (partiala)")
+        # The program writes no copy at the top of a backup folder (the
+        # read-me is written straight): names there like a copy in the
+        # making are the user's own.
+        theirs = ["~CITESTE.txt.nou", "~Lista mea.nou"]
         for f, data in ((os.path.join(cut, "ACTE", "x.pdf"), b"cut"),
                         (os.path.join(old, "CITESTE.txt"), b"r"),
-                        (os.path.join(old, "~CITESTE.txt.nou"), b"r")):
+                        (os.path.join(old, theirs[0]), b"r"),
+                        (os.path.join(old, theirs[1]), b"l"),
+                        (os.path.join(partial, theirs[1]), b"p")):
             os.makedirs(os.path.dirname(f), exist_ok=True)
             with open(f, "wb") as w:
                 w.write(data)
@@ -344,8 +351,10 @@ class Discuri(unittest.TestCase):
                 self.assertEqual(os.path.join(*rel.split("/")) in copied,
                                  not rel.endswith(".nou"))
         self.assertEqual(sorted(os.listdir(root)),
-                         sorted(["2026-01-01 09.00", os.path.basename(host)]))
-        self.assertEqual(os.listdir(old), ["CITESTE.txt"])
+                         sorted(["2026-01-01 08.00 (partiala)", "2026-01-01 09.00",
+                                 os.path.basename(host)]))
+        self.assertEqual(sorted(os.listdir(old)), ["CITESTE.txt"] + theirs)
+        self.assertEqual(os.listdir(partial), [theirs[1]])
 
     def test_backup_refusals(self):
         o = Olvi(start=False)
@@ -845,6 +854,22 @@ class Exporta(unittest.TestCase):
         self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf", nume="Contract casa.pdf")
         self.assertEqual(sorted(os.listdir(self.dest)),
                          ["Alt.nou", "Contract casa.pdf", "~Alt.docx"])
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_the_users_own_names_like_a_copy_in_the_making_stay(self):
+        # Only the copy this export makes is the program's there; whatever
+        # else looks like one may be the user's.
+        theirs = {"~Lista.nou": b"mine", "~Contract.pdf.nou": b"an older one, or the user's",
+                  "~x.nou": b"x"}
+        for n, data in theirs.items():
+            with open(os.path.join(self.dest, n), "wb") as f:
+                f.write(data)
+        a = self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf", nume="Contract casa.pdf")
+        self.assertTrue(a["ok"], a)
+        self.assertEqual(sorted(os.listdir(self.dest)), sorted(["Contract casa.pdf", *theirs]))
+        for n, data in theirs.items():
+            with open(os.path.join(self.dest, n), "rb") as f:
+                self.assertEqual(f.read(), data, n)
 
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_copy_to_the_picked_folder_is_remembered(self):
