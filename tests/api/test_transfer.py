@@ -435,6 +435,14 @@ class Discuri(unittest.TestCase):
         self.assertEqual(a["fisiere"], len(copied) - 1)  # CITESTE.txt is no copy
         # The desk's listing still passes links over.
         self.assertNotIn("bucla", o.get("/api/masa").body.decode())
+        # A file that cannot be read as well: its reason is the answer's,
+        # whichever came first.
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(o.path("ACTE/01 Casa/02 - blocat"))
+        b = o.j("/api/salvare", disc="E")
+        self.assertEqual((b["partial"], b["eroare"]), (True, "salvare_partiala"), b)
+        self.assertEqual(sorted(b["necopiate"]), sorted([*links, "ACTE/01 Casa/02 - blocat"]))
 
     def test_backup_folder_that_cannot_be_made(self):
         o = Olvi(start=False)
