@@ -58,14 +58,14 @@ constexpr size_t MAX_NUME = 255;
 // not show included, but the program's own temporary files. Counts each
 // copied file and its listed size. True when every entry was copied; false when
 // anything was not (a folder that cannot be read, a name or a path the
-// system refuses, a copy that fails), each named in `necopiate` (or in
-// `necitite`, for the cloud's or the network's failures).
+// system refuses, a copy that fails, a link to a folder), each named in
+// `necopiate` (or in `necitite`, for the cloud's or the network's failures).
 bool copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
                    int64_t& octeti, Stare* prima, std::vector<std::string>* necitite,
                    std::vector<std::string>* necopiate) {
   int rez = 1;
   auto esec = [&](Stare s, const std::string& cale) {
-    if (rez && prima) *prima = s;
+    if (prima && *prima) *prima = s;
     rez = 0;
     if (necitite && (s.fel == Fel::NOR || s.fel == Fel::RETEA)) necitite->push_back(cale);
     else if (necopiate) necopiate->push_back(cale);
@@ -77,7 +77,7 @@ bool copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
   std::vector<IntrareOS> lista;
   // A pattern that does not fit would enumerate some other folder.
   Stare citit = din.size() + 2 > MAX_CALE ? Stare{Fel::PREA_LUNG, 0}
-                                          : p_listeaza(din, [&](const IntrareOS& o) {
+                                          : p_listeaza_cu_legaturi(din, [&](const IntrareOS& o) {
                                               lista.push_back(o);
                                               return true;
                                             });
@@ -94,12 +94,14 @@ bool copiaza_arbore(const std::string& din, const std::string& in, int& fisiere,
     // Paths are never cut, so one too long for the system fails its copy.
     std::string s = uneste(din, e.nume);
     std::string t = uneste(in, e.nume);
-    if (e.folder) {
-      Stare sub;
-      if (!copiaza_arbore(s, t, fisiere, octeti, &sub, necitite, necopiate)) {
-        if (rez && prima) *prima = sub;
-        rez = 0;
-      }
+    if (e.legatura) {
+      // A link to a folder elsewhere could hold a whole disk, or this
+      // tree again: not followed, but named. It is no failure of a call,
+      // so the first failure's kind stays that of one.
+      rez = 0;
+      if (necopiate) necopiate->push_back(s);
+    } else if (e.folder) {
+      if (!copiaza_arbore(s, t, fisiere, octeti, prima, necitite, necopiate)) rez = 0;
     } else if (Stare c = copiaza(s, t)) {
       fisiere++;
       octeti += e.marime;

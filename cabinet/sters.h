@@ -18,7 +18,10 @@ std::string nume_in_sters(Sesiune& s, const std::string& nume);
 Stare muta_in_sters(Sesiune& s, const std::string& cale, const std::string& nume);
 // `prima`, when given, gets the kind of the first failure (PREA_LUNG for a
 // name that does not fit, ALTA for a folder that cannot be read), so that a
-// caller can tell a full disk from a locked file. `necitite`, when given,
+// caller can tell a full disk from a locked file; one that already holds a
+// failure keeps it. A link to a folder (a symbolic link, a junction, a
+// mount point) is never followed: it makes the copy partial and is named in
+// `necopiate`, but is no failure and leaves `prima` as it is. `necitite`, when given,
 // gets the source path of each file that could not be read for a cloud
 // provider's or the network's failure (NOR, RETEA), so that a backup
 // names them; `necopiate`, when given, the path of everything else not

@@ -1,6 +1,7 @@
 #include "cabinet/sters.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "cabinet/fs.h"
 #include "cabinet/lista.h"
@@ -124,6 +125,66 @@ TEST_F(Sters, TreeCopyLeavesOutOnlyTheProgramsTemporaryFiles) {
             (std::vector<std::string>{"Scan.nou", "aduse", "sub"}));
   EXPECT_EQ(Cabinet::nume_din(cale("copie/masa/sub")),
             (std::vector<std::string>{"blocare.txt"}));
+}
+
+// The system's listing, with every entry named "Legatura" given as a link
+// to a folder: links cannot be made by a test on every system (wine lists
+// a Unix link as its folder), but what a walk makes of one can be seen.
+Stare listare_cu_legatura(const std::string& f,
+                          const std::function<bool(const IntrareOS&)>& fiecare) {
+  return p_tabel_sistem().listeaza(f, [&](const IntrareOS& o) {
+    IntrareOS m = o;
+    if (m.nume == "Legatura") m.legatura = m.folder = true;
+    return fiecare(m);
+  });
+}
+
+struct TabelPus {
+  explicit TabelPus(const TabelOS* t) { p_pune_tabel(t); }
+  ~TabelPus() { p_pune_tabel(nullptr); }
+};
+
+// A link to a folder elsewhere is not followed (it could hold a disk, or
+// the tree itself) but named, and it is no failure of a call: the first
+// failure's kind is a real copy's. Every other listing leaves it out.
+TEST_F(Sters, TreeCopyNamesALinkToAFolderAndNeverFollowsIt) {
+  scrie("sursa/a.pdf", "1");
+  scrie("sursa/b.pdf", "22");
+  scrie("sursa/Legatura/secret.pdf", "afara");
+  scrie("sursa/sub/Legatura/secret.pdf", "afara");
+  TabelOS t = p_tabel_sistem();
+  t.listeaza = listare_cu_legatura;
+  TabelPus pus(&t);
+  std::vector<Intrare> lista;
+  lista_intrari(cale("sursa"), lista, 10);
+  ASSERT_EQ(lista.size(), 3u);  // a.pdf, b.pdf, sub
+  for (const Intrare& e : lista) EXPECT_NE(e.nume, "Legatura");
+
+  struct {
+    bool tinta_plina;  // the target already holds b.pdf
+    Fel prima;
+  } const cazuri[] = {{false, Fel::BINE}, {true, Fel::EXISTA}};
+  for (const auto& c : cazuri) {
+    std::string tinta = c.tinta_plina ? "copie2" : "copie1";
+    if (c.tinta_plina) scrie(tinta + "/b.pdf", "vechi");
+    int fisiere = 0;
+    int64_t octeti = 0;
+    Stare prima;
+    std::vector<std::string> necopiate;
+    EXPECT_EQ(copiaza_arbore(cale("sursa"), cale(tinta), fisiere, octeti, &prima, nullptr,
+                             &necopiate),
+              0);
+    EXPECT_EQ(prima.fel, c.prima) << tinta;
+    std::vector<std::string> asteptat = {cale("sursa/Legatura"), cale("sursa/sub/Legatura")};
+    if (c.tinta_plina) asteptat.push_back(cale("sursa/b.pdf"));
+    std::sort(asteptat.begin(), asteptat.end());
+    std::sort(necopiate.begin(), necopiate.end());
+    EXPECT_EQ(necopiate, asteptat) << tinta;
+    EXPECT_EQ(fisiere, c.tinta_plina ? 1 : 2) << tinta;
+    EXPECT_FALSE(exista(tinta + "/Legatura")) << tinta;
+    EXPECT_FALSE(exista(tinta + "/sub/Legatura")) << tinta;
+    EXPECT_TRUE(exista(tinta + "/sub")) << tinta;
+  }
 }
 
 TEST_F(Sters, TreeCopyOfAnEmptyFolder) {

@@ -107,6 +107,7 @@ enum class Motiv {
   SALVARE_NEFACUTA,
   DISC_NESCRIS,
   SALVARE_PARTIALA,
+  SALVARE_LEGATURI,
   NUMAR,  // not a reason: the count of rows
 };
 
@@ -217,6 +218,9 @@ inline constexpr RandMotiv MOTIVE[] = {
      "nu pot face folderul OLVI_salvare pe discul ales (e protejat la scriere?)"},
     {Motiv::DISC_NESCRIS, "disc_nescris", "nu pot scrie pe discul ales"},
     {Motiv::SALVARE_PARTIALA, "salvare_partiala", "unele fisiere nu s-au putut copia (disc plin?)"},
+    // Links to folders elsewhere, named in the answer, are never followed.
+    {Motiv::SALVARE_LEGATURI, "salvare_legaturi",
+     "unele foldere sunt legaturi spre alte locuri si nu s-au copiat"},
 };
 
 constexpr size_t NUMAR_MOTIVE = static_cast<size_t>(Motiv::NUMAR);

@@ -128,6 +128,7 @@ void sterge_tot(const std::string& d) {
   s.listeaza(d, [&](const IntrareOS& o) { v.push_back(o); return true; });
   for (const IntrareOS& o : v) {
     if (o.nume.empty()) continue;  // joined, it would name this folder
+    if (o.legatura) continue;      // what it points to is not ours to delete
     if (o.folder) sterge_tot(d + SEP + o.nume);
     else s.sterge_fisier(d + SEP + o.nume);
   }
@@ -161,7 +162,7 @@ void p_sterge_copiile_vechi() {
   std::string baza = temp + FOLDER_COPII;
   std::vector<std::string> vechi;
   p_tabel_sistem().listeaza(baza, [&](const IntrareOS& o) {
-    if (!o.folder || o.nume.empty() || o.nume.size() > 9) return true;
+    if (!o.folder || o.legatura || o.nume.empty() || o.nume.size() > 9) return true;
     int pid = 0;
     for (char c : o.nume) {
       if (c < '0' || c > '9') return true;

@@ -169,6 +169,10 @@ struct IntrareOS {
   // Only in the cloud: its content is not on this disk and reading it
   // downloads it (p_doar_in_nor).
   bool nor = false;
+  // A link to a folder elsewhere (a symbolic link, a junction, a mount
+  // point), `folder` set too. Only p_listeaza_cu_legaturi and the call
+  // table's listing give such an entry; nothing walks into it.
+  bool legatura = false;
   int64_t marime = 0;
   int64_t modificat = 0;
 };
@@ -177,9 +181,15 @@ struct IntrareOS {
 // junctions, mount points) are left out, so that nothing that walks a
 // listing can loop or leave the tree; cloud placeholders (OneDrive files
 // on demand) are listed like the files they stand for, with `nor` set.
-// Fails when the folder cannot be opened.
+// A link to a file is listed as the file it opens. Fails when the folder
+// cannot be opened.
 Stare p_listeaza(const std::string& folder,
                  const std::function<bool(const IntrareOS&)>& fiecare);
+// As p_listeaza, but the links to folders are listed too, with
+// `legatura` set: for a walk that must say what it did not follow (the
+// backup names them), never for one that walks into them.
+Stare p_listeaza_cu_legaturi(const std::string& folder,
+                             const std::function<bool(const IntrareOS&)>& fiecare);
 
 // ---- cloud files and network failures ---------------------------------------
 //
@@ -237,6 +247,8 @@ struct TabelOS {
   Stare (*sterge_fisier)(const std::string& path);
   Stare (*sterge_folder)(const std::string& path);
   Stare (*info)(const std::string& path, int64_t* marime, int64_t* modificat);
+  // Lists the links to folders too, marked `legatura`: p_listeaza leaves
+  // them out, and a caller of the table itself must not walk into them.
   Stare (*listeaza)(const std::string& folder,
                     const std::function<bool(const IntrareOS&)>& fiecare);
   Stare (*asculta)(int port, int backlog, sock_t* s);

@@ -312,11 +312,11 @@ Stare o_listeaza(const std::string& folder,
     } else {
       o.folder = e->d_type == DT_DIR;
     }
-    // A link to a folder is not walked into (a loop would never end).
+    // A link to a folder is marked, never walked into (a loop would never
+    // end); one to a file is read as the file.
     struct stat ls;
-    if (o.folder && fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(ls.st_mode))
-      continue;
+    o.legatura = o.folder && fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISLNK(ls.st_mode);
     if (!fiecare(o)) break;
   }
   return {};

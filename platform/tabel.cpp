@@ -209,17 +209,29 @@ Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
   return noteaza(p_tabel().info(path, marime, modificat));
 }
 
-Stare p_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare) {
-  if (NOR.empty()) return noteaza(p_tabel().listeaza(folder, fiecare));
+namespace {
+Stare listeaza(const std::string& folder, const std::function<bool(const IntrareOS&)>& fiecare,
+               bool cu_legaturi) {
   // The marks of the seam, on top of what the system says.
   std::string baza = folder + (folder.empty() || folder.back() == SEP ? "" : std::string(1, SEP));
   return noteaza(p_tabel().listeaza(folder, [&](const IntrareOS& o) {
-    if (o.folder || o.nor || !marcat_nor(baza + o.nume)) return fiecare(o);
+    if (o.legatura && !cu_legaturi) return true;
+    if (NOR.empty() || o.folder || o.nor || !marcat_nor(baza + o.nume)) return fiecare(o);
     IntrareOS m = o;
     m.nor = true;
     return fiecare(m);
   }));
+}
+}  // namespace
+
+Stare p_listeaza(const std::string& folder,
+                 const std::function<bool(const IntrareOS&)>& fiecare) {
+  return listeaza(folder, fiecare, false);
+}
+
+Stare p_listeaza_cu_legaturi(const std::string& folder,
+                             const std::function<bool(const IntrareOS&)>& fiecare) {
+  return listeaza(folder, fiecare, true);
 }
 
 Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {

@@ -520,8 +520,10 @@ Stare o_listeaza(const std::string& folder,
   }
   do {
     if (!std::wcscmp(d.cFileName, L".") || !std::wcscmp(d.cFileName, L"..")) continue;
-    if (legatura_de_folder(d.dwFileAttributes, d.dwReserved0)) continue;
     IntrareOS o;
+    // A junction, a mount point, a symbolic link to a folder: marked, never
+    // walked into. Cloud placeholders are reparse points of other tags.
+    o.legatura = legatura_de_folder(d.dwFileAttributes, d.dwReserved0) != 0;
     // A name that cannot be converted is listed as unreadable, not left out.
     o.nume = utf8(d.cFileName);
     o.necitibil = o.nume.empty();

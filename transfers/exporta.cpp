@@ -59,8 +59,9 @@ Raspuns api_exporta(Sesiune&, const Cerere& c) {
   // Remembered even when the copy then fails; a failed write goes unsaid.
   scrie_sigur(fisier_export(), ales + "\n");
 
-  // What an export cut short left there (a copy in the making) goes first.
-  sterge_neterminate(fara_sep_final(ales));
+  // The picked folder is the user's: of the names there like a copy in the
+  // making, only the one this copy is made under is the program's (copiaza
+  // clears it, as a cut export of this name leaves it).
   std::string tinta;
   if (!loc_liber(fara_sep_final(ales), nume, tinta) || !copiaza(sursa, tinta)) {
     return refuza(Motiv::COPIERE_ESUATA);

@@ -127,20 +127,17 @@ void sterge_arbore(const std::string& folder) {
   p_sterge_folder(folder);
 }
 
-// What earlier backups left unfinished: their folders, and a copy in the
-// making left at the top of a finished one. The user's own folders there
-// are not touched.
+// What earlier backups left unfinished: their folders, whole (a link
+// there is not listed, so never followed). Nothing else: a finished
+// backup's copies were all made inside its unfinished folder, and its
+// read-me is written straight, so a "~x.nou" at its top is the user's.
 void curata_neterminate(const std::string& radacina) {
   std::vector<std::string> foldere;
   p_listeaza(radacina, [&](const IntrareOS& o) {
-    if (o.folder && !o.necitibil && !o.nume.empty()) foldere.push_back(o.nume);
+    if (o.folder && !o.necitibil && se_termina_cu(o.nume, NETERMINATA)) foldere.push_back(o.nume);
     return true;
   });
-  for (const std::string& n : foldere) {
-    std::string c = uneste(radacina, n);
-    if (se_termina_cu(n, NETERMINATA)) sterge_arbore(c);
-    else sterge_neterminate(c);
-  }
+  for (const std::string& n : foldere) sterge_arbore(uneste(radacina, n));
 }
 
 }  // namespace
@@ -215,7 +212,8 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
   int64_t octeti = 0;
   bool partial = false;
   // The first failure's kind (a full disk, a locked file, a path too long);
-  // the answer keeps its one reason text.
+  // the answer keeps its one reason text. None while only links to
+  // folders were left out.
   Stare prima;
   // The files a cloud provider or the network did not give.
   std::vector<std::string> necitite;
@@ -225,27 +223,29 @@ Raspuns api_salvare(Sesiune&, const Cerere& c) {
   for (const char* nume : FOLDERE_SALVATE) {
     std::string din = uneste(ROOT, nume);
     if (!este_folder(din)) continue;
-    if (!copiaza_arbore(din, uneste(in_lucru, nume), fisiere, octeti, partial ? nullptr : &prima,
-                        &necitite, &necopiate))
+    if (!copiaza_arbore(din, uneste(in_lucru, nume), fisiere, octeti, &prima, &necitite,
+                        &necopiate))
       partial = true;
   }
   if (!scrie_citeste(in_lucru, stamp)) {
-    if (!partial) prima = Stare{Fel::ALTA, 0};
+    if (prima) prima = Stare{Fel::ALTA, 0};
     partial = true;
     necopiate.push_back(uneste(ROOT, "CITESTE.txt"));
   }
   if (partial) folder += PARTIALA;
   if (!redenumeste(in_lucru, folder)) {
     // Whole or not, it stays marked unfinished, and so it is answered.
-    if (!partial) prima = Stare{Fel::ALTA, 0};
+    if (prima) prima = Stare{Fel::ALTA, 0};
     partial = true;
     folder = in_lucru;
   }
 
   // A full disk is the usual reason; a document that stayed in the cloud
-  // or a share that went away is not the backup disk's fault.
+  // or a share that went away is not the backup disk's fault, nor is a
+  // link that was not followed.
   Motiv motiv = prima.fel == Fel::NOR     ? Motiv::NOR_UNELE
                 : prima.fel == Fel::RETEA ? Motiv::RETEA
+                : prima                   ? Motiv::SALVARE_LEGATURI
                                           : Motiv::SALVARE_PARTIALA;
   Buf b;
   JsonScriitor j(b);

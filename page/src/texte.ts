@@ -114,6 +114,7 @@ export const MOTIVE: Record<string, string | ((motiv: string) => string)> = {
   salvare_nefacuta: 'folderul OLVI_salvare nu se poate face pe discul ales (e protejat la scriere?)',
   disc_nescris: 'pe discul ales nu se poate scrie',
   salvare_partiala: 'unele fișiere nu s-au putut copia (disc plin?)',
+  salvare_legaturi: 'unele foldere sunt legături spre alte locuri și nu s-au copiat',
 };
 
 // The written form of a refusal's reason `motiv` with its identifier

@@ -293,7 +293,9 @@ class Legaturi(unittest.TestCase):
         tree = o.j("/api/structura", acte="2")["arbore"]
         self.assertEqual([(f["cale"], f["c"]) for f in tree], [("ACTE/01 Casa", [])])
         a = o.j("/api/salvare", disc="E")
-        self.assertTrue(a["ok"])
+        # Not followed, but named: the backup lacks what they point to.
+        self.assertEqual((a["ok"], a["partial"]), (False, True), a)
+        self.assertEqual(sorted(a["necopiate"]), ["ACTE/01 Casa/bucla", "masa/arhiva"])
         copied = []
         for d, dirs, files in os.walk(os.path.join(disk, "OLVI_salvare")):
             copied += [os.path.relpath(os.path.join(d, n), disk) for n in dirs + files]

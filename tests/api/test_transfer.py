@@ -325,9 +325,16 @@ class Discuri(unittest.TestCase):
         root = os.path.join(disk, "OLVI_salvare")
         cut = os.path.join(root, "2026-01-01 10.00 (neterminata)")
         old = os.path.join(root, "2026-01-01 09.00")
+        partial = os.path.join(root, "2026-01-01 08.00 (partiala)")
+        # The program writes no copy at the top of a backup folder (the
+        # read-me is written straight): names there like a copy in the
+        # making are the user's own.
+        theirs = ["~CITESTE.txt.nou", "~Lista mea.nou"]
         for f, data in ((os.path.join(cut, "ACTE", "x.pdf"), b"cut"),
                         (os.path.join(old, "CITESTE.txt"), b"r"),
-                        (os.path.join(old, "~CITESTE.txt.nou"), b"r")):
+                        (os.path.join(old, theirs[0]), b"r"),
+                        (os.path.join(old, theirs[1]), b"l"),
+                        (os.path.join(partial, theirs[1]), b"p")):
             os.makedirs(os.path.dirname(f), exist_ok=True)
             with open(f, "wb") as w:
                 w.write(data)
@@ -344,8 +351,10 @@ class Discuri(unittest.TestCase):
                 self.assertEqual(os.path.join(*rel.split("/")) in copied,
                                  not rel.endswith(".nou"))
         self.assertEqual(sorted(os.listdir(root)),
-                         sorted(["2026-01-01 09.00", os.path.basename(host)]))
-        self.assertEqual(os.listdir(old), ["CITESTE.txt"])
+                         sorted(["2026-01-01 08.00 (partiala)", "2026-01-01 09.00",
+                                 os.path.basename(host)]))
+        self.assertEqual(sorted(os.listdir(old)), ["CITESTE.txt"] + theirs)
+        self.assertEqual(os.listdir(partial), [theirs[1]])
 
     def test_backup_refusals(self):
         o = Olvi(start=False)
@@ -388,6 +397,52 @@ class Discuri(unittest.TestCase):
         self.assertIn(os.path.join("ACTE", "01 Casa", "01 - a.pdf"), copied)
         self.assertIn(os.path.join("masa", "b.pdf"), copied)
         self.assertEqual(a["fisiere"], len(copied) - 1)  # CITESTE.txt is no copy
+
+    def test_backup_names_the_links_to_folders_it_does_not_follow(self):
+        if WINE:
+            self.skipTest("wine 8 lists a Unix symbolic link as the folder it points to "
+                          "(no reparse point), so the Windows build cannot see it as a link")
+        o = self.server("E", {"ACTE/01 Casa/01 - a.pdf": b"a", "masa/b.pdf": b"bb"})
+        outside = os.path.join(o.tmp, "alt disc")
+        os.makedirs(os.path.join(outside, "sub"))
+        with open(os.path.join(outside, "sub", "mare.pdf"), "wb") as f:
+            f.write(b"outside")
+        links = {  # link: what it points to
+            "ACTE/01 Casa/Dosar": outside,  # a folder elsewhere (a junction)
+            "masa/bucla": o.path("masa"),  # a loop, were it followed
+            "tehnic/.ascunsa": outside,  # hidden: still named
+        }
+        for rel, target in links.items():
+            os.symlink(target, o.path(rel))
+        # A link to a file is read as the file, as Windows opens one.
+        os.symlink(o.path("masa/b.pdf"), o.path("masa/scurtatura.pdf"))
+        # A cut backup is deleted whole, but never through a link.
+        cut = os.path.join(self.disks["E"], "OLVI_salvare", "2026-01-01 10.00 (neterminata)")
+        os.makedirs(os.path.join(cut, "ACTE"))
+        os.symlink(outside, os.path.join(cut, "ACTE", "Dosar"))
+        a = o.j("/api/salvare", disc="E")
+        self.assertTrue(os.path.exists(os.path.join(outside, "sub", "mare.pdf")))
+        self.assertEqual((a["ok"], a["partial"], a["eroare"], a["motiv"]),
+                         (False, True, "salvare_legaturi",
+                          "unele foldere sunt legaturi spre alte locuri si nu s-au copiat"), a)
+        self.assertEqual(sorted(a["necopiate"]), sorted(links))
+        self.assertTrue(a["unde"].endswith(" (partiala)"), a["unde"])
+        copied = files_under(a["unde"], hidden=True)
+        self.assertEqual(copied[os.path.join("masa", "scurtatura.pdf")], 2)
+        self.assertFalse([p for p in copied if "mare.pdf" in p or "bucla" in p], copied)
+        for rel in links:
+            self.assertFalse(os.path.lexists(os.path.join(a["unde"], *rel.split("/"))), rel)
+        self.assertEqual(a["fisiere"], len(copied) - 1)  # CITESTE.txt is no copy
+        # The desk's listing still passes links over.
+        self.assertNotIn("bucla", o.get("/api/masa").body.decode())
+        # A file that cannot be read as well: its reason is the answer's,
+        # whichever came first.
+        sock = socket.socket(socket.AF_UNIX)
+        self.addCleanup(sock.close)
+        sock.bind(o.path("ACTE/01 Casa/02 - blocat"))
+        b = o.j("/api/salvare", disc="E")
+        self.assertEqual((b["partial"], b["eroare"]), (True, "salvare_partiala"), b)
+        self.assertEqual(sorted(b["necopiate"]), sorted([*links, "ACTE/01 Casa/02 - blocat"]))
 
     def test_backup_folder_that_cannot_be_made(self):
         o = Olvi(start=False)
@@ -807,6 +862,22 @@ class Exporta(unittest.TestCase):
         self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf", nume="Contract casa.pdf")
         self.assertEqual(sorted(os.listdir(self.dest)),
                          ["Alt.nou", "Contract casa.pdf", "~Alt.docx"])
+
+    @unittest.skipIf(WINE, NOT_UNDER_WINE)
+    def test_the_users_own_names_like_a_copy_in_the_making_stay(self):
+        # Only the copy this export makes is the program's there; whatever
+        # else looks like one may be the user's.
+        theirs = {"~Lista.nou": b"mine", "~Contract.pdf.nou": b"an older one, or the user's",
+                  "~x.nou": b"x"}
+        for n, data in theirs.items():
+            with open(os.path.join(self.dest, n), "wb") as f:
+                f.write(data)
+        a = self.o.j("/api/exporta", cale="ACTE/01 Casa/03 - Contract.pdf", nume="Contract casa.pdf")
+        self.assertTrue(a["ok"], a)
+        self.assertEqual(sorted(os.listdir(self.dest)), sorted(["Contract casa.pdf", *theirs]))
+        for n, data in theirs.items():
+            with open(os.path.join(self.dest, n), "rb") as f:
+                self.assertEqual(f.read(), data, n)
 
     @unittest.skipIf(WINE, NOT_UNDER_WINE)
     def test_copy_to_the_picked_folder_is_remembered(self):
