@@ -33,53 +33,98 @@ const pauza = () => new Promise((ok) => setTimeout(ok, 0));
 
 // ---------------------------------------------------------------- cards
 
-interface Fisa {
-  cale: string;
-  t: string; // the card's text, until it is folded
-  p?: string; // folded
-}
-
 // The cards of the last load, in the tree's order (ties keep it), and the
 // load they came with; a load's cards come in lots and replace the old
-// ones with the last lot.
-let fise: Fisa[] = [];
+// ones with the last lot. Once folded, all of them are one text, each
+// card's after a separator no query word holds, so that a query word is
+// looked for in one pass over every card.
+let cai: string[] = [];
+let brute: string[] = [];
 let fiseGen = 0;
-let noi: Fisa[] = [];
+let noiCai: string[] = [];
+let noiBrute: string[] = [];
 let noiGen = -1;
+let pliate: string[] = [];
+let tot = '';
+let inceputuri = new Int32Array(0); // where each card begins in `tot`, and its end
+let gataTot = false;
 
 export async function puneFise(gen: number, inceput: boolean, lot: string[], gata: boolean): Promise<number> {
   if (inceput) {
-    noi = [];
+    noiCai = [];
+    noiBrute = [];
     noiGen = gen;
   }
   if (gen !== noiGen) return fiseGen;
-  for (let i = 0; i + 1 < lot.length; i += 2) noi.push({ cale: lot[i], t: lot[i + 1] });
+  for (let i = 0; i + 1 < lot.length; i += 2) {
+    noiCai.push(lot[i]);
+    noiBrute.push(lot[i + 1]);
+  }
   if (gata) {
-    fise = noi;
+    cai = noiCai;
+    brute = noiBrute;
     fiseGen = gen;
-    noi = [];
+    noiCai = [];
+    noiBrute = [];
     noiGen = -1;
-    void pliazaFise(fise);
+    pliate = [];
+    tot = '';
+    gataTot = false;
+    textPentru = new Int32Array(0);
+    void pliazaFise(cai);
   }
   return fiseGen;
 }
 
-// Folded ahead of the first query, a slice at a time.
-async function pliazaFise(l: Fisa[]): Promise<void> {
+// Folded ahead of the first query, a slice at a time; a query before the
+// end folds the rest.
+async function pliazaFise(l: string[]): Promise<void> {
   await pregatesteTabele();
-  for (let i = 0; i < l.length && l === fise; ) {
+  while (l === cai && !gataTot) {
     const pana = performance.now() + FELIE_MS;
-    for (; i < l.length && performance.now() < pana; i++) pliata(l[i]);
-    await pauza();
+    while (pliate.length < brute.length && performance.now() < pana) pliazaUrmatoarea();
+    if (pliate.length === brute.length) uneste();
+    else await pauza();
   }
 }
 
-function pliata(x: Fisa): string {
-  if (x.p === undefined) {
-    x.p = pliaza(x.t);
-    x.t = '';
+function pliazaUrmatoarea(): void {
+  const i = pliate.length;
+  pliate.push(pliaza(brute[i]));
+  brute[i] = '';
+}
+
+function uneste(): void {
+  while (pliate.length < brute.length) pliazaUrmatoarea();
+  const n = pliate.length;
+  inceputuri = new Int32Array(n + 1);
+  let la = 0;
+  for (let i = 0; i < n; i++) {
+    inceputuri[i] = la;
+    la += pliate[i].length + 1;
   }
-  return x.p;
+  inceputuri[n] = la;
+  tot = pliate.join('\u0001') + '\u0001';
+  pliate = [];
+  brute = [];
+  gataTot = true;
+}
+
+// The cards that hold `w` somewhere, marked in `pe`.
+function peFise(w: string, pe: Uint8Array): void {
+  const n = cai.length;
+  for (let p = tot.indexOf(w); p >= 0; ) {
+    // The card of position p: the last one beginning at or before it.
+    let lo = 0;
+    let hi = n - 1;
+    while (lo < hi) {
+      const m = (lo + hi + 1) >> 1;
+      if (inceputuri[m] <= p) lo = m;
+      else hi = m - 1;
+    }
+    pe[lo] = 1;
+    p = tot.indexOf(w, inceputuri[lo + 1]);
+  }
 }
 
 // ---------------------------------------------------------------- texts
@@ -88,6 +133,19 @@ function pliata(x: Fisa): string {
 // path (from the cabinet's listing).
 const TEXTE = new IndexText();
 const AMPRENTE = new Map<string, string>();
+// Each card's text number, worked out again after the texts or the
+// fingerprints changed.
+let textPentru = new Int32Array(0);
+let versiune = 0;
+let versiuneText = -1;
+function texteFise(): Int32Array {
+  if (textPentru.length !== cai.length || versiuneText !== versiune) {
+    textPentru = new Int32Array(cai.length);
+    for (let k = 0; k < cai.length; k++) textPentru[k] = TEXTE.id(AMPRENTE.get(cai[k]) ?? '');
+    versiuneText = versiune;
+  }
+  return textPentru;
+}
 const inNor = new Set<string>(); // paths only in the cloud
 
 // The stored texts, read from the answer as it arrives, one element at a
@@ -108,6 +166,7 @@ export async function incarcaTexte(url: string): Promise<void> {
       if (typeof e === 'object' && e && 'refuz' in e) throw e;
       const x = JSON.parse(e as string) as { amprenta: string; fel: string; text: string };
       TEXTE.pune(x.amprenta, x.text, x.fel);
+      versiune++;
       if (performance.now() > pana) {
         await pauza();
         pana = performance.now() + FELIE_MS;
@@ -214,6 +273,7 @@ export async function listeaza(url: string): Promise<Listare> {
   if (!r.ok) throw { refuz: r as unknown as Refuz['refuz'] };
   AMPRENTE.clear();
   inNor.clear();
+  versiune++;
   const coada: string[] = [];
   const puse = new Set<string>();
   let necunoscute = 0;
@@ -261,6 +321,7 @@ function calculeazaNecitite(): Necitit[] {
 export function puneText(amp: string, text: string, fel: string): Necitit[] | null {
   const inainte = TEXTE.fel(amp);
   TEXTE.pune(amp, text, fel);
+  versiune++;
   const conteaza = (f: string | undefined) => f === 'parola' || f === 'eroare';
   if (!conteaza(inainte) && !conteaza(fel)) return null;
   necititeAcum = calculeazaNecitite();
@@ -298,42 +359,50 @@ export interface Rezultat {
 export function cauta(q: string, nFragmente: number): Rezultat {
   const cuvinte = cuvinteIntrebare(q);
   if (!cuvinte.length) return { gen: fiseGen, ordine: new Int32Array(0), inText: new Uint8Array(0), fragmente: [] };
-  const scoruri = cuvinte.map((w) => TEXTE.scor(w));
-  const doc: number[] = []; // the card's number
-  const scor: number[] = [];
-  const inText: number[] = [];
-  for (let k = 0; k < fise.length; k++) {
-    const x = fise[k];
-    const id = TEXTE.id(AMPRENTE.get(x.cale) ?? '');
-    let s = 0;
-    let t = false;
-    let toate = true;
-    for (let i = 0; i < cuvinte.length && toate; i++) {
-      const st = id >= 0 && scoruri[i] ? scoruri[i]![id] : 0;
-      const peFisa = pliata(x).includes(cuvinte[i]);
-      if (st > 0) t = true;
-      if (!peFisa && !(st > 0)) toate = false;
-      s += (peFisa ? PE_FISA : 0) + st;
-    }
-    if (toate) {
-      doc.push(k);
-      scor.push(s);
-      inText.push(t ? 1 : 0);
+  if (!gataTot) uneste();
+  const n = cai.length;
+  const ids = texteFise();
+  const scor = new Float64Array(n);
+  const viu = new Uint8Array(n).fill(1); // every word so far is there
+  const inText = new Uint8Array(n);
+  const pe = new Uint8Array(n);
+  for (const w of cuvinte) {
+    const st = TEXTE.scor(w);
+    pe.fill(0);
+    peFise(w, pe);
+    for (let k = 0; k < n; k++) {
+      if (!viu[k]) continue;
+      const s = st && ids[k] >= 0 ? st[ids[k]] : 0;
+      if (!pe[k] && !(s > 0)) viu[k] = 0;
+      else {
+        scor[k] += (pe[k] ? PE_FISA : 0) + s;
+        if (s > 0) inText[k] = 1;
+      }
     }
   }
-  // Ties keep the tree's order.
-  const loc = Array.from(doc, (_, i) => i).sort((a, b) => scor[b] - scor[a] || a - b);
-  const ordine = new Int32Array(loc.length);
-  const txt = new Uint8Array(loc.length);
-  for (let i = 0; i < loc.length; i++) {
-    ordine[i] = doc[loc[i]];
-    txt[i] = inText[loc[i]];
+  // Best first, ties in the tree's order: the score (to a millionth of a
+  // point) and the card's number in one key, sorted as numbers.
+  let m = 0;
+  for (let k = 0; k < n; k++) if (viu[k]) m++;
+  const chei = new Float64Array(m);
+  let j = 0;
+  let max = 0;
+  for (let k = 0; k < n; k++) if (viu[k] && scor[k] > max) max = scor[k];
+  const loc = 2 ** Math.ceil(Math.log2(n + 1));
+  const pas = Math.min(1e6, 2 ** 52 / loc / (max + 1));
+  for (let k = 0; k < n; k++) if (viu[k]) chei[j++] = Math.round((max - scor[k]) * pas) * loc + k;
+  chei.sort();
+  const ordine = new Int32Array(m);
+  const txt = new Uint8Array(m);
+  for (let i = 0; i < m; i++) {
+    const k = chei[i] % loc;
+    ordine[i] = k;
+    txt[i] = inText[k];
   }
   const fragmente: (Bucata[] | null)[] = [];
-  for (let i = 0; i < Math.min(nFragmente, ordine.length); i++) fragmente.push(txt[i] ? pasaj(fise[ordine[i]].cale, cuvinte) : null);
+  for (let i = 0; i < Math.min(nFragmente, m); i++) fragmente.push(txt[i] ? pasaj(cai[ordine[i]], cuvinte) : null);
   return { gen: fiseGen, ordine, inText: txt, fragmente };
 }
-
 function pasaj(cale: string, cuvinte: string[]): Bucata[] | null {
   const text = TEXTE.text(AMPRENTE.get(cale) ?? '');
   return text ? fragment(text, cuvinte) : null;
