@@ -265,6 +265,9 @@ test('search finds card and text words with its worker, without one, and when it
     fs.mkdirSync(casa, { recursive: true });
     fs.writeFileSync(path.join(casa, '01 - Contract.txt'), 'Chiria lunară se plătește până la data de cinci.');
     fs.writeFileSync(path.join(root, 'masa', 'nota.txt'), 'Factura gazului din luna ianuarie, de plătit la poștă.');
+    // A long text with what a JSON reader must step over, so that the
+    // stored texts arrive in many pieces.
+    fs.writeFileSync(path.join(root, 'masa', 'lung.txt'), 'Acolada } {, ghilimele "a\\" și bara \\ '.repeat(8000) + 'cuvantfinal');
     fs.mkdirSync(path.join(root, 'tehnic'), { recursive: true });
     fs.writeFileSync(path.join(root, 'tehnic', 'date.txt'), ['C:01.01', ...campuri.map((c) => card[c] || '')].join('\t') + '\n');
   });
@@ -286,7 +289,7 @@ test('search finds card and text words with its worker, without one, and when it
       try {
         if (init) await p.addInitScript(init);
         await p.goto(s.url);
-        await until(() => rows(s.root).length === 2, 'both texts read', 60000);
+        await until(() => rows(s.root).length === 3, 'the three texts read', 60000);
         const card = await search(p, 'brasov inchiriere');
         assert.equal(await card.count(), 1, `${mod}: a card's words`);
         assert.equal(await card.getAttribute('data-cale'), 'ACTE/01 Casa/01 - Contract.txt');
@@ -295,6 +298,7 @@ test('search finds card and text words with its worker, without one, and when it
         const t = await search(p, 'plat');
         assert.equal(await t.count(), 2, `${mod}: the start of a word of both texts`);
         assert.deepEqual((await t.locator('mark').allInnerTexts()).sort(), ['plătește', 'plătit'], mod);
+        assert.equal(await (await search(p, 'cuvantfinal')).getAttribute('data-cale'), 'masa/lung.txt', `${mod}: the end of a long text`);
         const desk = await search(p, 'gazului');
         assert.equal(await desk.getAttribute('data-cale'), 'masa/nota.txt', `${mod}: a desk document's text`);
         assert.match(await desk.locator('[data-t=fragment]').innerText(), /Factura gazului/);
@@ -340,6 +344,9 @@ test('olvi.exe under wine: a scan is read and found by a word', { skip: !process
     const r = await search(p, 'gradinita');
     await until(async () => (await r.count()) === 1, 'the result');
     assert.equal(await r.getAttribute('data-cale'), 'masa/Scanare 0001.jpg');
+    // Opened again, the page has the text from olvi.exe's stored texts.
+    await p.reload();
+    await until(async () => (await (await search(p, 'gradinita')).count()) === 1, 'the stored text after a reload');
   } finally {
     await p.close();
     await s.stop();
