@@ -253,10 +253,11 @@ test('without the engine folder the page says the text is missing and searches t
   }
 });
 
-// The page's search in its worker, on a page without workers, and with a
-// worker that fails as it starts: cards and texts are found alike, and of
-// two queries typed at once only the second one's results show.
-test('search finds card and text words with its worker, without one, and when it fails to start', async () => {
+// The page's search in its worker, on a page without workers, with a
+// worker that fails as it starts and with one that stops later: cards and
+// texts are found alike, and of two queries typed at once only the second
+// one's results show.
+test('search finds card and text words with its worker, without one, and when it fails to start or stops', async () => {
   const campuri = execFileSync(process.env.OLVI_WINE || serverBinary(), process.env.OLVI_WINE ? [serverBinary(), '--campuri'] : ['--campuri'])
     .toString('utf8').split('\n').filter(Boolean);
   const card = { den: 'Contract închiriere', obs: 'apartament din Brașov' };
@@ -282,6 +283,18 @@ test('search finds card and text words with its worker, without one, and when it
         return new W('data:text/javascript,throw new Error("nu pornesc")');
       };
     },
+    // Stops at the first query, after it has answered others.
+    'Worker care cade': () => {
+      const W = window.Worker;
+      window.Worker = class extends W {
+        postMessage(m, t) {
+          if (m?.op !== 'cauta' || window.__cazut) return super.postMessage(m, t);
+          window.__cazut = true;
+          this.terminate();
+          setTimeout(() => this.onerror?.(new ErrorEvent('error', { message: 'oprit' })), 0);
+        }
+      };
+    },
   };
   try {
     for (const [mod, init] of Object.entries(moduri)) {
@@ -290,9 +303,8 @@ test('search finds card and text words with its worker, without one, and when it
         if (init) await p.addInitScript(init);
         await p.goto(s.url);
         await until(() => rows(s.root).length === 3, 'the three texts read', 60000);
-        const card = await search(p, 'brasov inchiriere');
-        assert.equal(await card.count(), 1, `${mod}: a card's words`);
-        assert.equal(await card.getAttribute('data-cale'), 'ACTE/01 Casa/01 - Contract.txt');
+        await until(async () => (await (await search(p, 'brasov inchiriere')).count()) === 1, `${mod}: a card's words`);
+        assert.equal(await p.locator('[data-t=rezultat]').getAttribute('data-cale'), 'ACTE/01 Casa/01 - Contract.txt');
         // Read by this page or an earlier one, the text is found once loaded.
         await until(async () => (await (await search(p, 'chiria')).count()) === 1, `${mod}: a text word`);
         const t = await search(p, 'plat');
