@@ -190,8 +190,11 @@ async function cabinet() {
   const amp = [];
   fs.mkdirSync(path.join(root, 'masa'), { recursive: true });
   let cate = 0;
+  // Ten sub-folders a category, more where 99 categories of ten cannot
+  // hold N.
+  const subfoldere = Math.max(10, Math.ceil(N / (99 * 99)));
   for (let c = 1; c <= 99 && cate < N; c++) {
-    for (let sf = 1; sf <= 10 && cate < N; sf++) {
+    for (let sf = 1; sf <= subfoldere && cate < N; sf++) {
       const dir = path.join(root, 'ACTE', `${String(c).padStart(2, '0')} Categoria ${c}`, `${String(sf).padStart(2, '0')} Dosar ${sf}`);
       fs.mkdirSync(dir, { recursive: true });
       for (let k = 1; k <= 99 && cate < N; k++, cate++) {
@@ -279,28 +282,37 @@ async function cabinet() {
   spune('  memoria JavaScript a paginii dupa index, MiB', (mem / 1048576).toFixed(0));
   const intrebari = ['sanatate', 'contract inchiriere', 'brasov', 'RO1234', 'ani', 'energie electrica consum', 'scadenta 2024', semn(12345), 'chi', 'zzzz'];
   const ms = [];
+  // Each query timed from its input event to its results drawn: at once
+  // where the search runs in the input event, else when the worker's
+  // answer is drawn.
+  const intreaba = (q, gol) =>
+    page.evaluate(
+      ({ q, gol }) =>
+        new Promise((ok) => {
+          const el = document.querySelector('[data-t=cauta]');
+          if (gol) {
+            el.value = '';
+            el.dispatchEvent(new Event('input'));
+          }
+          const a = performance.now();
+          el.value = q;
+          el.dispatchEvent(new Event('input'));
+          const gata = () => {
+            const n = document.querySelector('[data-t=numar-gasite]');
+            if (!n) return false;
+            ok([performance.now() - a, n.textContent]);
+            return true;
+          };
+          if (gata()) return;
+          const o = new MutationObserver(() => gata() && o.disconnect());
+          o.observe(document.body, { childList: true, subtree: true });
+        }),
+      { q, gol },
+    );
   for (const q of intrebari) {
-    const t = await page.evaluate((q) => {
-      const el = document.querySelector('[data-t=cauta]');
-      const a = performance.now();
-      el.value = q;
-      el.dispatchEvent(new Event('input'));
-      // Search and the rows in view are drawn synchronously.
-      const b = performance.now();
-      return [b - a, document.querySelector('[data-t=numar-gasite]').textContent];
-    }, q);
+    const t = await intreaba(q, false);
     const again = [];
-    for (let i = 0; i < 5; i++) {
-      again.push(await page.evaluate((q) => {
-        const el = document.querySelector('[data-t=cauta]');
-        el.value = '';
-        el.dispatchEvent(new Event('input'));
-        const a = performance.now();
-        el.value = q;
-        el.dispatchEvent(new Event('input'));
-        return performance.now() - a;
-      }, q));
-    }
+    for (let i = 0; i < 5; i++) again.push((await intreaba(q, true))[0]);
     again.sort((a, b) => a - b);
     ms.push(again[2]);
     spune(`  cautare "${q}" (${t[1]}), ms (mediana din 5)`, again[2].toFixed(1));

@@ -6,11 +6,12 @@
 // (the pause button, closing the window, a crash) loses nothing but the
 // document in hand. A quiet line says how far it got.
 
-import { Refused, fetchBytes, get, post } from './api';
-import type { Answer } from './api';
-import { motivRo } from './texte';
+import { Refused, fetchBytes, post } from './api';
 import { h } from './ui';
-import { AMPRENTE, TEXTE, curata, pregatesteTabele } from './textindex';
+import { curata } from './textindex';
+import { cere } from './cautator';
+import { extensie } from './cautare';
+import type { Listare, Necitit } from './cautare';
 import type * as Motor from './ocr/motor';
 
 const RUTA_MOTOR = '/ocr/motor.mjs';
@@ -39,7 +40,7 @@ const st = {
   necunoscute: 0, // documents whose fingerprint the cabinet has not computed yet
   nor: 0, // documents only in the cloud: reading them would download them, so they are left
   esuat: '', // the content whose reading failed last; failing again, it is given up
-  inNor: new Set<string>(), // paths only in the cloud
+  necitite: [] as Necitit[], // what search cannot read, from the last listing
 };
 
 // Set by main.ts: what to redraw when texts arrive (the search results).
@@ -50,16 +51,6 @@ const linie = h('div', { class: 'citire', 'data-t': 'citire', role: 'status', 'a
 export function linieCitire(): HTMLElement {
   return linie;
 }
-
-// Without splitting the path: the list of what search cannot read asks
-// this of every document at every query.
-function extensie(cale: string): string {
-  const p = cale.lastIndexOf('.');
-  return p < 0 || p < cale.lastIndexOf('/') ? '' : cale.slice(p + 1).toLowerCase();
-}
-
-// Until the engine is loaded, the types it reads are known here too.
-const SE_CITESC = ['pdf', 'txt', 'jpg', 'jpeg', 'png', 'gif', 'bmp', 'webp', 'heic', 'heif', 'tif', 'tiff'];
 
 // "1 act", "2 acte", "20 de acte", "101 acte": Romanian puts "de" before
 // the plural from 20 on, unless the last two digits are 01 to 19.
@@ -130,124 +121,10 @@ async function motor(): Promise<typeof Motor | null> {
   return st.motor;
 }
 
-// Indexing gives the page back this often, so it answers while the texts
-// of a large cabinet go in.
-const FELIE_MS = 25;
-
-// The stored texts are fetched and parsed in a worker: parsing the whole
-// answer at once (tens of MB for a large cabinet) would hold the page for
-// seconds. The worker hands them over in lots, the next one only when the
-// page asks, so the page never holds more than one lot besides its index;
-// it ends, and its memory goes, once the last lot is given.
-const LOT = 256 * 1024; // units of text in one lot
-const COD_INCARCARE = `
-let texte = null, i = 0;
-const lot = () => {
-  const l = [];
-  let n = 0;
-  for (; i < texte.length && n < ${LOT}; i++) {
-    const x = texte[i];
-    texte[i] = null;
-    l.push(x.amprenta, x.fel, x.text);
-    n += x.text.length + 64;
-  }
-  postMessage({ lot: l, gata: i >= texte.length });
-};
-onmessage = async (e) => {
-  if (texte) return lot();
-  try {
-    const r = await fetch(e.data, { cache: 'no-store' });
-    const s = await r.text();
-    let a;
-    try { a = JSON.parse(s); } catch { a = { ok: false, motiv: 'răspuns neînțeles de la OLVI (' + r.status + ')' }; }
-    if (!a.ok || !Array.isArray(a.texte)) return postMessage({ refuz: a });
-    texte = a.texte;
-    lot();
-  } catch {
-    postMessage({ refuz: { ok: false, motiv: 'OLVI nu răspunde (programul e pornit?)' } });
-  }
-};
-`;
-
-interface Lot {
-  lot?: string[]; // fingerprint, how it was read, text; again and again
-  gata?: boolean;
-  refuz?: Answer;
-}
-
-// Puts the texts into the index, giving the page back every FELIE_MS.
-async function puneFelii(lot: string[]): Promise<void> {
-  for (let i = 0; i < lot.length; ) {
-    const pana = performance.now() + FELIE_MS;
-    for (; i < lot.length && performance.now() < pana; i += 3) {
-      TEXTE.pune(lot[i], lot[i + 2], lot[i + 1]);
-      lot[i + 2] = ''; // its string can go
-    }
-    await new Promise((ok) => setTimeout(ok, 0));
-  }
-}
-
-async function incarcaInLucrator(w: Worker): Promise<void> {
-  const urmatorul = () =>
-    new Promise<Lot>((ok, nu) => {
-      w.onmessage = (e: MessageEvent<Lot>) => ok(e.data);
-      w.onerror = (e: ErrorEvent) => {
-        e.preventDefault();
-        nu(new Error(e.message || 'textele nu s-au putut încărca'));
-      };
-    });
-  let m = urmatorul();
-  w.postMessage(new URL('/api/texte', location.href).href);
-  for (;;) {
-    const l = await m;
-    if (l.refuz) {
-      const a = l.refuz;
-      if (typeof a.motiv === 'string') a.motiv = motivRo(a.eroare, a.motiv);
-      throw new Refused(a);
-    }
-    if (!l.gata) {
-      // The worker cuts the next lot while this one goes in.
-      m = urmatorul();
-      w.postMessage(0);
-    }
-    await puneFelii(l.lot ?? []);
-    if (l.gata) return;
-  }
-}
-
-// Where a worker cannot be made, the answer is parsed here.
-async function incarcaAici(): Promise<void> {
-  const r = await get<{ texte: { amprenta: string; fel: string; text: string }[] }>('/api/texte');
-  const texte = r.texte;
-  const lot: string[] = [];
-  for (const x of texte) lot.push(x.amprenta, x.fel, x.text);
-  texte.length = 0;
-  await puneFelii(lot);
-}
-
-async function incarcaTexte(): Promise<void> {
-  await pregatesteTabele();
-  let w: Worker;
-  let adresa = '';
-  try {
-    adresa = URL.createObjectURL(new Blob([COD_INCARCARE], { type: 'text/javascript' }));
-    w = new Worker(adresa);
-  } catch {
-    if (adresa) URL.revokeObjectURL(adresa);
-    return incarcaAici();
-  }
-  try {
-    await incarcaInLucrator(w);
-  } finally {
-    w.terminate();
-    URL.revokeObjectURL(adresa);
-  }
-}
-
 // Loads the stored texts once, then lists the cabinet.
 export async function porneste(): Promise<void> {
   try {
-    await incarcaTexte();
+    await cere('incarcaTexte', new URL('/api/texte', location.href).href);
     st.texte = true;
   } catch (e) {
     st.eroare = e instanceof Error ? e.message : String(e);
@@ -266,31 +143,14 @@ export async function reimprospateaza(): Promise<void> {
   }
   st.listare = (async () => {
     try {
-      const r = await get<{ acte: { cale: string; amprenta: string; nor?: boolean }[]; complet: boolean }>('/api/texte/acte');
-      AMPRENTE.clear();
+      // The listing goes to the engine, which keeps the fingerprints and
+      // says what is left to read.
+      const r: Listare = await cere('listeaza', new URL('/api/texte/acte', location.href).href);
       const coada: DeCitit[] = [];
-      const puse = new Set<string>();
-      st.necunoscute = 0;
-      st.nor = 0;
-      st.inNor.clear();
-      for (const a of r.acte) {
-        // Only in the cloud: a text read earlier still counts for search,
-        // but the document is not fetched.
-        if (a.nor) {
-          st.nor++;
-          st.inNor.add(a.cale);
-          if (a.amprenta) AMPRENTE.set(a.cale, a.amprenta);
-          continue;
-        }
-        if (!a.amprenta) {
-          st.necunoscute++;
-          continue;
-        }
-        AMPRENTE.set(a.cale, a.amprenta);
-        if (TEXTE.are(a.amprenta) || puse.has(a.amprenta) || !SE_CITESC.includes(extensie(a.cale))) continue;
-        puse.add(a.amprenta);
-        coada.push({ cale: a.cale, amp: a.amprenta });
-      }
+      for (let i = 0; i < r.coada.length; i += 2) coada.push({ cale: r.coada[i], amp: r.coada[i + 1] });
+      st.necunoscute = r.necunoscute;
+      st.nor = r.nor;
+      st.necitite = r.necitite;
       st.coada = coada;
       if (!r.complet) setTimeout(() => void reimprospateaza(), PAUZA_LISTARE_MS);
     } catch {
@@ -327,7 +187,7 @@ async function bucla(): Promise<void> {
     if (!m) return;
     while (!st.oprita && st.coada.length) {
       const a = st.coada[0];
-      if (!TEXTE.are(a.amp)) {
+      if (!(await cere('areText', a.amp))) {
         const gata = await citesteUnul(m, a);
         if (gata === 'stop') break;
       }
@@ -388,43 +248,32 @@ async function salveaza(a: DeCitit, r: Motor.Citit): Promise<void> {
   const corp = taie(curata(cuVirgula(r.text)));
   const text = new TextDecoder().decode(corp);
   await post('/api/texte/salveaza', { cale: a.cale, amprenta: a.amp, fel: r.fel }, corp);
-  TEXTE.pune(a.amp, text, r.fel);
+  const n = await cere('puneText', a.amp, text, r.fel);
+  if (n) st.necitite = n;
   dupaText.cheama();
 }
 
 // How a document's text was read, when it was ('parola': it needs its
 // password).
-export function felText(cale: string): string | undefined {
-  const amp = AMPRENTE.get(cale);
-  return amp === undefined ? undefined : TEXTE.fel(amp);
+export async function felText(cale: string): Promise<string | undefined> {
+  return (await cere('felText', cale)).fel;
 }
 
 // The text of a PDF opened with its password in the page, saved like any
 // other reading (the password itself goes nowhere).
 export async function salveazaCititCuParola(cale: string, r: Motor.Citit): Promise<void> {
-  const amp = AMPRENTE.get(cale);
-  if (!amp || r.fel === 'parola' || r.fel === 'eroare') return;
+  if (r.fel === 'parola' || r.fel === 'eroare') return;
+  const { amp } = await cere('felText', cale);
+  if (!amp) return;
   await salveaza({ cale, amp }, r);
 }
 
 // ---- what search cannot see
 
-export interface Necitit {
-  cale: string;
-  motiv: string; // "cu parolă", "deteriorat", or the file type ("DOCX")
-}
-
-// The documents whose text search cannot see, and why.
+// The documents whose text search cannot see, and why: computed once per
+// listing of the cabinet and per text that changes it.
 export function necitite(): Necitit[] {
-  const out: Necitit[] = [];
-  for (const [cale, amp] of AMPRENTE) {
-    if (st.inNor.has(cale)) continue;
-    const ext = extensie(cale);
-    if (!SE_CITESC.includes(ext)) out.push({ cale, motiv: ext ? ext.toUpperCase() : 'fără tip' });
-    else if (TEXTE.fel(amp) === 'parola') out.push({ cale, motiv: 'cu parolă' });
-    else if (TEXTE.fel(amp) === 'eroare') out.push({ cale, motiv: 'deteriorat' });
-  }
-  return out;
+  return st.necitite;
 }
 
 // "3 acte nu pot fi citite: 2 cu parolă, 1 HEIC"; "" when there are none.

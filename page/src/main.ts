@@ -18,6 +18,7 @@ import { importa, pregatesteTragere } from './import';
 import { benzi, citesteStarea, stare } from './fiset';
 import { dupaText, porneste as pornesteCitirea, reimprospateaza as listeazaTextele } from './citire';
 import { bannerConflicte } from './conflicte';
+import { laCadere } from './cautator';
 
 const vederi: Record<Vedere, () => Node[]> = {
   masa: vedereMasa,
@@ -43,6 +44,9 @@ pe('incarcat', () => void listeazaTextele());
 dupaText.cheama = () => {
   if (S.cautare.trim()) anunta('arbore');
 };
+// The search worker stopped after it had started: the engine on the page
+// is given the cabinet and its texts again.
+laCadere.cheama = () => void incarca().then(() => pornesteCitirea());
 cereri.focusUrmatorul = (cale) => {
   if (!cale || !focusPe(`.centru [data-cale="${CSS.escape(cale)}"]`)) focusPanou();
 };

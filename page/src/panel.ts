@@ -162,12 +162,19 @@ function vedereFisier(cale: string): HTMLElement {
   const e = extensie(cale);
   const src = fileUrl(cale);
   if (e === 'pdf') {
-    const fel = felText(cale);
     // A PDF that needs its password is drawn in the page, which asks for it
     // in Romanian; one not read yet, or that could not be read (a locked
     // one was marked so before its kind was known), is looked at first.
-    if (fel === 'parola' || fel === undefined || fel === 'eroare') return pdfInPagina(cale, fel === 'parola');
-    return h('iframe', { src, title: 'Previzualizare PDF', 'data-t': 'prev-pdf' });
+    // How it was read is the search engine's to say.
+    const loc = h('div', {});
+    void felText(cale).then((fel) =>
+      loc.replaceWith(
+        fel === 'parola' || fel === undefined || fel === 'eroare'
+          ? pdfInPagina(cale, fel === 'parola')
+          : h('iframe', { src, title: 'Previzualizare PDF', 'data-t': 'prev-pdf' }),
+      ),
+    );
+    return loc;
   }
   if (DECODATE.includes(e)) return paginiDecodate(cale, e);
   if (IMAGINI.includes(e)) return h('img', { src, alt: 'Previzualizare', 'data-t': 'prev-img' });

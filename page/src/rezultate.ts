@@ -6,21 +6,23 @@
 import { h, dialog } from './ui';
 import { VList } from './vlist';
 import { S, deschideAct, numeAfisat } from './state';
-import { cauta, Gasit } from './search';
-import { AMPRENTE, TEXTE, cuvinteIntrebare, fragment } from './textindex';
+import { cauta, fragmente, Gasit } from './search';
 import { necitite, nrActe, rezumatNecitite, stareText } from './citire';
 
 const INALTIME = 56; // the name, then two lines of the passage
 
 let lista: VList<Gasit>;
-let cuvinte: string[] = [];
+// The query whose results are shown ('' none), and the number of the last
+// one asked: an answer to an older one is not drawn.
+let aratat = '';
+let cerute = 0;
 const antet = h('div', { class: 'rez-antet', 'data-t': 'rezultate-antet' });
 const el = h('div', { class: 'rezultate', hidden: true });
 
 function rand(g: Gasit): HTMLElement {
   const d = g.d;
-  const text = g.inText ? TEXTE.text(AMPRENTE.get(d.cale) ?? '') : undefined;
-  const bucati = text ? fragment(text, cuvinte) : null;
+  if (g.inText && g.bucati === undefined) cerePasaj(g);
+  const bucati = g.inText ? g.bucati : null;
   return h(
     'div',
     {
@@ -41,7 +43,9 @@ function rand(g: Gasit): HTMLElement {
       { class: 'rez-text', 'data-t': 'fragment' },
       bucati
         ? bucati.map((b) => (b.potrivit ? h('mark', {}, b.t) : b.t))
-        : h('span', { class: 'slab' }, 'folder' in d && d.folder ? `în fișă · ${d.folder.cod} ${d.folder.nume}` : 'în fișă'),
+        : bucati === undefined
+          ? '…'
+          : h('span', { class: 'slab' }, 'folder' in d && d.folder ? `în fișă · ${d.folder.cod} ${d.folder.nume}` : 'în fișă'),
     ),
   );
 }
@@ -59,13 +63,54 @@ export function construiesteRezultate(): HTMLElement {
   return el;
 }
 
-// Shows or hides the results; runs the search when it shows them.
+// The passages of the rows drawn without one, asked for together once
+// the rows in view are drawn.
+let lipsa: Gasit[] = [];
+let inDrum = new WeakSet<Gasit>();
+function cerePasaj(g: Gasit): void {
+  if (inDrum.has(g)) return;
+  inDrum.add(g);
+  if (!lipsa.length) {
+    queueMicrotask(() => {
+      const l = lipsa;
+      const q = aratat;
+      lipsa = [];
+      void fragmente(q, l.map((x) => x.d.cale)).then((b) => {
+        if (q !== aratat) return;
+        l.forEach((x, i) => (x.bucati = b[i]));
+        lista.refresh();
+      });
+    });
+  }
+  lipsa.push(g);
+}
+
+// Shows or hides the results; runs the search when it shows them. The
+// results of another query are taken away at once, so that what shows is
+// never an older query's; they come when the engine answers.
 export function deseneazaRezultate(): boolean {
   const q = S.cautare.trim();
   el.hidden = !q;
-  if (!q) return false;
-  cuvinte = cuvinteIntrebare(q);
-  const gasite = cauta(q);
+  const nr = ++cerute;
+  if (!q) {
+    aratat = '';
+    return false;
+  }
+  if (q !== aratat) {
+    aratat = '';
+    antet.replaceChildren();
+    lista.setItems([]);
+  }
+  void cauta(q).then((gasite) => {
+    if (nr === cerute && gasite) deseneaza(q, gasite);
+  });
+  return true;
+}
+
+function deseneaza(q: string, gasite: Gasit[]): void {
+  aratat = q;
+  lipsa = [];
+  inDrum = new WeakSet();
   const stare = stareText();
   antet.replaceChildren(
     h('span', { 'data-t': 'numar-gasite' }, gasite.length === 1 ? '1 act găsit' : gasite.length ? `${nrActe(gasite.length)} găsite` : 'Niciun act nu se potrivește.'),
@@ -83,7 +128,6 @@ export function deseneazaRezultate(): boolean {
     );
   }
   lista.setItems(gasite);
-  return true;
 }
 
 // The documents search cannot read, each opening in the panel (a PDF with

@@ -5,7 +5,7 @@
 import { get, Refused, MAX_PARAM, encodedLength } from './api';
 import { Fisa, Parametri, fisaGoala } from './fields';
 import { mesaj } from './ui';
-import { indexeaza as indexeazaCautarea, golesteIndexul } from './search';
+import { indexeaza as indexeazaCautarea, golesteIndexul, trimiteFise } from './search';
 
 // ---------------------------------------------------------------- types
 
@@ -254,4 +254,8 @@ async function incarcaAcum(): Promise<void> {
   }
   anunta('tot');
   anunta('incarcat');
+  // Until the engine has this load's cards, a query finds the last load's.
+  void trimiteFise(() => {
+    if (S.cautare.trim()) anunta('arbore');
+  });
 }

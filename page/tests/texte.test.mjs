@@ -6,14 +6,16 @@
 // it stopped after the page is opened again. Without the engine's folder
 // the page says the text is missing and still searches the cards. A
 // document deleted or changed between its reading and its saving is
-// skipped, and the documents after it are read. With
+// skipped, and the documents after it are read. Search runs in a worker;
+// without one, or when it cannot start, on the page itself. With
 // OLVI_WIN_BIN, the scan is also read and found through olvi.exe under wine.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { startServer, openBrowser, shot, textPdf } from './harness.mjs';
+import { execFileSync } from 'node:child_process';
+import { startServer, openBrowser, shot, textPdf, serverBinary } from './harness.mjs';
 
 let ctx, page, srv;
 const docs = {};
@@ -251,6 +253,93 @@ test('without the engine folder the page says the text is missing and searches t
   }
 });
 
+// The page's search in its worker, on a page without workers, with a
+// worker that fails as it starts and with one that stops later: cards and
+// texts are found alike, and of two queries typed at once only the second
+// one's results show.
+test('search finds card and text words with its worker, without one, and when it fails to start or stops', async () => {
+  const campuri = execFileSync(process.env.OLVI_WINE || serverBinary(), process.env.OLVI_WINE ? [serverBinary(), '--campuri'] : ['--campuri'])
+    .toString('utf8').split('\n').filter(Boolean);
+  const card = { den: 'Contract închiriere', obs: 'apartament din Brașov' };
+  const s = await startServer('cautare-fara-worker', (root) => {
+    const casa = path.join(root, 'ACTE', '01 Casa');
+    fs.mkdirSync(casa, { recursive: true });
+    fs.writeFileSync(path.join(casa, '01 - Contract.txt'), 'Chiria lunară se plătește până la data de cinci.');
+    fs.writeFileSync(path.join(root, 'masa', 'nota.txt'), 'Factura gazului din luna ianuarie, de plătit la poștă.');
+    // A long text with what a JSON reader must step over, so that the
+    // stored texts arrive in many pieces.
+    fs.writeFileSync(path.join(root, 'masa', 'lung.txt'), 'Acolada } {, ghilimele "a\\" și bara \\ '.repeat(8000) + 'cuvantfinal');
+    fs.mkdirSync(path.join(root, 'tehnic'), { recursive: true });
+    fs.writeFileSync(path.join(root, 'tehnic', 'date.txt'), ['C:01.01', ...campuri.map((c) => card[c] || '')].join('\t') + '\n');
+  });
+  const moduri = {
+    worker: null,
+    'fara Worker': () => {
+      delete window.Worker;
+    },
+    'Worker care nu porneste': () => {
+      const W = window.Worker;
+      window.Worker = function () {
+        return new W('data:text/javascript,throw new Error("nu pornesc")');
+      };
+    },
+    // Stops at the first query, after it has answered others.
+    'Worker care cade': () => {
+      const W = window.Worker;
+      window.Worker = class extends W {
+        postMessage(m, t) {
+          if (m?.op !== 'cauta' || window.__cazut) return super.postMessage(m, t);
+          window.__cazut = true;
+          this.terminate();
+          setTimeout(() => this.onerror?.(new ErrorEvent('error', { message: 'oprit' })), 0);
+        }
+      };
+    },
+  };
+  try {
+    for (const [mod, init] of Object.entries(moduri)) {
+      const p = await ctx.newPage();
+      try {
+        if (init) await p.addInitScript(init);
+        await p.goto(s.url);
+        await until(() => rows(s.root).length === 3, 'the three texts read', 60000);
+        await until(async () => (await (await search(p, 'brasov inchiriere')).count()) === 1, `${mod}: a card's words`);
+        assert.equal(await p.locator('[data-t=rezultat]').getAttribute('data-cale'), 'ACTE/01 Casa/01 - Contract.txt');
+        // Read by this page or an earlier one, the text is found once loaded.
+        await until(async () => (await (await search(p, 'chiria')).count()) === 1, `${mod}: a text word`);
+        const t = await search(p, 'plat');
+        assert.equal(await t.count(), 2, `${mod}: the start of a word of both texts`);
+        assert.deepEqual((await t.locator('mark').allInnerTexts()).sort(), ['plătește', 'plătit'], mod);
+        assert.equal(await (await search(p, 'cuvantfinal')).getAttribute('data-cale'), 'masa/lung.txt', `${mod}: the end of a long text`);
+        const desk = await search(p, 'gazului');
+        assert.equal(await desk.getAttribute('data-cale'), 'masa/nota.txt', `${mod}: a desk document's text`);
+        assert.match(await desk.locator('[data-t=fragment]').innerText(), /Factura gazului/);
+        // Two queries at once: the first one's answer is not drawn.
+        await p.fill('[data-t=cauta]', '');
+        await p.evaluate(() => {
+          // Every result ever drawn from here on.
+          const vazute = (window.__vazute = new Set());
+          new MutationObserver(() => document.querySelectorAll('[data-t=rezultat]').forEach((r) => vazute.add(r.dataset.cale)))
+            .observe(document.body, { childList: true, subtree: true });
+          const el = document.querySelector('[data-t=cauta]');
+          for (const q of ['chiria', 'ianuarie']) {
+            el.value = q;
+            el.dispatchEvent(new Event('input'));
+          }
+        });
+        await p.locator('[data-t=numar-gasite]').waitFor();
+        await p.waitForTimeout(300);
+        assert.deepEqual(await p.locator('[data-t=rezultat]').evaluateAll((r) => r.map((x) => x.dataset.cale)), ['masa/nota.txt'], mod);
+        assert.deepEqual(await p.evaluate(() => [...window.__vazute]), ['masa/nota.txt'], `${mod}: the first query's results never showed`);
+      } finally {
+        await p.close();
+      }
+    }
+  } finally {
+    await s.stop();
+  }
+});
+
 test('olvi.exe under wine: a scan is read and found by a word', { skip: !process.env.OLVI_WIN_BIN && 'OLVI_WIN_BIN not set' }, async () => {
   const s = await startServer(
     'wine',
@@ -267,6 +356,9 @@ test('olvi.exe under wine: a scan is read and found by a word', { skip: !process
     const r = await search(p, 'gradinita');
     await until(async () => (await r.count()) === 1, 'the result');
     assert.equal(await r.getAttribute('data-cale'), 'masa/Scanare 0001.jpg');
+    // Opened again, the page has the text from olvi.exe's stored texts.
+    await p.reload();
+    await until(async () => (await (await search(p, 'gradinita')).count()) === 1, 'the stored text after a reload');
   } finally {
     await p.close();
     await s.stop();
