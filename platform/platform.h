@@ -177,9 +177,11 @@ struct IntrareOS {
 // junctions, mount points) are left out, so that nothing that walks a
 // listing can loop or leave the tree; cloud placeholders (OneDrive files
 // on demand) are listed like the files they stand for, with `nor` set.
-// Fails when the folder cannot be opened.
+// Fails when the folder cannot be opened. With `doar_nume` only the
+// names and kinds are asked for: `marime` and `modificat` may stay 0 (on
+// Linux an entry whose kind the listing itself tells is not looked up).
 Stare p_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare);
+                 const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume = false);
 
 // ---- cloud files and network failures ---------------------------------------
 //
@@ -238,7 +240,7 @@ struct TabelOS {
   Stare (*sterge_folder)(const std::string& path);
   Stare (*info)(const std::string& path, int64_t* marime, int64_t* modificat);
   Stare (*listeaza)(const std::string& folder,
-                    const std::function<bool(const IntrareOS&)>& fiecare);
+                    const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume);
   Stare (*asculta)(int port, int backlog, sock_t* s);
   // fread, or fgets when `linie`; `citit`: the bytes read (for a line, 1
   // when one was read).

@@ -279,7 +279,7 @@ Stare o_info(const std::string& path, int64_t* marime, int64_t* modificat) {
 }
 
 Stare o_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare) {
+                 const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume) {
   if (!cale_buna(folder)) return prea_lung();
   std::unique_ptr<DIR, InchideDir> d(opendir(folder.c_str()));
   if (!d) return errno_stare();
@@ -304,6 +304,14 @@ Stare o_listeaza(const std::string& folder,
       o.necitibil = true;
     }
     o.ascuns = e->d_name[0] == '.';
+    // The listing's own kind, where it tells one: a DT_DIR is a folder and
+    // no link (a link is DT_LNK), a DT_REG a file. Links and file systems
+    // that tell no kind are looked up as always.
+    if (doar_nume && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
+      o.folder = e->d_type == DT_DIR;
+      if (!fiecare(o)) break;
+      continue;
+    }
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) == 0) {
       o.folder = S_ISDIR(st.st_mode);
