@@ -320,10 +320,11 @@ Stare o_listeaza(const std::string& folder,
     } else {
       o.folder = e->d_type == DT_DIR;
     }
-    // A link to a folder is not walked into (a loop would never end).
+    // A link to a folder is not walked into (a loop would never end). An
+    // entry the listing calls a folder is one, never a link (DT_LNK).
     struct stat ls;
-    if (o.folder && fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(ls.st_mode))
+    if (o.folder && e->d_type != DT_DIR &&
+        fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(ls.st_mode))
       continue;
     if (!fiecare(o)) break;
   }
