@@ -12,7 +12,8 @@ have paths of equal length), its port, the local-time stamps of backup
 folders and trash names that fall inside this run (<DATA>), free disk space,
 the last-write times that files made during the run carry (in amprente.txt
 and on disk: "nou"), and the Content-Length value, kept as its difference
-from the body actually received.
+from the body actually received (a body sent in chunks is compared by its
+bytes, its framing read as such a length).
 
 Usage: compara.py A B [--wine] [--n N] [--seed S] [--pastreaza] [-v]
                       [--jurnal FILE] [--nou MEMBRU]...
