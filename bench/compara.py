@@ -12,7 +12,8 @@ have paths of equal length), its port, the local-time stamps of backup
 folders and trash names that fall inside this run (<DATA>), free disk space,
 the last-write times that files made during the run carry (in amprente.txt
 and on disk: "nou"), and the Content-Length value, kept as its difference
-from the body actually received.
+from the body actually received (a body sent in chunks is compared by its
+bytes, its framing read as such a length).
 
 Usage: compara.py A B [--wine] [--n N] [--seed S] [--pastreaza] [-v]
                       [--jurnal FILE] [--nou MEMBRU]...
@@ -39,7 +40,7 @@ import urllib.parse
 
 AICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(AICI, "..", "tools"))
-from proces import Proces, exchange, free_port, win_path  # noqa: E402
+from proces import Proces, dechunk, exchange, free_port, win_path  # noqa: E402
 
 # Every route of the two tables; the session must reach each one.
 RUTE_GET = [
@@ -69,6 +70,7 @@ INCEPUT = [time.time()]
 # Free space moves with whatever else the machine writes meanwhile.
 LIBER_MB = re.compile(rb'"liber_mb":\d+')
 LUNGIME = re.compile(rb"(?im)^(content-length:[ \t]*)(\d+)")
+IN_BUCATI = re.compile(rb"(?im)^transfer-encoding:[ \t]*chunked(?=[ \t]*\r?$)")
 
 
 def fara_stamp(date, tipar=STAMP_SALVARE, fmt="%Y-%m-%d %H.%M"):
@@ -1054,8 +1056,13 @@ def folder_cod(arb, cale):
 
 def normalizeaza_raspuns(srv, brut):
     """Placeholders for this run's paths, port and time stamps; the length
-    header is kept as its difference from the body actually sent."""
+    header is kept as its difference from the body actually sent. A body
+    sent in chunks is compared by its bytes: its framing line reads as a
+    length that matches them when the last chunk came."""
     cap, sep, corp = brut.partition(b"\r\n\r\n")
+    if IN_BUCATI.search(cap):
+        corp, intreg = dechunk(corp)
+        cap = IN_BUCATI.sub(b"Content-Length: %d" % (len(corp) if intreg else -1), cap)
     corp_n = srv.normalizeaza(corp)
     corp_n = fara_stamp(corp_n)
     corp_n = LIBER_MB.sub(b'"liber_mb":<N>', corp_n)

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "cabinet/fs.h"
+#include "cabinet/lista.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
@@ -48,6 +49,7 @@ void RegistruAduse::adauga(std::string_view nume, std::string_view orig, std::st
   Adus& a = v_.emplace_back();
   a.nume_ = std::string(nume);
   a.orig_ = std::string(orig);
+  a.unitati_orig_ = unitati_utf16(a.orig_);
   a.amp_ = std::string(amp);
 }
 
@@ -74,6 +76,7 @@ void RegistruAduse::muta_orig(const Adus& c, std::string_view orig) {
   Adus& a = rand(c);
   std::string vechi = orig_de(a);
   a.orig_ = std::string(orig);
+  a.unitati_orig_ = unitati_utf16(a.orig_);
   orig_.schimbat(static_cast<size_t>(&a - v_.data()), vechi);
 }
 

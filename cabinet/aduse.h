@@ -25,10 +25,15 @@ class Adus {
   const std::string& amp() const { return amp_; }
   bool plecat() const { return amp_ == ORIGINAL_PLECAT; }
   static constexpr const char* ORIGINAL_PLECAT = "-";
+  // The original's length in UTF-16 units: two paths the system takes for
+  // one (in any letter case) have the same, so a search by letter case
+  // compares only the rows that may match.
+  size_t unitati_orig() const { return unitati_orig_; }
 
  private:
   friend class RegistruAduse;
   std::string nume_, orig_, amp_;
+  size_t unitati_orig_ = 0;
 };
 
 // The brought-out copies of one request, in file order, with the indexes

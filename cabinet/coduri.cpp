@@ -231,9 +231,13 @@ const Adus* adus_dupa_rel(Sesiune& s, const std::string& rel) {
 const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
   if (const Adus* a = adus_cu_orig(s, rel)) return a;
   // Windows reaches the original by any letter case of its path: the row
-  // still holds it.
+  // still holds it. Asked for every document of the tree, so only rows of
+  // the same length are compared.
+  size_t unitati = unitati_utf16(rel);
   for (const Adus& a : s.aduse)
-    if (!a.nume().empty() && !a.plecat() && p_acelasi_nume(a.orig(), rel)) return &a;
+    if (a.unitati_orig() == unitati && !a.nume().empty() && !a.plecat() &&
+        p_acelasi_nume(a.orig(), rel))
+      return &a;
   return nullptr;
 }
 
@@ -241,9 +245,10 @@ const Adus* adus_scos(Sesiune& s, const std::string& rel) {
   const Adus* a = adus_dupa_orig(s, rel);
   if (!a || original_adus(s, *a) != Original::SCHIMBAT) return a;
   // A later copy of the document now there has a row of its own.
+  size_t unitati = unitati_utf16(rel);
   for (const Adus& b : s.aduse)
-    if (&b != a && !b.nume().empty() && !b.plecat() && p_acelasi_nume(b.orig(), rel) &&
-        original_adus(s, b) != Original::SCHIMBAT)
+    if (&b != a && b.unitati_orig() == unitati && !b.nume().empty() && !b.plecat() &&
+        p_acelasi_nume(b.orig(), rel) && original_adus(s, b) != Original::SCHIMBAT)
       return &b;
   return nullptr;
 }

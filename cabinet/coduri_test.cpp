@@ -341,4 +341,40 @@ TEST_F(Numerotare, TheRowsOfWhatAListingNumbersFollowIt) {
   }
 }
 
+// By letter case the original is found exactly where the system takes the
+// two paths for one: the first live row p_acelasi_nume accepts, whatever
+// the lengths of the texts in bytes (letters of two and of one byte).
+TEST_F(Chei, AnOriginalInAnyLetterCaseIsTheSystemsChoice) {
+  const char* randuri[] = {"ACTE/01 Sănătate/01 - a.pdf", "ACTE/01 SĂNĂTATE/02 - b.pdf",
+                           "ACTE/02 Casa/01 - Ion.pdf", "ACTE/02 CASA/01 - ION.PDF",
+                           "ACTE/03 Masina/01 - \xC5\xBF.pdf", "ACTE/04 x/01 - \xC4\xB1.pdf"};
+  s.aduse.goleste();
+  char copie[] = "c0.pdf";
+  for (const char* r : randuri) {
+    s.aduse.adauga(copie, r);
+    copie[1]++;
+  }
+  s.aduse.omoara(s.aduse[2]);
+  const char* cautate[] = {"ACTE/01 sănătate/01 - A.pdf", "ACTE/01 Sănătate/02 - B.pdf",
+                           "ACTE/02 casa/01 - ion.pdf",   "ACTE/02 Casa/01 - Ion.pdf",
+                           "ACTE/03 MASINA/01 - S.pdf",   "ACTE/03 Masina/01 - s.pdf",
+                           "ACTE/04 X/01 - I.pdf",        "ACTE/04 x/01 - i.pdf",
+                           "ACTE/01 Sanatate/01 - a.pdf", "ACTE/02 Casa/01 - Ion.pdfx"};
+  for (const char* c : cautate) {
+    SCOPED_TRACE(c);
+    const Adus* asteptat = nullptr;
+    for (const Adus& a : s.aduse)
+      if (!a.nume().empty() && !a.plecat() && p_acelasi_nume(a.orig(), c)) {
+        asteptat = &a;
+        break;
+      }
+    EXPECT_EQ(adus_dupa_orig(s, c), asteptat);
+  }
+  // The row that moved is found at its new place only.
+  s.aduse.muta_orig(s.aduse[0], "ACTE/09 Alt/01 - a.pdf");
+  EXPECT_EQ(adus_dupa_orig(s, "ACTE/09 Alt/01 - a.pdf"), &s.aduse[0]);
+  EXPECT_EQ(adus_dupa_orig(s, SEP == '\\' ? "ACTE/09 ALT/01 - A.pdf" : "ACTE/09 Alt/01 - a.pdf"),
+            &s.aduse[0]);
+}
+
 }  // namespace

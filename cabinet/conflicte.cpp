@@ -55,10 +55,10 @@ char mica(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a
 void tehnic_conflicte(std::vector<std::string>& out) {
   std::vector<Intrare> lista;
   // Every entry: a folder of texts holds up to 256 parts and their copies.
-  lista_intrari(TEHNIC, lista, CAP_LISTA_COPIE);
+  lista_nume(TEHNIC, lista, CAP_LISTA_COPIE);
   for (const Intrare& e : lista)
     if (!e.e_folder && !registru_copiat(e.nume).empty()) out.push_back("tehnic/" + e.nume);
-  lista_intrari(uneste(TEHNIC, FOLDER_TEXTE), lista, CAP_LISTA_COPIE);
+  lista_nume(uneste(TEHNIC, FOLDER_TEXTE), lista, CAP_LISTA_COPIE);
   for (const Intrare& e : lista)
     if (!e.e_folder && !parte_texte_copiata(e.nume).empty())
       out.push_back(std::string("tehnic/") + FOLDER_TEXTE + "/" + e.nume);
@@ -71,7 +71,8 @@ void tehnic_conflicte(std::vector<std::string>& out) {
 void acte_conflicte(const std::string& cale, const std::string& rel, int adancime,
                     std::vector<std::string>& out) {
   std::vector<Intrare> lista;
-  lista_intrari(cale, lista, CAP_LISTA);
+  // Names alone: the walk covers the whole archive at every refresh.
+  lista_nume(cale, lista, CAP_LISTA);
   sorteaza(lista);  // entries of one position are next to each other
   for (size_t i = 0; i < lista.size();) {
     int n = numar_intrare(lista[i]);

@@ -5,6 +5,7 @@
 #include "cabinet/fise.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "cabinet/amprente.h"
@@ -13,13 +14,27 @@
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
-const char* const CAMPURI[NCAMPURI] = {
-    "den",     "tip",        "emit",    "data",      "exp",
-    "suma",    "moneda",     "prima",   "per",       "rate",
-    "cu",      "obs",        "titular", "principal", "procent",
-    "impozit", "constituit", "luni",    "scadenta"};
-
 namespace {
+
+// The head of each member of a card's object: `{"den":`, then `,"tip":` and
+// on. The tree writes 19 of them for every document: made once here, they
+// are appended without measuring or separating the keys.
+struct CapCamp {
+  char t[16] = {};
+  size_t n = 0;
+};
+constexpr std::array<CapCamp, NCAMPURI> CAPETE_CAMPURI = [] {
+  std::array<CapCamp, NCAMPURI> r{};
+  for (int i = 0; i < NCAMPURI; i++) {
+    CapCamp& c = r[i];
+    c.t[c.n++] = i ? ',' : '{';
+    c.t[c.n++] = '"';
+    for (const char* p = CAMPURI[i]; *p; p++) c.t[c.n++] = *p;
+    c.t[c.n++] = '"';
+    c.t[c.n++] = ':';
+  }
+  return r;
+}();
 
 constexpr size_t MAX_LINIE = 8191;  // longer lines come in pieces
 constexpr int CAMP_TIP = 1;
@@ -269,9 +284,13 @@ Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale
   return fisa_dupa_cheie(s, cheie_amprenta(amp).text());
 }
 
+// The object the writer would make member by member, written straight
+// into its text.
 void fisa_json(JsonScriitor& j, const Fisa* f) {
-  j.obiect();
-  for (int i = 0; i < NCAMPURI; i++)
-    j.cheie(CAMPURI[i]).valoare(f ? f->valori.vede(i) : std::string_view());
-  j.gata();
+  Buf& b = j.valoare_in_text();
+  for (int i = 0; i < NCAMPURI; i++) {
+    b.append(CAPETE_CAMPURI[i].t, CAPETE_CAMPURI[i].n);
+    b_json(b, f ? f->valori.vede(i) : std::string_view());
+  }
+  b += '}';
 }

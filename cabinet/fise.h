@@ -17,7 +17,11 @@
 constexpr int NCAMPURI = 19;
 constexpr size_t MAX_CHEIE = 719;
 constexpr size_t MAX_VALOARE = 299;
-extern const char* const CAMPURI[NCAMPURI];
+inline constexpr const char* CAMPURI[NCAMPURI] = {
+    "den",     "tip",        "emit",    "data",      "exp",
+    "suma",    "moneda",     "prima",   "per",       "rate",
+    "cu",      "obs",        "titular", "principal", "procent",
+    "impozit", "constituit", "luni",    "scadenta"};
 
 // The 19 values of a card, kept as one text and the end of each value in
 // it: a card costs about its line in "date.txt" instead of 19 separate

@@ -37,8 +37,9 @@ size_t unitati_utf16(const std::string& s) {
 // not convert (IntrareOS::necitibil), is listed empty: unreadable, but
 // there (a folder holding it is not empty, a copy of the folder counts it
 // as not copied). Reads only.
-size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
-                     size_t cap, bool* citit) {
+namespace {
+size_t listeaza(const std::string& folder, std::vector<Intrare>& out, size_t cap, bool* citit,
+                bool doar_nume) {
   out.clear();
   if (citit) *citit = false;
   // A pattern that does not fit would enumerate some other folder.
@@ -56,9 +57,19 @@ size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
     e.modificat = o.modificat;
     out.push_back(std::move(e));
     return true;
-  });
+  }, doar_nume);
   if (citit) *citit = static_cast<bool>(ok);
   return out.size();
+}
+}  // namespace
+
+size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
+                     size_t cap, bool* citit) {
+  return listeaza(folder, out, cap, citit, false);
+}
+
+size_t lista_nume(const std::string& folder, std::vector<Intrare>& out, size_t cap) {
+  return listeaza(folder, out, cap, nullptr, true);
 }
 
 size_t numara_doar_in_nor(const std::string& folder) {

@@ -20,6 +20,10 @@ size_t unitati_utf16(const std::string& s);
 // `citit`, when given, tells whether the folder could be read at all.
 size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
                      size_t cap, bool* citit = nullptr);
+// The same entries with their names and kinds only: `marime` and
+// `modificat` may be 0. For walks that look at names alone, at a fraction
+// of the cost where the system tells the kinds with the names.
+size_t lista_nume(const std::string& folder, std::vector<Intrare>& out, size_t cap);
 // How many files below `folder` (all levels, links to folders left out)
 // are only in the cloud (Intrare::nor). Lists only; reads no file.
 size_t numara_doar_in_nor(const std::string& folder);

@@ -54,6 +54,31 @@ TEST_F(Lista, ListsNamesFlagsAndSizes) {
   EXPECT_TRUE(v.empty());
 }
 
+// The names-only listing gives the same entries and kinds as the full one;
+// links are looked up as always (a link to a folder is left out, one to a
+// file or to nothing is a file).
+TEST_F(Lista, NamesAloneAreTheFullListingsEntries) {
+  fa("ACTE/f", {"01 - a.pdf", "02 Casa/", "b.txt", "desktop.ini", ".ascuns/", "gol/"});
+  if (!test_cabinet::windows()) {
+    fs::path f = test_cabinet::P(cale_completa("ACTE/f"));
+    fs::create_directory_symlink(f / "02 Casa", f / "leg-folder");
+    fs::create_symlink(f / "b.txt", f / "leg-fisier");
+    fs::create_symlink(f / "nicaieri", f / "leg-rupta");
+  }
+  std::vector<Intrare> plin, doar;
+  lista_intrari(cale("ACTE/f"), plin, CAP_LISTA);
+  lista_nume(cale("ACTE/f"), doar, CAP_LISTA);
+  sorteaza(plin);
+  sorteaza(doar);
+  EXPECT_EQ(nume(doar), nume(plin));
+  std::vector<std::string> asteptat{"01 - a.pdf", "02 Casa/", "b.txt", "gol/"};
+  if (!test_cabinet::windows()) asteptat = {"01 - a.pdf", "02 Casa/", "b.txt", "gol/",
+                                            "leg-fisier", "leg-rupta"};
+  EXPECT_EQ(nume(doar), asteptat);
+  // At most `cap` entries, as the full listing.
+  EXPECT_EQ(lista_nume(cale("ACTE/f"), doar, 2), 2u);
+}
+
 struct Renumerotare {
   const char* caz;
   std::vector<std::string> inainte, dupa;  // dupa: sorted archive order

@@ -131,12 +131,12 @@ TEST_F(Sters, TreeCopyLeavesOutOnlyTheProgramsTemporaryFiles) {
 // to a folder: links cannot be made by a test on every system (wine lists
 // a Unix link as its folder), but what a walk makes of one can be seen.
 Stare listare_cu_legatura(const std::string& f,
-                          const std::function<bool(const IntrareOS&)>& fiecare) {
+                          const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume) {
   return p_tabel_sistem().listeaza(f, [&](const IntrareOS& o) {
     IntrareOS m = o;
     if (m.nume == "Legatura") m.legatura = m.folder = true;
     return fiecare(m);
-  });
+  }, doar_nume);
 }
 
 struct TabelPus {

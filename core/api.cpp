@@ -12,10 +12,20 @@ Raspuns text(int status, const char* tip, std::string corp) {
 
 Raspuns json(std::string t) { return text(200, TIP_JSON, std::move(t)); }
 
-Raspuns json_bucati(std::vector<std::string> bucati) {
+Raspuns json_flux(Flux flux) {
   Raspuns r;
-  r.bucati = std::move(bucati);
+  r.flux = std::move(flux);
   return r;
+}
+
+std::string corp_intreg(const Raspuns& r) {
+  std::string t;
+  for (const std::string& b : r.bucati) t += b;
+  if (r.flux) r.flux([&t](std::string& b) {
+      t += b;
+      return true;
+    });
+  return t;
 }
 
 Raspuns refuza(Motiv m, std::string_view parte) {

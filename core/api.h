@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,15 +34,30 @@ constexpr size_t MAX_INCEPUT = 16;
 
 constexpr const char* TIP_JSON = "application/json; charset=utf-8";
 
+// Takes the next piece of a body as it is made, and may take its text (the
+// maker clears what is left and writes on). False once the answer cannot
+// reach the peer any more: the maker then stops.
+using Varsa = std::function<bool(std::string& bucata)>;
+// Makes a body piece by piece into `varsa`; the same pieces each time it
+// runs on the same cabinet.
+using Flux = std::function<void(const Varsa& varsa)>;
+
 struct Raspuns {
   int status = 200;
   const char* tip = TIP_JSON;
   // Head lines beyond the usual ones, each ending with CR LF ("" for
   // none): the page's framing rules, a redirect's target and cookie.
   std::string antete;
-  // The body: these pieces in order, under one head. A long tree is built
-  // in pieces so that it is never copied into one growing string.
+  // The body: these pieces in order, under one head.
   std::vector<std::string> bucati;
+  // What `flux` works on (the request's session), kept until the answer is
+  // sent; declared first, so that it outlives the maker.
+  std::shared_ptr<void> tinut;
+  // When set, the body is made while it is sent, after `bucati`: a long
+  // tree or the texts never sit whole in memory. Whatever can refuse is
+  // decided before the handler returns: once the maker runs, the answer is
+  // a 200 whose only failure is a connection cut short.
+  Flux flux;
   // When set, the body is this file's bytes instead (streamed in blocks),
   // `marime` its size when it was opened (negative: unknown); `bucati`
   // then holds the first block, read already (see fisier()).
@@ -53,8 +70,10 @@ struct Raspuns {
 
 // 200 with a JSON text.
 Raspuns json(std::string text);
-// 200 JSON made of pieces, the same answer as their joined text.
-Raspuns json_bucati(std::vector<std::string> bucati);
+// 200 JSON made by `flux` as it is sent.
+Raspuns json_flux(Flux flux);
+// The whole body in memory: the pieces, then what the maker makes.
+std::string corp_intreg(const Raspuns& r);
 // {"ok":false,"motiv":...,"eroare":...}: the row's text (its "%s" filled
 // with `parte`) and its identifier. A refusal given while the network
 // under the cabinet or a cloud provider failed says Motiv::RETEA or

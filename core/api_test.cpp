@@ -6,11 +6,7 @@
 
 namespace {
 
-std::string corp(const Raspuns& r) {
-  std::string t;
-  for (const std::string& b : r.bucati) t += b;
-  return t;
-}
+std::string corp(const Raspuns& r) { return corp_intreg(r); }
 
 // A helper's refusal is empty when the handler goes on, and otherwise
 // answers exactly as refuza does with the same row and text.

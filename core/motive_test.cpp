@@ -10,11 +10,7 @@
 
 namespace {
 
-std::string corp(const Raspuns& r) {
-  std::string t;
-  for (const std::string& b : r.bucati) t += b;
-  return t;
-}
+std::string corp(const Raspuns& r) { return corp_intreg(r); }
 
 TEST(Motive, ARefusalCarriesItsTextAndIdentifier) {
   struct {

@@ -67,28 +67,30 @@ void umbla_arhiva(Listare& l, const std::string& cale, const std::string& rel, i
   }
 }
 
-// One piece of the answer per part, so the texts are never copied into
-// one growing string: the writer writes the current piece, which is moved
-// to the pieces after each part.
+// One piece of the answer per part, handed on as it is made, so that the
+// texts are never in memory all at once: the writer writes the current
+// piece, which goes out after each part.
 struct BucatiTexte {
-  std::vector<std::string> bucati;
+  const Varsa& varsa;
+  bool rupt = false;
   Buf b;
   JsonScriitor j{b};
-  BucatiTexte() = default;
+  explicit BucatiTexte(const Varsa& v) : varsa(v) {}
   BucatiTexte(const BucatiTexte&) = delete;  // the writer points at `b`
-  void varsa() {
-    bucati.push_back(std::move(b));
-    b = Buf();
+  void trimite() {
+    if (!rupt && !varsa(b)) rupt = true;
+    b.clear();
   }
 };
 
 void texte_json(const std::vector<Text>& randuri, void* ctx) {
   auto& o = *static_cast<BucatiTexte*>(ctx);
+  if (o.rupt) return;
   for (const Text& t : randuri) {
     o.j.obiect().cheie("amprenta").valoare(t.amprenta).cheie("fel").valoare(t.fel);
     o.j.cheie("text").valoare(t.text).gata();
   }
-  o.varsa();
+  o.trimite();
 }
 
 // What a walk looks for: the contents of texts that no listed document
@@ -209,13 +211,15 @@ void uita_textul(Sesiune& s, const std::string& amp, const std::vector<std::stri
 }
 
 Raspuns api_texte(Sesiune& s, const Cerere&) {
-  BucatiTexte b;
-  b.j.obiect().cheie("ok").valoare(true).cheie("texte").lista();
-  b.varsa();
-  texte_fiecare_parte(s, texte_json, &b);
-  b.j.gata().gata();
-  b.varsa();
-  return json_bucati(std::move(b.bucati));
+  Sesiune* sesiune = &s;
+  return json_flux([sesiune](const Varsa& v) {
+    BucatiTexte b(v);
+    b.j.obiect().cheie("ok").valoare(true).cheie("texte").lista();
+    b.trimite();
+    texte_fiecare_parte(*sesiune, texte_json, &b);
+    b.j.gata().gata();
+    b.trimite();
+  });
 }
 
 Raspuns api_texte_acte(Sesiune& s, const Cerere&) {

@@ -166,8 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r.fisier) {
     VERIFICA(r.status == 200 && std::string_view(r.tip) != TIP_JSON);
   } else {
-    std::string corp;
-    for (const std::string& b : r.bucati) corp += b;
+    std::string corp = corp_intreg(r);
     if (r.status == 404) {
       VERIFICA(corp == "?");
     } else {

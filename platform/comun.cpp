@@ -125,7 +125,7 @@ std::string nume_taiat(const std::string& nume, size_t max) {
 void sterge_tot(const std::string& d) {
   const TabelOS& s = p_tabel_sistem();
   std::vector<IntrareOS> v;
-  s.listeaza(d, [&](const IntrareOS& o) { v.push_back(o); return true; });
+  s.listeaza(d, [&](const IntrareOS& o) { v.push_back(o); return true; }, false);
   for (const IntrareOS& o : v) {
     if (o.nume.empty()) continue;  // joined, it would name this folder
     if (o.legatura) continue;      // what it points to is not ours to delete
@@ -171,7 +171,7 @@ void p_sterge_copiile_vechi() {
     // A viewer of a running program may still show its copies.
     if (pid != p_pid() && p_pornirea_procesului(pid) == -1) vechi.push_back(o.nume);
     return true;
-  });
+  }, true);
   for (const std::string& n : vechi) sterge_tot(baza + SEP + n);
 }
 

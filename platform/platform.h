@@ -182,9 +182,11 @@ struct IntrareOS {
 // listing can loop or leave the tree; cloud placeholders (OneDrive files
 // on demand) are listed like the files they stand for, with `nor` set.
 // A link to a file is listed as the file it opens. Fails when the folder
-// cannot be opened.
+// cannot be opened. With `doar_nume` only the names and kinds are asked
+// for: `marime` and `modificat` may stay 0 (on Linux an entry whose kind
+// the listing itself tells is not looked up).
 Stare p_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare);
+                 const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume = false);
 // As p_listeaza, but the links to folders are listed too, with
 // `legatura` set: for a walk that must say what it did not follow (the
 // backup names them), never for one that walks into them.
@@ -250,7 +252,7 @@ struct TabelOS {
   // Lists the links to folders too, marked `legatura`: p_listeaza leaves
   // them out, and a caller of the table itself must not walk into them.
   Stare (*listeaza)(const std::string& folder,
-                    const std::function<bool(const IntrareOS&)>& fiecare);
+                    const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume);
   Stare (*asculta)(int port, int backlog, sock_t* s);
   // fread, or fgets when `linie`; `citit`: the bytes read (for a line, 1
   // when one was read).

@@ -279,7 +279,7 @@ Stare o_info(const std::string& path, int64_t* marime, int64_t* modificat) {
 }
 
 Stare o_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare) {
+                 const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume) {
   if (!cale_buna(folder)) return prea_lung();
   std::unique_ptr<DIR, InchideDir> d(opendir(folder.c_str()));
   if (!d) return errno_stare();
@@ -304,6 +304,14 @@ Stare o_listeaza(const std::string& folder,
       o.necitibil = true;
     }
     o.ascuns = e->d_name[0] == '.';
+    // The listing's own kind, where it tells one: a DT_DIR is a folder and
+    // no link (a link is DT_LNK), a DT_REG a file. Links and file systems
+    // that tell no kind are looked up as always.
+    if (doar_nume && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
+      o.folder = e->d_type == DT_DIR;
+      if (!fiecare(o)) break;
+      continue;
+    }
     struct stat st;
     if (fstatat(fd, e->d_name, &st, 0) == 0) {
       o.folder = S_ISDIR(st.st_mode);
@@ -313,10 +321,11 @@ Stare o_listeaza(const std::string& folder,
       o.folder = e->d_type == DT_DIR;
     }
     // A link to a folder is marked, never walked into (a loop would never
-    // end); one to a file is read as the file.
+    // end); one to a file is read as the file. An entry the listing calls
+    // a folder is one, never a link (DT_LNK).
     struct stat ls;
-    o.legatura = o.folder && fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 &&
-                 S_ISLNK(ls.st_mode);
+    o.legatura = o.folder && e->d_type != DT_DIR &&
+                 fstatat(fd, e->d_name, &ls, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(ls.st_mode);
     if (!fiecare(o)) break;
   }
   return {};

@@ -211,7 +211,7 @@ Stare p_info(const std::string& path, int64_t* marime, int64_t* modificat) {
 
 namespace {
 Stare listeaza(const std::string& folder, const std::function<bool(const IntrareOS&)>& fiecare,
-               bool cu_legaturi) {
+               bool cu_legaturi, bool doar_nume) {
   // The marks of the seam, on top of what the system says.
   std::string baza = folder + (folder.empty() || folder.back() == SEP ? "" : std::string(1, SEP));
   return noteaza(p_tabel().listeaza(folder, [&](const IntrareOS& o) {
@@ -220,18 +220,18 @@ Stare listeaza(const std::string& folder, const std::function<bool(const Intrare
     IntrareOS m = o;
     m.nor = true;
     return fiecare(m);
-  }));
+  }, doar_nume));
 }
 }  // namespace
 
 Stare p_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare) {
-  return listeaza(folder, fiecare, false);
+                 const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume) {
+  return listeaza(folder, fiecare, false, doar_nume);
 }
 
 Stare p_listeaza_cu_legaturi(const std::string& folder,
                              const std::function<bool(const IntrareOS&)>& fiecare) {
-  return listeaza(folder, fiecare, true);
+  return listeaza(folder, fiecare, true, false);
 }
 
 Stare c_citeste(FILE* f, void* date, size_t n, bool linie, size_t* citit) {
@@ -400,9 +400,10 @@ Stare d_info(const std::string& p, int64_t* m, int64_t* t) {
   Stare s;
   return lovit(Apel::INFO, s, p) ? s : S().info(p, m, t);
 }
-Stare d_listeaza(const std::string& p, const std::function<bool(const IntrareOS&)>& f) {
+Stare d_listeaza(const std::string& p, const std::function<bool(const IntrareOS&)>& f,
+                  bool doar_nume) {
   Stare s;
-  return lovit(Apel::LISTEAZA, s, p) ? s : S().listeaza(p, f);
+  return lovit(Apel::LISTEAZA, s, p) ? s : S().listeaza(p, f, doar_nume);
 }
 Stare d_asculta(int port, int backlog, sock_t* r) {
   Stare s;
@@ -588,8 +589,9 @@ Stare c_sterge_folder(const std::string& p) {
   return sub_radacina(p) ? refuz_citire("sterge_folder", p) : SUB_PAZA->sterge_folder(p);
 }
 Stare c_info(const std::string& p, int64_t* m, int64_t* t) { return SUB_PAZA->info(p, m, t); }
-Stare c_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare) {
-  return SUB_PAZA->listeaza(f, fiecare);
+Stare c_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare,
+                  bool doar_nume) {
+  return SUB_PAZA->listeaza(f, fiecare, doar_nume);
 }
 Stare c_asculta(int port, int backlog, sock_t* s) { return SUB_PAZA->asculta(port, backlog, s); }
 Stare c_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {
@@ -729,8 +731,9 @@ Stare r_sterge_folder(const std::string& p) {
   return s;
 }
 Stare r_info(const std::string& p, int64_t* m, int64_t* t) { return SUB_INREG->info(p, m, t); }
-Stare r_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare) {
-  return SUB_INREG->listeaza(f, fiecare);
+Stare r_listeaza(const std::string& f, const std::function<bool(const IntrareOS&)>& fiecare,
+                  bool doar_nume) {
+  return SUB_INREG->listeaza(f, fiecare, doar_nume);
 }
 Stare r_asculta(int port, int backlog, sock_t* s) { return SUB_INREG->asculta(port, backlog, s); }
 Stare r_citeste(FILE* f, void* d, size_t n, bool linie, size_t* citit) {

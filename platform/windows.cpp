@@ -500,8 +500,9 @@ Stare o_info(const std::string& path, int64_t* marime, int64_t* modificat) {
   return Stare{};
 }
 
+// The find data carries sizes and times anyway: `doar_nume` saves nothing.
 Stare o_listeaza(const std::string& folder,
-                 const std::function<bool(const IntrareOS&)>& fiecare) {
+                 const std::function<bool(const IntrareOS&)>& fiecare, bool) {
   std::wstring tipar;
   Stare s = cale_w(folder, tipar);
   if (!s) return s;

@@ -10,6 +10,9 @@ namespace {
 constexpr size_t MAX_CAP_RASPUNS = 255;
 // One send call carries at most this much of a body.
 constexpr size_t MAX_BUCATA_TRIMISA = BLOC_FISIER;
+// A body made while it is sent goes out in chunks of at least this much
+// (the last excepted), and whole with its length when it is no longer.
+constexpr size_t MARIME_BUCATA_TRIMISA = 256 * 1024;
 // One call that sends a file's bytes straight from it carries at most
 // one block, as a send from memory does: the send time-out then gives up
 // on the same slow peer as before (a block in one time-out), not on one
@@ -24,13 +27,17 @@ const char* motiv_status(int status) {
 }
 }  // namespace
 
-std::string cap_raspuns(int status, const char* tip, size_t lung, const std::string& antete) {
+std::string cap_raspuns(int status, const char* tip, size_t lung, const std::string& antete,
+                        bool in_bucati) {
+  char l[32];
+  if (in_bucati) std::snprintf(l, sizeof l, "Transfer-Encoding: chunked");
+  else std::snprintf(l, sizeof l, "Content-Length: %lu",
+                     static_cast<unsigned long>(static_cast<uint32_t>(lung)));
   char h[MAX_CAP_RASPUNS + 1];
   int n = std::snprintf(h, sizeof h,
-                        "HTTP/1.1 %d %s\r\nContent-Type: %s\r\nContent-Length: %lu\r\n"
+                        "HTTP/1.1 %d %s\r\nContent-Type: %s\r\n%s\r\n"
                         "Cache-Control: no-store\r\nConnection: close\r\n\r\n",
-                        status, motiv_status(status), tip,
-                        static_cast<unsigned long>(static_cast<uint32_t>(lung)));
+                        status, motiv_status(status), tip, l);
   if (n < 0) n = 0;
   if (static_cast<size_t>(n) > MAX_CAP_RASPUNS) n = MAX_CAP_RASPUNS;
   std::string cap(h, n);
@@ -122,8 +129,74 @@ void trimite_fisier(sock_t s, Raspuns& r) {
 }
 }  // namespace
 
+namespace {
+// Room kept before the text of a chunk for its size line ("%zx\r\n").
+constexpr size_t LOC_MARIME = 18;
+
+// A body made while it is sent (Raspuns::flux). The pieces gather in one
+// buffer; once it holds a chunk's worth and another piece comes, it goes
+// out as one chunk of "Transfer-Encoding: chunked", its size line and end
+// in the same send (a small send behind a large one can wait for the
+// peer's delayed acknowledgement). A body that ends within the first chunk
+// goes out whole with its length, as any other answer: small answers stay
+// byte for byte as they were. A send that fails ends the answer there: the
+// peer sees a chunked body without its last chunk, never a whole one.
+struct TrimitereInBucati {
+  sock_t s;
+  const Raspuns& r;
+  std::string t = std::string(LOC_MARIME, '\0');
+  bool inceput = false, rupt = false;
+
+  size_t strans() const { return t.size() - LOC_MARIME; }
+  // Sends what is gathered as one chunk, `coada` after it; false when the
+  // connection failed.
+  bool trimite_bucata(const char* coada) {
+    if (!inceput) {
+      std::string cap = cap_raspuns(r.status, r.tip, 0, r.antete, true);
+      if (p_send(s, cap.data(), static_cast<int>(cap.size())) != static_cast<int>(cap.size()))
+        return false;
+      inceput = true;
+    }
+    char linie[LOC_MARIME + 1];
+    int n = std::snprintf(linie, sizeof linie, "%zx\r\n", strans());
+    size_t start = LOC_MARIME - static_cast<size_t>(n);
+    std::memcpy(t.data() + start, linie, static_cast<size_t>(n));
+    t += "\r\n";
+    t += coada;
+    bool bun = trimite_tot(s, t.data() + start, t.size() - start);
+    t.resize(LOC_MARIME);
+    return bun;
+  }
+  bool pune(std::string& b) {
+    if (rupt) return false;
+    if (b.empty()) return true;
+    if (strans() >= MARIME_BUCATA_TRIMISA && !trimite_bucata("")) {
+      rupt = true;
+      return false;
+    }
+    t += b;
+    return true;
+  }
+  void termina() {
+    if (rupt) return;
+    if (!inceput) {
+      return trimite(s, r.status, r.tip, t.data() + LOC_MARIME, strans(), r.antete);
+    }
+    // The last chunk and the empty one that ends the body, in one send.
+    if (strans() > 0) trimite_bucata("0\r\n\r\n");
+    else trimite_tot(s, "0\r\n\r\n", 5);
+  }
+};
+}  // namespace
+
 void trimite_raspuns(sock_t s, Raspuns& r) {
   if (r.fisier) return trimite_fisier(s, r);
+  if (r.flux) {
+    TrimitereInBucati t{s, r};
+    for (std::string& b : r.bucati) t.pune(b);
+    r.flux([&t](std::string& b) { return t.pune(b); });
+    return t.termina();
+  }
   if (r.bucati.size() == 1) {
     const std::string& b = r.bucati[0];
     return trimite(s, r.status, r.tip, b.data(), b.size(), r.antete);

@@ -1,6 +1,7 @@
 // Exact-match route tables: one for POST, one for every other method.
 #include "server/rute.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -143,7 +144,7 @@ struct Martor {
   // stay: what they announce happened.
   Raspuns vegheaza(Raspuns r) const {
     const RandMotiv* m = motiv();
-    if (!m || r.fisier) return r;
+    if (!m || r.fisier || r.flux) return r;
     if (r.status == 404) return text(503, "text/plain; charset=utf-8", m->text);
     if (r.status != 200 || r.bucati.size() != 1 || std::string(r.tip) != TIP_JSON) return r;
     r.bucati[0] = cu_motiv(r.bucati[0], m->motiv);
@@ -184,6 +185,13 @@ Raspuns cheama(const Ruta& r, Sesiune& s, const Cerere& c, const Martor& martor)
   return martor.vegheaza(r.h(s, c));
 }
 
+// An answer whose body is made while it is sent holds the session it
+// works on.
+Raspuns cu_sesiune(Raspuns r, const std::shared_ptr<SesiuneLegata>& s) {
+  if (r.flux) r.tinut = s;
+  return r;
+}
+
 // Re-keys an earlier request could not save come first; a lost lock turns
 // this program into a reader before anything is written.
 void inainte_de_cerere(Sesiune& s) {
@@ -201,24 +209,25 @@ bool ruta_schimba(const std::string& metoda, const std::string& cale) {
 
 // Each request gets a session of its own, which takes over what the
 // previous request left (the journal's unsaved entries) and leaves the same
-// for the next one when the answer is made.
+// for the next one when the answer is made; an answer made while it is sent
+// keeps it until then.
 Raspuns ruteaza_get(const std::string& cale, const Cerere& c) {
   Martor martor;
-  SesiuneLegata s;
-  inainte_de_cerere(s);
+  auto s = std::make_shared<SesiuneLegata>();
+  inainte_de_cerere(*s);
   if (cale == "/" || cale == "/olvi.html") return pagina();
   for (const Ruta& r : TABEL_GET)
-    if (cale == r.cale) return cheama(r, s, c, martor);
+    if (cale == r.cale) return cu_sesiune(cheama(r, *s, c, martor), s);
   if (cale.rfind(RUTA_OCR, 0) == 0) return api_ocr(cale.substr(std::string(RUTA_OCR).size()));
   return nu_exista();
 }
 
 Raspuns ruteaza_post(const std::string& cale, const Cerere& c) {
   Martor martor;
-  SesiuneLegata s;
-  inainte_de_cerere(s);
+  auto s = std::make_shared<SesiuneLegata>();
+  inainte_de_cerere(*s);
   for (const Ruta& r : TABEL_POST)
-    if (cale == r.cale) return cheama(r, s, c, martor);
+    if (cale == r.cale) return cu_sesiune(cheama(r, *s, c, martor), s);
   return refuza(Motiv::CERERE_NECUNOSCUTA);
 }
 

@@ -28,32 +28,36 @@ std::string cod_in_arbore(const std::string& cod, const Intrare& e) {
   return taie(cod_copil(cod, e), MAX_COD_ARBORE);
 }
 
-// The tree's answer is gathered in pieces of about this size: one growing
-// string would hold about twice the answer at its last reallocation.
+// The tree's answer goes out in pieces of about this size as it is made,
+// so that a server of a hundred thousand documents never holds it whole.
 constexpr size_t MARIME_BUCATA = 256 * 1024;
 // One tree request: its session, its document mode (0 folders only, 1 with
 // the documents of every folder ("a"), 2 with their whole record cards
-// ("f")), the complete pieces of its answer, in order, and the piece being
-// written with the writer that writes it.
+// ("f")), where its pieces go, the piece being written with the writer that
+// writes it, and whether the connection was lost (the walk then stops).
 struct Arbore {
   Sesiune& s;
   int acte = 0;
-  std::vector<Buf> bucati;
+  const Varsa& varsa;
+  bool rupt = false;
   Buf b;
   JsonScriitor j{b};
-  Arbore(Sesiune& sesiune, int mod) : s(sesiune), acte(mod) {}
+  Arbore(Sesiune& sesiune, int mod, const Varsa& v) : s(sesiune), acte(mod), varsa(v) {
+    b.reserve(MARIME_BUCATA + MARIME_BUCATA / 2);
+  }
   Arbore(const Arbore&) = delete;  // the writer points at `b`
 };
 
-// Once the text built so far is large enough, moves it to the pieces and
-// goes on in a fresh buffer: the answer is their joined text. The writer
-// keeps its place in the nesting across the cut.
+// Hands the text built so far on as a piece; the writer keeps its place in
+// the nesting across the cut.
+void varsa(Arbore& a) {
+  if (!a.rupt && !a.varsa(a.b)) a.rupt = true;
+  a.b.clear();
+}
+
+// Once the text built so far is large enough, hands it on.
 void poate_varsa(Arbore& a) {
-  if (a.b.size() < MARIME_BUCATA) return;
-  a.b.shrink_to_fit();
-  a.bucati.push_back(std::move(a.b));
-  a.b = Buf();
-  a.b.reserve(MARIME_BUCATA + MARIME_BUCATA / 2);
+  if (a.b.size() >= MARIME_BUCATA) varsa(a);
 }
 
 std::string rel_copil(const std::string& rel, const std::string& nume) {
@@ -105,6 +109,7 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
   JsonScriitor& j = a.j;
   j.lista();
   for (const Intrare& e : f) {
+    if (a.rupt) return;
     size_t rest = 0;
     int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
     if (numar < 0) continue;
@@ -193,9 +198,7 @@ void lista_folder(Sesiune& s, const std::string& cale, int adancime, std::vector
 // for and below ACTE, "a":[...] as the tree has it. Each child folder is
 // the tree's node without its "c" and "a", with how many folders
 // ("foldere") and documents ("acte") it holds in the tree.
-Raspuns un_folder(Arbore& a, const std::string& cerut) {
-  FolderGasit g;
-  if (!gaseste_folder(a.s, cerut, g)) return refuza(Motiv::FOLDER_LIPSA);
+void un_folder(Arbore& a, const FolderGasit& g) {
   std::vector<Intrare> lista;
   lista_folder(a.s, g.cale, g.adancime, lista);
   JsonScriitor& j = a.j;
@@ -204,6 +207,7 @@ Raspuns un_folder(Arbore& a, const std::string& cerut) {
   if (g.adancime < MAX_ADANCIME_ARBORE) {
     std::vector<Intrare> copil;
     for (const Intrare& e : lista) {
+      if (a.rupt) break;
       size_t rest = 0;
       int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
       if (numar < 0) continue;
@@ -223,29 +227,45 @@ Raspuns un_folder(Arbore& a, const std::string& cerut) {
     }
   }
   j.gata();
-  if (a.acte && g.adancime >= 0) acte_json(a, g.cale, g.rel, g.cod, lista);
+  if (a.acte && g.adancime >= 0 && !a.rupt) acte_json(a, g.cale, g.rel, g.cod, lista);
   j.gata();
-  a.bucati.push_back(std::move(a.b));
-  amprente_scrie(a.s);
-  return json_bucati(std::move(a.bucati));
+}
+
+void tot_arborele(Arbore& a) {
+  a.j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE).cheie("arbore");
+  arbore_json(a, ACTE, "ACTE", "", 0);
+  a.j.gata();
 }
 
 }  // namespace
 
 // With "folder" (a folder's "cale" from an answer, or "ACTE"), only that
-// folder's children (un_folder); without it, the whole tree.
+// folder's children (un_folder); without it, the whole tree. The folder is
+// found before the answer starts, so that a wrong one is refused whole;
+// the rest is written as it is sent, and the fingerprints the walk computed
+// are saved at its end.
 Raspuns api_structura(Sesiune& s, const Cerere& c) {
   std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
-  Arbore a(s, acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0);
+  int mod = acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0;
   date_citeste(s);
   amprente_citeste(s);
   aduse_citeste(s);
   std::string folder = param(c.q, "folder", CAP_PARAM_FOLDER);
-  if (!folder.empty()) return un_folder(a, folder);
-  a.j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE).cheie("arbore");
-  arbore_json(a, ACTE, "ACTE", "", 0);
-  a.j.gata();
-  a.bucati.push_back(std::move(a.b));
-  amprente_scrie(s);
-  return json_bucati(std::move(a.bucati));
+  Sesiune* sesiune = &s;
+  if (!folder.empty()) {
+    FolderGasit g;
+    if (!gaseste_folder(s, folder, g)) return refuza(Motiv::FOLDER_LIPSA);
+    return json_flux([sesiune, mod, g](const Varsa& v) {
+      Arbore a(*sesiune, mod, v);
+      un_folder(a, g);
+      varsa(a);
+      amprente_scrie(a.s);
+    });
+  }
+  return json_flux([sesiune, mod](const Varsa& v) {
+    Arbore a(*sesiune, mod, v);
+    tot_arborele(a);
+    varsa(a);
+    amprente_scrie(a.s);
+  });
 }

@@ -60,6 +60,27 @@ def with_cookie(data, cookie):
     return data[:i + 2] + b"Cookie: " + cookie.encode("latin-1") + b"\r\n" + data[i + 2:]
 
 
+def dechunk(body):
+    """A "Transfer-Encoding: chunked" body: its bytes, and whether it ended
+    with the empty last chunk (else the connection was cut short)."""
+    out, i = [], 0
+    while True:
+        j = body.find(b"\r\n", i)
+        if j < 0:
+            return b"".join(out), False
+        try:
+            n = int(body[i:j].split(b";")[0], 16)
+        except ValueError:
+            return b"".join(out), False
+        if n == 0:
+            return b"".join(out), body[j + 2:j + 4] == b"\r\n"
+        piece = body[j + 2:j + 2 + n]
+        out.append(piece)
+        if len(piece) < n or body[j + 2 + n:j + 4 + n] != b"\r\n":
+            return b"".join(out), False
+        i = j + 4 + n
+
+
 def exchange(port, data, timeout=60, reset_mark=None, shut=False):
     """Sends `data` on a new connection and reads the answer to its end.
     With `reset_mark`, a connection reset ends the answer with that mark

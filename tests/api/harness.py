@@ -20,7 +20,7 @@ import unittest
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from proces import (BIN, WINE, Proces, exchange_on, free_port,  # noqa: E402,F401
+from proces import (BIN, WINE, Proces, dechunk, exchange_on, free_port,  # noqa: E402,F401
                     new_key, win_path, with_cookie)
 
 SEP = "\\" if WINE else "/"
@@ -82,6 +82,14 @@ class Answer:
         for l in lines[1:]:
             k, _, v = l.partition(":")
             self.headers[k.strip().lower()] = v.strip()
+        # A body sent as it was made comes in chunks; `whole` says whether
+        # its end came (a length-framed one is whole when all of it came).
+        self.chunked = self.headers.get("transfer-encoding", "").lower() == "chunked"
+        if self.chunked:
+            self.body, self.whole = dechunk(self.body)
+        else:
+            n = self.headers.get("content-length", "")
+            self.whole = not n.isdigit() or len(self.body) == int(n)
 
     def json(self):
         d = json.loads(self.body.decode("utf-8"))
@@ -191,6 +199,7 @@ class Olvi(Proces):
     def j(self, path, **params):
         a = self.get(path, **params)
         assert a.status == 200, (path, a.status, a.body[:200])
+        assert a.whole, (path, "cut short", len(a.body))
         return a.json()
 
     def pj(self, path, body, **params):

@@ -237,6 +237,59 @@ class OneFolder(ApiTest):
         self.assertIn("jos.pdf", o.ls(deep))
 
 
+class LongAnswers(ApiTest):
+    """A tree too long for one piece goes out in chunks as it is made; a
+    short one still goes out whole with its length."""
+
+    FOLDERE, ACTE = 12, 50
+
+    def cabinet(self):
+        o = self.o
+        carduri = []
+        for f in range(1, self.FOLDERE + 1):
+            for a in range(1, self.ACTE + 1):
+                o.write("ACTE/%02d Dosar %d/%02d - Act.pdf" % (f, f, a), "%d-%d" % (f, a))
+                carduri.append(card_line("C:%02d.%02d" % (f, a), den="Denumire lunga " * 80,
+                                         exp="2030-01-01"))
+        o.write("tehnic/date.txt", "".join(carduri))
+
+    def test_a_long_tree_comes_in_chunks_with_what_each_folder_says(self):
+        self.cabinet()
+        o = self.o
+        a = o.get("/api/structura", acte="2")
+        self.assertTrue(a.chunked)
+        self.assertNotIn("content-length", a.headers)
+        self.assertTrue(a.whole)
+        self.assertGreater(len(a.body), 2 * 256 * 1024)
+        arbore = a.json()["arbore"]
+        self.assertEqual(len(arbore), self.FOLDERE)
+        for n in arbore:
+            with self.subTest(folder=n["cale"]):
+                f = o.get("/api/structura", acte="2", folder=n["cale"])
+                self.assertFalse(f.chunked)
+                self.assertEqual(f.json()["a"], n["a"])
+                self.assertEqual(len(n["a"]), self.ACTE)
+        # Folders only: one piece, whole with its length as ever.
+        s = o.get("/api/structura")
+        self.assertFalse(s.chunked)
+        self.assertEqual(int(s.headers["content-length"]), len(s.body))
+        self.assertEqual(len(s.json()["arbore"]), self.FOLDERE)
+
+    def test_a_peer_that_leaves_mid_answer_cuts_only_its_own(self):
+        self.cabinet()
+        o = self.o
+        whole = o.get("/api/structura", acte="2").body
+        for _ in range(3):
+            c = o.connect()
+            c.sendall(("GET /api/structura?acte=2 HTTP/1.1\r\nCookie: %s\r\n\r\n"
+                       % o.cookie).encode())
+            self.assertTrue(c.recv(1000).startswith(b"HTTP/1.1 200 OK"))
+            c.close()  # unread data: the system resets the connection
+        a = o.get("/api/structura", acte="2")
+        self.assertTrue(a.whole)
+        self.assertEqual(a.body, whole)
+
+
 class Generate(ApiTest):
     def gen(self, cai, **p):
         return self.o.j("/api/structura/genereaza", cai=cai, **p)

@@ -38,12 +38,8 @@ inline void defecte(const std::string& text) {
   p_defecte(plan);
 }
 
-// An answer's body, its pieces joined.
-inline std::string corp(const Raspuns& r) {
-  std::string s;
-  for (const std::string& b : r.bucati) s += b;
-  return s;
-}
+// An answer's body, whole.
+inline std::string corp(const Raspuns& r) { return corp_intreg(r); }
 
 // A card line: key, then the given values, padded to 19 with empty ones.
 inline std::string linie(const std::string& cheie, std::vector<std::string> valori) {

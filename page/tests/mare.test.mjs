@@ -1,0 +1,67 @@
+// A tree too long for one piece of an answer: the server sends it in
+// chunks as it makes it, and the page reads it as it read a whole one (the
+// tree drawn to its last folder, the deadline of the last document found).
+// With OLVI_WIN_BIN, the same through olvi.exe under wine.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { startServer, openBrowser, saveCard, inDays, folderRow } from './harness.mjs';
+
+const FOLDERE = 12;
+const ACTE = 50;
+const doi = (n) => String(n).padStart(2, '0');
+
+function acte(root) {
+  for (let f = 1; f <= FOLDERE; f++) {
+    const dir = path.join(root, 'ACTE', `${doi(f)} Dosar ${f}`);
+    fs.mkdirSync(dir, { recursive: true });
+    for (let a = 1; a <= ACTE; a++) fs.writeFileSync(path.join(dir, `${doi(a)} - Act.pdf`), `${f}-${a}`);
+  }
+}
+
+// Cards long enough that the tree with them is several pieces.
+function fise(root) {
+  const linii = [];
+  for (let f = 1; f <= FOLDERE; f++) {
+    for (let a = 1; a <= ACTE; a++) {
+      const den = `Document ${f}.${a} ${'cu o denumire lunga '.repeat(40)}`;
+      linii.push(`C:${doi(f)}.${doi(a)}\t${den}${'\t'.repeat(18)}\n`);
+    }
+  }
+  fs.writeFileSync(path.join(root, 'tehnic', 'date.txt'), linii.join(''));
+}
+
+for (const [nume, wine] of [['linux', ''], ['olvi.exe under wine', process.env.OLVI_WIN_BIN || '']]) {
+  const skip = nume !== 'linux' && !wine && 'OLVI_WIN_BIN not set';
+  test(`${nume}: a tree sent in chunks is drawn whole`, { skip }, async () => {
+    const srv = await startServer(`mare-${wine ? 'wine' : 'linux'}`, acte, {}, { ocr: false, wine });
+    let ctx;
+    try {
+      fise(srv.root);
+      const ultim = `ACTE/${doi(FOLDERE)} Dosar ${FOLDERE}/${doi(ACTE)} - Act.pdf`;
+      await saveCard(srv, ultim, { den: 'Ultimul act', tip: 'act cu termen', exp: inDays(20) });
+      const r = await srv.fetch(`${srv.base}/api/structura?acte=2`);
+      assert.equal(r.headers.get('transfer-encoding'), 'chunked');
+      const text = await r.text();
+      assert.ok(text.length > 2 * 256 * 1024, `${text.length} bytes`);
+      const arbore = JSON.parse(text).arbore;
+      assert.equal(arbore.length, FOLDERE);
+      assert.equal(arbore[FOLDERE - 1].a[ACTE - 1].den, 'Ultimul act');
+
+      ctx = await openBrowser();
+      const page = await ctx.newPage();
+      await page.goto(srv.url);
+      const rand = folderRow(page, doi(FOLDERE));
+      await rand.waitFor();
+      assert.match(await rand.innerText(), new RegExp(`Dosar ${FOLDERE}\\s*${ACTE}`));
+      const warn = page.locator('[data-t=termene-apropiate]');
+      await warn.waitFor();
+      assert.match(await warn.innerText(), /Ultimul act/);
+    } finally {
+      await ctx?.close();
+      await srv.stop();
+    }
+  });
+}
