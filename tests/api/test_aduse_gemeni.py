@@ -2,6 +2,7 @@
 whatever later takes that document's place; and two files of one content
 (twins) keep their shared card and text while either of them remains,
 wherever it lies."""
+import os
 import unittest
 
 from harness import Olvi
@@ -276,6 +277,63 @@ class Twins(Fresh):
                 self.assertEqual(o_.read(left), self.CONTINUT)
                 self.assertEqual(o_.j("/api/fisa", cale=left)["date"], dict(GOL, den="Gemeni"))
                 self.assertIn(fnv(self.CONTINUT), self.texts())
+
+    def test_a_document_the_program_numbers_leaves_its_twins_the_card(self):
+        # Each case: twins, one (or two) of them numbered by a listing or
+        # put back in its place from the trash. Returns the twins left
+        # under their content's key and the numbered ones; every one shows
+        # the card.
+        FOLDER = "ACTE/01 Casa"
+
+        def listing():
+            self.o.j("/api/structura", folder=FOLDER, acte="1")
+
+        def copied_into_a_folder_with_the_file_manager(o):
+            self.twins("masa/a.pdf", FOLDER + "/a.pdf")
+            listing()
+            return ["masa/a.pdf"], [FOLDER + "/01 - a.pdf"]
+
+        def a_folder_dropped_in_with_a_twin(o):
+            self.twins("masa/a.pdf", FOLDER + "/Dosar/01 - a.pdf")
+            listing()
+            return ["masa/a.pdf"], [FOLDER + "/01 Dosar/01 - a.pdf"]
+
+        def two_twins_in_a_dropped_folder_and_none_outside(o):
+            self.twins("masa/a.pdf", FOLDER + "/Dosar/02 - b.pdf")
+            os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/Dosar/01 - a.pdf"))
+            listing()
+            return [], [FOLDER + "/01 Dosar/01 - a.pdf", FOLDER + "/01 Dosar/02 - b.pdf"]
+
+        def two_twins_numbered_by_one_listing_and_none_outside(o):
+            self.twins("masa/a.pdf", FOLDER + "/b.pdf")
+            os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/a.pdf"))
+            listing()
+            return [], [FOLDER + "/01 - a.pdf", FOLDER + "/02 - b.pdf"]
+
+        def put_back_in_its_place_with_a_twin_on_the_desk(o):
+            self.twins("masa/a.pdf", "masa/b.pdf")
+            self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.01")
+            filed = FOLDER + "/01 - Gemeni.pdf"
+            self.assertEqual(o.j("/api/sterge", cale=filed, pastrez="1"), {"ok": True})
+            [nume] = [a["nume"] for a in o.j("/api/sters")["acte"]]
+            self.assertEqual(o.j("/api/sters/la_loc", nume=nume),
+                             {"ok": True, "cale": filed, "cod": "01.01"})
+            return ["masa/b.pdf"], [filed]
+
+        for case in [copied_into_a_folder_with_the_file_manager, a_folder_dropped_in_with_a_twin,
+                     two_twins_in_a_dropped_folder_and_none_outside,
+                     two_twins_numbered_by_one_listing_and_none_outside,
+                     put_back_in_its_place_with_a_twin_on_the_desk]:
+            with self.subTest(case=case.__name__):
+                o_ = self.fresh()
+                o_.mkdir(FOLDER)
+                left, numbered = case(o_)
+                for cale in left + numbered:
+                    self.assertEqual(o_.read(cale), self.CONTINUT)
+                    self.assertEqual(o_.j("/api/fisa", cale=cale)["date"], dict(GOL, den="Gemeni"))
+                self.assertEqual(set(self.cards()) >= {"A:" + fnv(self.CONTINUT)}, bool(left))
+                self.assertIn(fnv(self.CONTINUT), self.texts())
+                self.assertFalse(o_.exists("tehnic/jurnal.txt"))
 
     def test_a_coded_document_leaving_for_its_contents_key_joins_the_twins_card(self):
         # A filed document goes where its card is keyed by its content, and
