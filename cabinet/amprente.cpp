@@ -216,7 +216,7 @@ void amprente_scrie(Sesiune& s) {
 // brought-out copies, the trash) are looked at themselves, through the
 // cache.
 bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
-                       bool cheie_amprenta) {
+                       bool cheie_amprenta, const std::string& inca) {
   auto in_afara = [&](const std::string& rel) {
     if (std::find(afara.begin(), afara.end(), rel) != afara.end()) return true;
     if (!cheie_amprenta) return false;
@@ -236,17 +236,18 @@ bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std
     std::string v;
     if (amprenta(s, rel, cale, marime, modificat, v) && v == amp) gasit = true;
   }
-  const std::pair<const std::string*, const char*> plate[] = {
-      {&MASA, "masa/"}, {&ADUSE, "masa/aduse/"}, {&STERS, "STERS/"}};
+  std::vector<std::pair<std::string, std::string>> plate = {
+      {MASA, "masa/"}, {ADUSE, "masa/aduse/"}, {STERS, "STERS/"}};
+  if (!inca.empty()) plate.emplace_back(cale_completa(inca), inca + "/");
   for (const auto& [folder, prefix] : plate) {
     if (gasit) break;
     std::vector<Intrare> lista;
-    lista_intrari(*folder, lista, CAP_LISTA_COPIE);
+    lista_intrari(folder, lista, CAP_LISTA_COPIE);
     for (const Intrare& e : lista) {
       if (e.e_folder || e.nume.empty()) continue;
       std::string rel = prefix + e.nume, v;
       if (in_afara(rel)) continue;
-      if (amprenta(s, rel, uneste(*folder, e.nume), e.marime, e.modificat, v) && v == amp) {
+      if (amprenta(s, rel, uneste(folder, e.nume), e.marime, e.modificat, v) && v == amp) {
         gasit = true;
         break;
       }

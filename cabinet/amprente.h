@@ -116,7 +116,8 @@ void amprente_scrie(Sesiune& s);
 // With `cheie_amprenta`, only a document whose card is under "A:" and
 // that fingerprint counts: not a coded archive document, nor a brought-out
 // copy that stands for a coded original. Expects the brought-out register
-// loaded then.
+// loaded then. `inca`, an archive folder (relative path), is looked at
+// too: files there that no listing has fingerprinted yet.
 bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
-                       bool cheie_amprenta = false);
+                       bool cheie_amprenta = false, const std::string& inca = "");
 

@@ -308,9 +308,11 @@ bool recheieri_folder(Sesiune& s, const std::string& cale, const std::string& di
 // Marks the re-keys of one renamed entry whose fingerprint card another
 // file keeps: a later document of the entry with the same key (the last
 // one takes the card), or a file outside the entry's documents (the desk,
-// the copies, the trash, the archive). Only a fingerprint card with data
-// gets here, so the search is rare.
-void marcheaza_gemeni(Sesiune& s, std::vector<Recheiere>& chei, const std::string& rel_din) {
+// the copies, the trash, the archive, and the listed folder `folder`, whose
+// other new files this listing numbers next). Only a fingerprint card with
+// data gets here, so the search is rare.
+void marcheaza_gemeni(Sesiune& s, std::vector<Recheiere>& chei, const std::string& rel_din,
+                      const std::string& folder) {
   std::vector<std::string> afara{rel_din};
   for (const Recheiere& r : chei) afara.push_back(r.din);
   std::vector<std::pair<std::string, bool>> stiute;  // one search per key
@@ -323,7 +325,7 @@ void marcheaza_gemeni(Sesiune& s, std::vector<Recheiere>& chei, const std::strin
     auto gasit = std::find_if(stiute.begin(), stiute.end(),
                               [&](const auto& p) { return p.first == r.veche; });
     if (gasit == stiute.end()) {
-      stiute.emplace_back(r.veche, fisa_are_geaman(s, r.veche, afara));
+      stiute.emplace_back(r.veche, fisa_are_geaman(s, r.veche, afara, folder));
       gasit = std::prev(stiute.end());
     }
     r.geaman = gasit->second;
@@ -349,18 +351,22 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
       bool stiut = e_folder ? recheieri_folder(s, din, rel_din, rel_in, 0, chei)
                             : recheiere_act(s, rel_din, rel_in, chei);
       if (!stiut) return false;
-      marcheaza_gemeni(s, chei, rel_din);
+      marcheaza_gemeni(s, chei, rel_din, rel_sub_acte(folder));
     }
-    // A copied card is noted as one: replayed, only what was under its
-    // code before goes, and the twin's card stays.
+    // A copied card is noted as a copy: replayed as a move, it would take
+    // the twin's card.
     std::vector<std::pair<std::string, std::string>> note;
-    for (const Recheiere& r : chei) note.emplace_back(r.geaman ? "" : r.veche, r.noua);
+    std::vector<bool> copii;
+    for (const Recheiere& r : chei) {
+      note.emplace_back(r.veche, r.noua);
+      copii.push_back(r.geaman);
+    }
     // A brought-out copy of the document (or of one below the folder)
     // keeps standing for it under its new name.
     bool cu_randuri = aduse_urmeaza_locul(s, rel_din, rel_in, false);
     size_t notate = s.jurnal.note.size();
     if ((cu_randuri && !jurnal_noteaza_aduse(s, rel_din, rel_in)) ||
-        !jurnal_noteaza(s, note, rel_in)) {
+        !jurnal_noteaza(s, note, rel_in, copii)) {
       jurnal_renunta(s, s.jurnal.note.size() - notate);
       return false;
     }

@@ -276,12 +276,13 @@ void fisa_json(JsonScriitor& j, const Fisa* f) {
   j.gata();
 }
 
-bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std::string>& afara) {
+bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std::string>& afara,
+                     const std::string& inca) {
   std::optional<Cheie> k = Cheie::citeste(veche);
   if (!k || k->fel != Cheie::Fel::AMPRENTA || !fisa_dupa_cheie(s, veche)) return false;
   amprente_scrie(s);  // what a batch noted so far, before the register is read again
   amprente_citeste(s);
-  return amprenta_folosita(s, k->rest, afara, true);
+  return amprenta_folosita(s, k->rest, afara, true, inca);
 }
 
 void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman) {

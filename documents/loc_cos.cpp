@@ -116,7 +116,8 @@ Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c) {
     aduse_citeste(s);  // unread, every copy keeps its content's card
     geaman = fisa_are_geaman(s, cheie_veche, {"STERS/" + nume, rel_nou});
   }
-  if (!cheie_veche.empty() && !jurnal_noteaza(s, geaman ? "" : cheie_veche, cheie_noua, rel_nou))
+  if (!cheie_veche.empty() && !(geaman ? jurnal_noteaza_copie(s, cheie_veche, cheie_noua, rel_nou)
+                                         : jurnal_noteaza(s, cheie_veche, cheie_noua, rel_nou)))
     return refuza(Motiv::JURNAL_NESCRIS);
   if (!redenumeste(din, cale_noua)) {
     if (!cheie_veche.empty()) jurnal_renunta(s);
