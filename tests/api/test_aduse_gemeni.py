@@ -335,6 +335,70 @@ class Twins(Fresh):
                 self.assertIn(fnv(self.CONTINUT), self.texts())
                 self.assertFalse(o_.exists("tehnic/jurnal.txt"))
 
+    def test_a_card_save_that_fails_while_a_twin_is_numbered_replays_to_the_same_cards(self):
+        # The card save after the numbering fails once; the journal the
+        # request leaves is replayed before the next one, which must end
+        # where a good save would have: both twins show the card.
+        FOLDER = "ACTE/01 Casa"
+        FILED = FOLDER + "/01 - Gemeni.pdf"
+
+        def numbered_by_a_listing(o):
+            o.j("/api/structura", folder=FOLDER, acte="1")
+            return FOLDER + "/01 - b.pdf"
+
+        def put_back_in_its_place(o):
+            [nume] = [a["nume"] for a in o.j("/api/sters")["acte"]]
+            self.assertEqual(o.j("/api/sters/la_loc", nume=nume)["cale"], FILED)
+            return FILED
+
+        def filed_from_the_desk(o):
+            self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="01")["cod"], "01.01")
+            return FILED
+
+        def moved_into_a_numbered_folder(o):
+            a = o.j("/api/muta", sub="01", cai="ACTE/03 Plin/b.pdf")
+            return a["mutate"][0]["la"]
+
+        def cabinet(case):
+            o = Olvi(start=False, log=True)
+            self.addCleanup(o.close)
+            o.mkdir(FOLDER)
+            self.o = o
+            o.start()
+            if case is numbered_by_a_listing:
+                self.twins("masa/a.pdf", FOLDER + "/b.pdf")
+            elif case is moved_into_a_numbered_folder:
+                o.write("ACTE/03 Plin/99 - z.pdf", "z")  # keeps b.pdf unnumbered
+                self.twins("masa/a.pdf", "ACTE/03 Plin/b.pdf")
+            else:
+                self.twins("masa/a.pdf", "masa/b.pdf")
+            if case is put_back_in_its_place:
+                filed_from_the_desk(o)
+                self.assertEqual(o.j("/api/sterge", cale=FILED, pastrez="1"), {"ok": True})
+            o.stop()
+            return o
+
+        for case in [numbered_by_a_listing, put_back_in_its_place, filed_from_the_desk,
+                     moved_into_a_numbered_folder]:
+            with self.subTest(case=case.__name__):
+                # Which replacing move saves the cards, from a run that
+                # fails none.
+                o = cabinet(case)
+                o.env["OLVI_DEFECTE"] = "inlocuieste:1+:bine"
+                o.start()
+                case(o)
+                o.stop()
+                [n] = [int(l.split()[2]) for l in o.log().splitlines()
+                       if l.startswith("OLVI_DEFECTE: inlocuieste ") and l.endswith("date.txt")]
+                o = cabinet(case)
+                o.env["OLVI_DEFECTE"] = "inlocuieste:%d:alta" % n
+                o.start()
+                numbered = case(o)
+                self.assertIn("OLVI_DEFECTE: inlocuieste %d alta" % n, o.log())
+                for cale in ["masa/a.pdf", numbered]:
+                    self.assertEqual(o.j("/api/fisa", cale=cale)["date"], dict(GOL, den="Gemeni"))
+                self.assertFalse(o.exists("tehnic/jurnal.txt"))
+
     def test_a_coded_document_leaving_for_its_contents_key_joins_the_twins_card(self):
         # A filed document goes where its card is keyed by its content, and
         # a file of the same content already has a card there: the two
