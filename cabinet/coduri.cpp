@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -266,10 +267,11 @@ constexpr int ADANCIME_RECHEIERE = 12;
 // A card that follows a document the listing numbers: from `veche` to
 // `noua`, the document's key before (at `din`) and after. A `geaman`'s
 // card stays under `veche` for another file of that content, and the
-// document takes a copy.
+// document takes a copy. `nota`: its entry in the journal, once noted.
 struct Recheiere {
   std::string veche, noua, din;
   bool geaman = false;
+  size_t nota = SIZE_MAX;
 };
 
 // The re-key of the document at `din` that will lie at `in` (relative
@@ -352,6 +354,15 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
                             : recheiere_act(s, rel_din, rel_in, chei);
       if (!stiut) return false;
       marcheaza_gemeni(s, chei, rel_din, rel_sub_acte(folder));
+      // A document numbered before in this listing whose card this one
+      // shares (its twin was not found then: in a folder dropped in)
+      // takes a copy instead, the last one the card.
+      for (Recheiere& f : facute)
+        if (!f.geaman && std::any_of(chei.begin(), chei.end(),
+                                     [&](const Recheiere& r) { return r.veche == f.veche; })) {
+          f.geaman = true;
+          jurnal_fa_copie(s, f.nota);
+        }
     }
     // A copied card is noted as a copy: replayed as a move, it would take
     // the twin's card.
@@ -370,6 +381,7 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
       jurnal_renunta(s, s.jurnal.note.size() - notate);
       return false;
     }
+    for (size_t i = 0; i < chei.size(); i++) chei[i].nota = s.jurnal.note.size() - chei.size() + i;
     if (!redenumeste(din, in)) {
       jurnal_renunta(s, s.jurnal.note.size() - notate);
       return false;
@@ -397,13 +409,7 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
   size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare);
   if (amprente_puse) amprente_scrie(s);
   if (s.jurnal.note.size() == inainte) return n;
-  for (size_t i = 0; i < facute.size(); i++) {
-    // A twin numbered later in this listing takes the card after it.
-    bool geaman = facute[i].geaman;
-    for (size_t j = i + 1; j < facute.size() && !geaman; j++)
-      geaman = facute[j].veche == facute[i].veche;
-    fisa_urmeaza(s, facute[i].veche, facute[i].noua, geaman);
-  }
+  for (const Recheiere& r : facute) fisa_urmeaza(s, r.veche, r.noua, r.geaman);
   // A failed save keeps the journal: the next request re-keys the cards and
   // moves the rows.
   bool salvat = facute.empty() || date_scrie(s);

@@ -298,6 +298,13 @@ bool jurnal_noteaza_aduse(Sesiune& s, const std::string& vechi, const std::strin
   return noteaza_de_la(s, inainte);
 }
 
+void jurnal_fa_copie(Sesiune& s, size_t i) {
+  JurnalDeschis& j = s.jurnal;
+  if (i < j.ramase || i >= j.note.size()) return;
+  if (const auto* e = std::get_if<PasMutare>(&j.note[i]); e && !e->veche.empty() && e->copie.empty())
+    j.note[i] = PasCopiere{e->veche, e->noua, e->rel, ""};
+}
+
 void jurnal_renunta(Sesiune& s, size_t cate) {
   JurnalDeschis& j = s.jurnal;
   bool schimbat = false;

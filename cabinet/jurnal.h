@@ -45,6 +45,10 @@ bool jurnal_noteaza(Sesiune& s, const std::vector<std::pair<std::string, std::st
 // same values again; a move would take the card from the twin.
 bool jurnal_noteaza_copie(Sesiune& s, const std::string& veche, const std::string& noua,
                           const std::string& rel);
+// The entry at `i`, a re-key noted by the request being served, is a copy
+// after all (a twin of its document turned up later in the same step);
+// written so at the journal's next write.
+void jurnal_fa_copie(Sesiune& s, size_t i);
 // Notes "once nothing is at `rel` any more, the card under `cheie` goes, and
 // so do the brought-out copy `copie` and its register row" (either may be
 // empty): a document deleted for good, a copy dropped (`rel` the copy) or

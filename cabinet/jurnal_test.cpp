@@ -86,8 +86,9 @@ TEST_F(Jurnal, ACopiedCardReplaysAsACopyBeforeAndAfterTheSave) {
   for (const Caz& c : cazuri) {
     scrie_tehnic("date.txt", c.inainte);
     ASSERT_TRUE(jurnal_noteaza_copie(s, "A:00ff", "C:02.05", "ACTE/02 B/05 - a.pdf"));
-    if (c.muta_si_al_doilea)
+    if (c.muta_si_al_doilea) {
       ASSERT_TRUE(jurnal_noteaza(s, "A:00ff", "C:02.06", "ACTE/02 B/06 - b.pdf"));
+    }
     jurnal_reia(s);
     EXPECT_EQ(tehnic("date.txt"), c.dupa) << c.nume;
     EXPECT_FALSE(exista("tehnic/jurnal.txt")) << c.nume;
@@ -294,6 +295,22 @@ TEST_F(Jurnal, NotingWritesTodaysLines) {
             "A:ab\tC:02.06\tACTE/02 B/06 - b.pdf\t\tcopie\n"
             "A:ab\tC:03\tACTE/03 C\t\tcopie\n"
             "A:ab\tC:04\tACTE/03 C\t\n");
+}
+
+// A re-key turned into a copy is written as one with the next note; a drop
+// of a card, a put-back copy's line and another kind stay as they were.
+TEST_F(Jurnal, AReKeyMadeACopyIsWrittenWithTheNextNote) {
+  ASSERT_TRUE(jurnal_noteaza(s, {{"A:ab", "C:01"}, {"", "C:02"}}, "ACTE/01 - a.pdf"));
+  ASSERT_TRUE(jurnal_noteaza(s, "A:ab", "C:03", "ACTE/03 - c.pdf", "c.pdf"));
+  ASSERT_TRUE(jurnal_noteaza_aduse(s, "ACTE/01 A", "ACTE/01 B"));
+  for (size_t i = 0; i < 5; i++) jurnal_fa_copie(s, i);
+  ASSERT_TRUE(jurnal_noteaza(s, "A:ab", "C:04", "ACTE/04 - d.pdf"));
+  EXPECT_EQ(tehnic("jurnal.txt"),
+            "A:ab\tC:01\tACTE/01 - a.pdf\t\tcopie\n"
+            "\tC:02\tACTE/01 - a.pdf\t\n"
+            "A:ab\tC:03\tACTE/03 - c.pdf\tc.pdf\n"
+            "ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse\n"
+            "A:ab\tC:04\tACTE/04 - d.pdf\t\n");
 }
 
 // A note whose write fails is a step not taken: nothing of it may be left

@@ -310,6 +310,17 @@ class Twins(Fresh):
             listing()
             return [], [FOLDER + "/01 - a.pdf", FOLDER + "/02 - b.pdf"]
 
+        def twins_in_a_file_and_a_folder_dropped_in(fisier, numerotat, dosar):
+            # The listing numbers the file first ("Act.pdf") or the folder
+            # first ("Zet.pdf"), names in byte order.
+            def case(o):
+                self.twins("masa/a.pdf", FOLDER + "/Dosar/01 - b.pdf")
+                os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/" + fisier))
+                listing()
+                return [], [FOLDER + "/" + f for f in (numerotat, dosar + "/01 - b.pdf")]
+            case.__name__ = "twins_in_a_file_and_a_folder_dropped_in:" + fisier
+            return case
+
         def put_back_in_its_place_with_a_twin_on_the_desk(o):
             self.twins("masa/a.pdf", "masa/b.pdf")
             self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.01")
@@ -323,6 +334,8 @@ class Twins(Fresh):
         for case in [copied_into_a_folder_with_the_file_manager, a_folder_dropped_in_with_a_twin,
                      two_twins_in_a_dropped_folder_and_none_outside,
                      two_twins_numbered_by_one_listing_and_none_outside,
+                     twins_in_a_file_and_a_folder_dropped_in("Act.pdf", "01 - Act.pdf", "02 Dosar"),
+                     twins_in_a_file_and_a_folder_dropped_in("Zet.pdf", "02 - Zet.pdf", "01 Dosar"),
                      put_back_in_its_place_with_a_twin_on_the_desk]:
             with self.subTest(case=case.__name__):
                 o_ = self.fresh()
@@ -342,22 +355,29 @@ class Twins(Fresh):
         FOLDER = "ACTE/01 Casa"
         FILED = FOLDER + "/01 - Gemeni.pdf"
 
+        # Each returns the twins, numbered and not.
         def numbered_by_a_listing(o):
             o.j("/api/structura", folder=FOLDER, acte="1")
-            return FOLDER + "/01 - b.pdf"
+            return ["masa/a.pdf", FOLDER + "/01 - b.pdf"]
+
+        def numbered_by_a_listing_after_a_twin_in_a_folder(o):
+            # The file is numbered first; the twin in the folder after it
+            # turns its re-key into a copy.
+            o.j("/api/structura", folder=FOLDER, acte="1")
+            return [FOLDER + "/01 - Act.pdf", FOLDER + "/02 Dosar/01 - b.pdf"]
 
         def put_back_in_its_place(o):
             [nume] = [a["nume"] for a in o.j("/api/sters")["acte"]]
             self.assertEqual(o.j("/api/sters/la_loc", nume=nume)["cale"], FILED)
-            return FILED
+            return ["masa/a.pdf", FILED]
 
         def filed_from_the_desk(o):
             self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="01")["cod"], "01.01")
-            return FILED
+            return ["masa/a.pdf", FILED]
 
         def moved_into_a_numbered_folder(o):
             a = o.j("/api/muta", sub="01", cai="ACTE/03 Plin/b.pdf")
-            return a["mutate"][0]["la"]
+            return ["masa/a.pdf", a["mutate"][0]["la"]]
 
         def cabinet(case):
             o = Olvi(start=False, log=True)
@@ -367,6 +387,9 @@ class Twins(Fresh):
             o.start()
             if case is numbered_by_a_listing:
                 self.twins("masa/a.pdf", FOLDER + "/b.pdf")
+            elif case is numbered_by_a_listing_after_a_twin_in_a_folder:
+                self.twins("masa/a.pdf", FOLDER + "/Dosar/01 - b.pdf")
+                os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/Act.pdf"))
             elif case is moved_into_a_numbered_folder:
                 o.write("ACTE/03 Plin/99 - z.pdf", "z")  # keeps b.pdf unnumbered
                 self.twins("masa/a.pdf", "ACTE/03 Plin/b.pdf")
@@ -378,8 +401,8 @@ class Twins(Fresh):
             o.stop()
             return o
 
-        for case in [numbered_by_a_listing, put_back_in_its_place, filed_from_the_desk,
-                     moved_into_a_numbered_folder]:
+        for case in [numbered_by_a_listing, numbered_by_a_listing_after_a_twin_in_a_folder,
+                     put_back_in_its_place, filed_from_the_desk, moved_into_a_numbered_folder]:
             with self.subTest(case=case.__name__):
                 # Which replacing move saves the cards, from a run that
                 # fails none.
@@ -393,9 +416,9 @@ class Twins(Fresh):
                 o = cabinet(case)
                 o.env["OLVI_DEFECTE"] = "inlocuieste:%d:alta" % n
                 o.start()
-                numbered = case(o)
+                twins = case(o)
                 self.assertIn("OLVI_DEFECTE: inlocuieste %d alta" % n, o.log())
-                for cale in ["masa/a.pdf", numbered]:
+                for cale in twins:
                     self.assertEqual(o.j("/api/fisa", cale=cale)["date"], dict(GOL, den="Gemeni"))
                 self.assertFalse(o.exists("tehnic/jurnal.txt"))
 
