@@ -120,4 +120,3 @@ void amprente_scrie(Sesiune& s);
 // too: files there that no listing has fingerprinted yet.
 bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
                        bool cheie_amprenta = false, const std::string& inca = "");
-

@@ -243,4 +243,3 @@ bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std
 // (fisa_muta), or, when `geaman` (the old key stays another document's),
 // copied under `noua`, a card there before dropped. Does not save.
 void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman);
-
