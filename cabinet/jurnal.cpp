@@ -301,8 +301,8 @@ bool jurnal_noteaza_aduse(Sesiune& s, const std::string& vechi, const std::strin
 void jurnal_fa_copie(Sesiune& s, size_t i) {
   JurnalDeschis& j = s.jurnal;
   if (i < j.ramase || i >= j.note.size()) return;
-  if (const auto* e = std::get_if<PasMutare>(&j.note[i]); e && !e->veche.empty() && e->copie.empty())
-    j.note[i] = PasCopiere{e->veche, e->noua, e->rel, ""};
+  const auto* e = std::get_if<PasMutare>(&j.note[i]);
+  if (e && !e->veche.empty() && e->copie.empty()) j.note[i] = PasCopiere{e->veche, e->noua, e->rel, ""};
 }
 
 void jurnal_renunta(Sesiune& s, size_t cate) {
