@@ -3,12 +3,16 @@
 // "amprente.txt" (path, size, time, fingerprint; one tab between fields).
 #include "cabinet/amprente.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <memory>
 
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "cabinet/lista.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
@@ -203,4 +207,52 @@ void amprente_scrie(Sesiune& s) {
   // On failure the flag stays set, so the next save tries again (in a
   // later request too: the session leaves it in LASAT).
   if (scrie_sigur(fisier_amprente(), t)) s.amprente_schimbate = false;
+}
+
+// Re-checks each candidate row against the file, so a stale row of a
+// changed or vanished file does not count. The archive is known by its
+// rows, which every listing and every move through the program keeps; the
+// flat folders where files also arrive from outside (the desk, the
+// brought-out copies, the trash) are looked at themselves, through the
+// cache.
+bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
+                       bool cheie_amprenta, const std::string& inca) {
+  auto in_afara = [&](const std::string& rel) {
+    if (std::find(afara.begin(), afara.end(), rel) != afara.end()) return true;
+    if (!cheie_amprenta) return false;
+    // A place whose card is under its code: the fingerprint card is not its.
+    if (!cod_din_cale(rel, false).empty()) return true;
+    const Adus* a = adus_dupa_rel(s, rel);
+    return a && !a->plecat() && !cod_din_cale(a->orig(), false).empty() &&
+           se_deschide(cale_completa(a->orig()));
+  };
+  bool gasit = false;
+  for (size_t i = 0; i < s.amprente.size() && !gasit; i++) {
+    std::string rel = s.amprente[i].cale();  // copy: amprenta may update the row
+    if (rel.empty() || s.amprente[i].valoare != amp || in_afara(rel)) continue;
+    std::string cale = cale_completa(rel);
+    int64_t marime = 0, modificat = 0;
+    if (este_folder(cale) || !p_info(cale, &marime, &modificat)) continue;
+    std::string v;
+    if (amprenta(s, rel, cale, marime, modificat, v) && v == amp) gasit = true;
+  }
+  std::vector<std::pair<std::string, std::string>> plate = {
+      {MASA, "masa/"}, {ADUSE, "masa/aduse/"}, {STERS, "STERS/"}};
+  if (!inca.empty()) plate.emplace_back(cale_completa(inca), inca + "/");
+  for (const auto& [folder, prefix] : plate) {
+    if (gasit) break;
+    std::vector<Intrare> lista;
+    lista_intrari(folder, lista, CAP_LISTA_COPIE);
+    for (const Intrare& e : lista) {
+      if (e.e_folder || e.nume.empty()) continue;
+      std::string rel = prefix + e.nume, v;
+      if (in_afara(rel)) continue;
+      if (amprenta(s, rel, uneste(folder, e.nume), e.marime, e.modificat, v) && v == amp) {
+        gasit = true;
+        break;
+      }
+    }
+  }
+  amprente_scrie(s);
+  return gasit;
 }

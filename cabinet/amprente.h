@@ -110,3 +110,13 @@ void amprente_citeste(Sesiune& s);
 // Writes the register when a fingerprint was computed since the last save
 // (s.amprente_schimbate, which a failed save leaves set).
 void amprente_scrie(Sesiune& s);
+
+// Another readable document outside `afara` whose current content has the
+// fingerprint `amp`. Expects the fingerprint register loaded; saves it.
+// With `cheie_amprenta`, only a document whose card is under "A:" and
+// that fingerprint counts: not a coded archive document, nor a brought-out
+// copy that stands for a coded original. Expects the brought-out register
+// loaded then. `inca`, an archive folder (relative path), is looked at
+// too: files there that no listing has fingerprinted yet.
+bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
+                       bool cheie_amprenta = false, const std::string& inca = "");

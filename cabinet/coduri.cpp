@@ -3,9 +3,12 @@
 // brought-out lookups.
 #include "cabinet/coduri.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "cabinet/amprente.h"
@@ -266,25 +269,34 @@ std::string rel_sub_acte(const std::string& cale) {
 // Levels below a folder that the walk of its documents goes down.
 constexpr int ADANCIME_RECHEIERE = 12;
 
+// A card that follows a document the listing numbers: from `veche` to
+// `noua`, the document's key before (at `din`) and after. A `geaman`'s
+// card stays under `veche` for another file of that content, and the
+// document takes a copy. `nota`: its entry in the journal, once noted.
+struct Recheiere {
+  std::string veche, noua, din;
+  bool geaman = false;
+  size_t nota = SIZE_MAX;
+};
+
 // The re-key of the document at `din` that will lie at `in` (relative
 // paths), when it has a card with data and `in` gives it a code. False
 // when its key cannot be told (it could not be read).
 bool recheiere_act(Sesiune& s, const std::string& din, const std::string& in,
-                   std::vector<std::pair<std::string, std::string>>& chei) {
+                   std::vector<Recheiere>& chei) {
   std::string cod = cod_din_cale(in, false);
   if (cod.empty()) return true;
   std::string veche;
   if (!cheie_pentru(s, din, veche, nullptr)) return false;
   std::string noua = cheie_cod(cod).text();
-  if (veche != noua && are_date(fisa_dupa_cheie(s, veche))) chei.emplace_back(veche, noua);
+  if (veche != noua && are_date(fisa_dupa_cheie(s, veche))) chei.push_back({veche, noua, din});
   return true;
 }
 
 // The re-keys of the numbered documents below the folder `cale` (relative
 // path `din`) once it lies at `in`.
 bool recheieri_folder(Sesiune& s, const std::string& cale, const std::string& din,
-                      const std::string& in, int adancime,
-                      std::vector<std::pair<std::string, std::string>>& chei) {
+                      const std::string& in, int adancime, std::vector<Recheiere>& chei) {
   std::vector<Intrare> lista;
   bool citit = false;
   lista_intrari(cale, lista, CAP_LISTA, &citit);
@@ -300,13 +312,40 @@ bool recheieri_folder(Sesiune& s, const std::string& cale, const std::string& di
   return true;
 }
 
+// Marks the re-keys of one renamed entry whose fingerprint card another
+// file keeps: a later document of the entry with the same key (the last
+// one takes the card), or a file outside the entry's documents (the desk,
+// the copies, the trash, the archive, and the listed folder `folder`, whose
+// other new files this listing numbers next). Only a fingerprint card with
+// data gets here, so the search is rare.
+void marcheaza_gemeni(Sesiune& s, std::vector<Recheiere>& chei, const std::string& rel_din,
+                      const std::string& folder) {
+  std::vector<std::string> afara{rel_din};
+  for (const Recheiere& r : chei) afara.push_back(r.din);
+  std::vector<std::pair<std::string, bool>> stiute;  // one search per key
+  for (size_t i = 0; i < chei.size(); i++) {
+    Recheiere& r = chei[i];
+    std::optional<Cheie> k = Cheie::citeste(r.veche);
+    if (!k || k->fel != Cheie::Fel::AMPRENTA) continue;
+    for (size_t j = i + 1; j < chei.size() && !r.geaman; j++) r.geaman = chei[j].veche == r.veche;
+    if (r.geaman) continue;
+    auto gasit = std::find_if(stiute.begin(), stiute.end(),
+                              [&](const auto& p) { return p.first == r.veche; });
+    if (gasit == stiute.end()) {
+      stiute.emplace_back(r.veche, fisa_are_geaman(s, r.veche, afara, folder));
+      gasit = std::prev(stiute.end());
+    }
+    r.geaman = gasit->second;
+  }
+}
+
 }  // namespace
 
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
                          bool* citit, bool* neredenumit, Urmeaza ce) {
   const bool cu_fise = ce == Urmeaza::FISE_SI_ADUSE;
   const size_t inainte = s.jurnal.note.size();
-  std::vector<std::pair<std::string, std::string>> facute;
+  std::vector<Recheiere> facute;
   bool randuri = false, amprente_puse = false;
   auto redenumeste_intrare = [&](const std::string& din, const std::string& in, bool e_folder) {
     if (cu_fise && !s.fise_incarcate) date_citeste(s);
@@ -314,21 +353,40 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
     // Cards or rows that could not be read cannot be followed.
     if ((cu_fise && !s.fise_citite) || !s.aduse_citite) return false;
     std::string rel_din = rel_sub_acte(din), rel_in = rel_sub_acte(in);
-    std::vector<std::pair<std::string, std::string>> chei;
+    std::vector<Recheiere> chei;
     if (cu_fise) {
       bool stiut = e_folder ? recheieri_folder(s, din, rel_din, rel_in, 0, chei)
                             : recheiere_act(s, rel_din, rel_in, chei);
       if (!stiut) return false;
+      marcheaza_gemeni(s, chei, rel_din, rel_sub_acte(folder));
+      // A document numbered before in this listing whose card this one
+      // shares (its twin was not found then: in a folder dropped in)
+      // takes a copy instead, the last one the card.
+      for (Recheiere& f : facute)
+        if (!f.geaman && std::any_of(chei.begin(), chei.end(),
+                                     [&](const Recheiere& r) { return r.veche == f.veche; })) {
+          f.geaman = true;
+          jurnal_fa_copie(s, f.nota);
+        }
+    }
+    // A copied card is noted as a copy: replayed as a move, it would take
+    // the twin's card.
+    std::vector<std::pair<std::string, std::string>> note;
+    std::vector<bool> copii;
+    for (const Recheiere& r : chei) {
+      note.emplace_back(r.veche, r.noua);
+      copii.push_back(r.geaman);
     }
     // A brought-out copy of the document (or of one below the folder)
     // keeps standing for it under its new name.
     bool cu_randuri = aduse_urmeaza_locul(s, rel_din, rel_in, false);
     size_t notate = s.jurnal.note.size();
     if ((cu_randuri && !jurnal_noteaza_aduse(s, rel_din, rel_in)) ||
-        !jurnal_noteaza(s, chei, rel_in)) {
+        !jurnal_noteaza(s, note, rel_in, copii)) {
       jurnal_renunta(s, s.jurnal.note.size() - notate);
       return false;
     }
+    for (size_t i = 0; i < chei.size(); i++) chei[i].nota = s.jurnal.note.size() - chei.size() + i;
     if (!redenumeste(din, in)) {
       jurnal_renunta(s, s.jurnal.note.size() - notate);
       return false;
@@ -356,7 +414,7 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
   size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare);
   if (amprente_puse) amprente_scrie(s);
   if (s.jurnal.note.size() == inainte) return n;
-  for (const auto& [veche, noua] : facute) fisa_muta(s, veche, noua);
+  for (const Recheiere& r : facute) fisa_urmeaza(s, r.veche, r.noua, r.geaman);
   // A failed save keeps the journal: the next request re-keys the cards and
   // moves the rows.
   bool salvat = facute.empty() || date_scrie(s);

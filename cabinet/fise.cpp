@@ -294,3 +294,24 @@ void fisa_json(JsonScriitor& j, const Fisa* f) {
   }
   b += '}';
 }
+
+bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std::string>& afara,
+                     const std::string& inca) {
+  std::optional<Cheie> k = Cheie::citeste(veche);
+  if (!k || k->fel != Cheie::Fel::AMPRENTA || !fisa_dupa_cheie(s, veche)) return false;
+  amprente_scrie(s);  // what a batch noted so far, before the register is read again
+  amprente_citeste(s);
+  return amprenta_folosita(s, k->rest, afara, true, inca);
+}
+
+void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman) {
+  if (!geaman || veche == noua) {
+    fisa_muta(s, veche, noua);
+    return;
+  }
+  const Fisa* f = fisa_dupa_cheie(s, veche);
+  if (!f) return;
+  Valori v = f->valori;  // copied before the append may move the cards
+  if (Fisa* vechea = fisa_dupa_cheie(s, noua)) s.fise.recheie(*vechea, "");
+  s.fise.adauga(noua, v);
+}

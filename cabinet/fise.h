@@ -236,3 +236,14 @@ Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale
 // The card object as the writer's next value: the 19 CAMPURI members in
 // order ("" each when `f` is null).
 void fisa_json(JsonScriitor& j, const Fisa* f);
+
+// Whether a card moving from `veche` (its document's key before a move) is
+// shared: a fingerprint key that another readable document outside `afara`
+// (the document's places) still has; `inca` as for amprenta_folosita.
+// Loads and saves the fingerprint register.
+bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std::string>& afara,
+                     const std::string& inca = "");
+// The card follows its document from `veche` to `noua`: re-keyed
+// (fisa_muta), or, when `geaman` (the old key stays another document's),
+// copied under `noua`, a card there before dropped. Does not save.
+void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman);

@@ -1,7 +1,8 @@
 // The re-keying journal (see jurnal.h). One line per planned step: four
 // fields between tabs, then, for every kind but a re-key, a tab and the
-// kind: "lipsa" (once the path is gone), "aduse" (the rows follow a folder)
-// or "sterge" (a document set aside to be deleted). Lines of four fields
+// kind: "lipsa" (once the path is gone), "aduse" (the rows follow a folder),
+// "sterge" (a document set aside to be deleted) or "copie" (a twin's card
+// copied). Lines of four fields
 // are re-keys. Which record field each column holds is one table per kind
 // (coloane), used both ways by the line codec.
 #include "cabinet/jurnal.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The kinds' names on their lines, by their index in NotaJurnal (a
 // re-key's line has none).
-constexpr const char* NUME_FEL[] = {"", "lipsa", "aduse", "sterge"};
+constexpr const char* NUME_FEL[] = {"", "lipsa", "aduse", "sterge", "copie"};
 static_assert(std::size(NUME_FEL) == std::variant_size_v<NotaJurnal>);
 
 // The fields a kind's four columns hold, in order: the one table that the
@@ -45,9 +46,11 @@ auto coloane(P& p) {
     return std::array{&p.cheie, &p.gol, &p.rel, &p.copie};
   } else if constexpr (std::is_same_v<T, PasAduse>) {
     return std::array{&p.vechi, &p.nou, &p.loc, &p.gol};
-  } else {
-    static_assert(std::is_same_v<T, PasStergere>);
+  } else if constexpr (std::is_same_v<T, PasStergere>) {
     return std::array{&p.cheie, &p.gol, &p.deoparte, &p.rel};
+  } else {
+    static_assert(std::is_same_v<T, PasCopiere>);
+    return std::array{&p.veche, &p.noua, &p.rel, &p.gol};
   }
 }
 
@@ -137,6 +140,16 @@ bool aplica(Sesiune& s) {
       if (aduse_urmeaza_locul(s, e->vechi, e->nou, true)) aduse_schimbate = true;
       continue;
     }
+    if (const auto* e = std::get_if<PasCopiere>(&nota)) {
+      // Done again after a save, it copies the same values: the twin's
+      // card has not changed since.
+      Prezenta a = acolo(e->rel);
+      if (a == Prezenta::NEDESCHIS) nestiut = true;
+      if (a != Prezenta::ESTE || !fisa_dupa_cheie(s, e->veche)) continue;
+      fisa_urmeaza(s, e->veche, e->noua, true);
+      schimbat = true;
+      continue;
+    }
     PasMutare& e = std::get<PasMutare>(nota);
     Prezenta a = acolo(e.rel);
     if (a == Prezenta::NEDESCHIS) nestiut = true;
@@ -214,6 +227,7 @@ std::optional<NotaJurnal> nota_din_linie(std::string_view linie) {
     if (fel == NUME_FEL[1]) nota = PasDisparitie{};
     else if (fel == NUME_FEL[2]) nota = PasAduse{};
     else if (fel == NUME_FEL[3]) nota = PasStergere{};
+    else if (fel == NUME_FEL[4]) nota = PasCopiere{};
     else return std::nullopt;
   }
   const std::string_view campuri[] = {linie.substr(0, a), linie.substr(a + 1, b - a - 1),
@@ -238,10 +252,21 @@ bool jurnal_noteaza(Sesiune& s, const std::string& veche, const std::string& nou
 }
 
 bool jurnal_noteaza(Sesiune& s, const std::vector<std::pair<std::string, std::string>>& chei,
-                    const std::string& rel) {
+                    const std::string& rel, const std::vector<bool>& copii) {
   if (chei.empty()) return true;
   size_t inainte = s.jurnal.note.size();
-  for (const auto& [veche, noua] : chei) s.jurnal.note.push_back(PasMutare{veche, noua, rel, ""});
+  for (size_t i = 0; i < chei.size(); i++) {
+    const auto& [veche, noua] = chei[i];
+    if (i < copii.size() && copii[i]) s.jurnal.note.push_back(PasCopiere{veche, noua, rel, ""});
+    else s.jurnal.note.push_back(PasMutare{veche, noua, rel, ""});
+  }
+  return noteaza_de_la(s, inainte);
+}
+
+bool jurnal_noteaza_copie(Sesiune& s, const std::string& veche, const std::string& noua,
+                          const std::string& rel) {
+  size_t inainte = s.jurnal.note.size();
+  s.jurnal.note.push_back(PasCopiere{veche, noua, rel, ""});
   return noteaza_de_la(s, inainte);
 }
 
@@ -271,6 +296,13 @@ bool jurnal_noteaza_aduse(Sesiune& s, const std::string& vechi, const std::strin
   size_t inainte = s.jurnal.note.size();
   s.jurnal.note.push_back(PasAduse{vechi, nou, nou, ""});
   return noteaza_de_la(s, inainte);
+}
+
+void jurnal_fa_copie(Sesiune& s, size_t i) {
+  JurnalDeschis& j = s.jurnal;
+  if (i < j.ramase || i >= j.note.size()) return;
+  const auto* e = std::get_if<PasMutare>(&j.note[i]);
+  if (e && !e->veche.empty() && e->copie.empty()) j.note[i] = PasCopiere{e->veche, e->noua, e->rel, ""};
 }
 
 void jurnal_renunta(Sesiune& s, size_t cate) {

@@ -35,9 +35,20 @@ struct Sesiune;
 // crash would leave it with nothing on disk to finish it.
 bool jurnal_noteaza(Sesiune& s, const std::string& veche, const std::string& noua,
                     const std::string& rel, const std::string& copie = "");
-// Several re-keys that follow one move (a folder's cards), in one write.
+// Several re-keys that follow one move (a folder's cards), in one write;
+// those marked in `copii` are copies (jurnal_noteaza_copie).
 bool jurnal_noteaza(Sesiune& s, const std::vector<std::pair<std::string, std::string>>& chei,
-                    const std::string& rel);
+                    const std::string& rel, const std::vector<bool>& copii = {});
+// Notes "once the document is at `rel`, it takes a copy of the card `veche`
+// under `noua`, a card there before dropped": a content's card that a twin
+// elsewhere keeps (fisa_urmeaza). Replayed after the save, it copies the
+// same values again; a move would take the card from the twin.
+bool jurnal_noteaza_copie(Sesiune& s, const std::string& veche, const std::string& noua,
+                          const std::string& rel);
+// The entry at `i`, a re-key noted by the request being served, is a copy
+// after all (a twin of its document turned up later in the same step);
+// written so at the journal's next write.
+void jurnal_fa_copie(Sesiune& s, size_t i);
 // Notes "once nothing is at `rel` any more, the card under `cheie` goes, and
 // so do the brought-out copy `copie` and its register row" (either may be
 // empty): a document deleted for good, a copy dropped (`rel` the copy) or

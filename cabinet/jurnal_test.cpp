@@ -60,6 +60,50 @@ TEST_F(Jurnal, ReplayDropsAStaleCardAndAPutBackCopy) {
   EXPECT_FALSE(exista("masa/aduse/05 - a.pdf"));
 }
 
+// A twin's card copied to a document's code: replayed before the save, the
+// copy is made (a stale card under the code goes) and the twin keeps its
+// card; after it, the same values come again. A copy followed by the move
+// of the same card (two twins numbered, none left) gives both the card.
+TEST_F(Jurnal, ACopiedCardReplaysAsACopyBeforeAndAfterTheSave) {
+  const std::string a = linie("A:00ff", {"gemeni"});
+  struct Caz {
+    const char* nume;
+    std::string inainte, dupa;
+    bool muta_si_al_doilea;  // a second twin then takes the card itself
+  };
+  const Caz cazuri[] = {
+      {"before the save", a + linie("C:02.05", {"vechi"}),
+       a + linie("C:02.05", {"gemeni"}), false},
+      {"after the save", a + linie("C:02.05", {"gemeni"}), a + linie("C:02.05", {"gemeni"}),
+       false},
+      // The moved card keeps its line; the copy comes after it.
+      {"two twins, before", a, linie("C:02.06", {"gemeni"}) + linie("C:02.05", {"gemeni"}), true},
+      {"two twins, after", linie("C:02.05", {"gemeni"}) + linie("C:02.06", {"gemeni"}),
+       linie("C:02.05", {"gemeni"}) + linie("C:02.06", {"gemeni"}), true},
+  };
+  scrie("ACTE/02 B/05 - a.pdf", "a");
+  scrie("ACTE/02 B/06 - b.pdf", "a");
+  for (const Caz& c : cazuri) {
+    scrie_tehnic("date.txt", c.inainte);
+    ASSERT_TRUE(jurnal_noteaza_copie(s, "A:00ff", "C:02.05", "ACTE/02 B/05 - a.pdf"));
+    if (c.muta_si_al_doilea) {
+      ASSERT_TRUE(jurnal_noteaza(s, "A:00ff", "C:02.06", "ACTE/02 B/06 - b.pdf"));
+    }
+    jurnal_reia(s);
+    EXPECT_EQ(tehnic("date.txt"), c.dupa) << c.nume;
+    EXPECT_FALSE(exista("tehnic/jurnal.txt")) << c.nume;
+  }
+}
+
+// A copy whose document never reached its place changes nothing.
+TEST_F(Jurnal, ACopyWhoseDocumentDidNotMoveChangesNothing) {
+  std::string carti = linie("A:00ff", {"gemeni"}) + linie("C:02.05", {"alt act"});
+  scrie_tehnic("date.txt", carti);
+  ASSERT_TRUE(jurnal_noteaza(s, {{"A:00ff", "C:02.05"}}, "ACTE/02 B/05 - a.pdf", {true}));
+  jurnal_reia(s);
+  EXPECT_EQ(tehnic("date.txt"), carti);
+}
+
 TEST_F(Jurnal, ARefusedMoveLeavesNothingToReplay) {
   scrie_tehnic("date.txt", linie("C:01.01", {"x"}));
   scrie("ACTE/02 B/05 - a.pdf", "ocupat de alt act");
@@ -156,10 +200,12 @@ TEST(JurnalLinie, LinesReadBackByteForByte) {
       {"ACTE/05 Casa\tACTE/05 Cas\tACTE/05 Cas\t\taduse", 2},
       {"A:00ff\t\ttehnic/de_sters 1.nou\tSTERS/20260101-000000 x.pdf\tsterge", 3},
       {"\t\ttehnic/de_sters 2.nou\tSTERS/y.pdf\tsterge", 3},
+      {"A:00ff\tC:02.05\tACTE/02 B/05 - a.pdf\t\tcopie", 4},
       // A column the kind leaves empty, filled by hand: kept as it was.
       {"F:05\tx\tACTE/05 Casa\t\tlipsa", 1},
       {"ACTE/a\tACTE/b\tACTE/c\td\taduse", 2},
       {"A:1\tx\tt\tSTERS/y\tsterge", 3},
+      {"A:1\tC:2\tACTE/a\tx\tcopie", 4},
       // Non-ASCII names pass as bytes.
       {"C:05.07\tC:05.08\tACTE/05 Școală/08 - Față.pdf\t", 0},
   };
@@ -203,6 +249,13 @@ TEST(JurnalLinie, ColumnsNameTheirFields) {
   EXPECT_EQ(ps.cheie, "A:ab");
   EXPECT_EQ(ps.deoparte, "tehnic/de_sters 1.nou");
   EXPECT_EQ(ps.rel, "STERS/x.pdf");
+
+  auto c = nota_din_linie("A:ab\tC:02.05\tACTE/02 B/05 - a.pdf\t\tcopie");
+  ASSERT_TRUE(c && std::holds_alternative<PasCopiere>(*c));
+  const PasCopiere& pc = std::get<PasCopiere>(*c);
+  EXPECT_EQ(pc.veche, "A:ab");
+  EXPECT_EQ(pc.noua, "C:02.05");
+  EXPECT_EQ(pc.rel, "ACTE/02 B/05 - a.pdf");
 }
 
 // Lines a reader skips: too few fields, or a kind it does not know.
@@ -228,6 +281,8 @@ TEST_F(Jurnal, NotingWritesTodaysLines) {
   ASSERT_TRUE(jurnal_noteaza_stergere(s, {"A:1", "A:2"}, "tehnic/de_sters 1.nou", "STERS/y.pdf"));
   ASSERT_TRUE(jurnal_noteaza_stergere(s, {}, "tehnic/de_sters 2.nou", "STERS/z.pdf"));
   ASSERT_TRUE(jurnal_noteaza_aduse(s, "ACTE/01 A", "ACTE/01 B"));
+  ASSERT_TRUE(jurnal_noteaza_copie(s, "A:ab", "C:02.06", "ACTE/02 B/06 - b.pdf"));
+  ASSERT_TRUE(jurnal_noteaza(s, {{"A:ab", "C:03"}, {"A:ab", "C:04"}}, "ACTE/03 C", {true}));
   EXPECT_EQ(tehnic("jurnal.txt"),
             "A:ab\tC:02.05\tACTE/02 B/05 - a.pdf\t05 - a.pdf\n"
             "C:01\tC:02\tACTE/02 B\t\n"
@@ -236,7 +291,26 @@ TEST_F(Jurnal, NotingWritesTodaysLines) {
             "A:1\t\ttehnic/de_sters 1.nou\tSTERS/y.pdf\tsterge\n"
             "A:2\t\ttehnic/de_sters 1.nou\tSTERS/y.pdf\tsterge\n"
             "\t\ttehnic/de_sters 2.nou\tSTERS/z.pdf\tsterge\n"
-            "ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse\n");
+            "ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse\n"
+            "A:ab\tC:02.06\tACTE/02 B/06 - b.pdf\t\tcopie\n"
+            "A:ab\tC:03\tACTE/03 C\t\tcopie\n"
+            "A:ab\tC:04\tACTE/03 C\t\n");
+}
+
+// A re-key turned into a copy is written as one with the next note; a drop
+// of a card, a put-back copy's line and another kind stay as they were.
+TEST_F(Jurnal, AReKeyMadeACopyIsWrittenWithTheNextNote) {
+  ASSERT_TRUE(jurnal_noteaza(s, {{"A:ab", "C:01"}, {"", "C:02"}}, "ACTE/01 - a.pdf"));
+  ASSERT_TRUE(jurnal_noteaza(s, "A:ab", "C:03", "ACTE/03 - c.pdf", "c.pdf"));
+  ASSERT_TRUE(jurnal_noteaza_aduse(s, "ACTE/01 A", "ACTE/01 B"));
+  for (size_t i = 0; i < 5; i++) jurnal_fa_copie(s, i);
+  ASSERT_TRUE(jurnal_noteaza(s, "A:ab", "C:04", "ACTE/04 - d.pdf"));
+  EXPECT_EQ(tehnic("jurnal.txt"),
+            "A:ab\tC:01\tACTE/01 - a.pdf\t\tcopie\n"
+            "\tC:02\tACTE/01 - a.pdf\t\n"
+            "A:ab\tC:03\tACTE/03 - c.pdf\tc.pdf\n"
+            "ACTE/01 A\tACTE/01 B\tACTE/01 B\t\taduse\n"
+            "A:ab\tC:04\tACTE/04 - d.pdf\t\n");
 }
 
 // A note whose write fails is a step not taken: nothing of it may be left

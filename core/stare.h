@@ -109,7 +109,13 @@ struct PasStergere {
   std::string cheie, deoparte, rel;
   std::string gol;  // the column this kind leaves empty, kept as read
 };
-using NotaJurnal = std::variant<PasMutare, PasDisparitie, PasAduse, PasStergere>;
+// Once the document is at `rel`, it takes a copy of the card `veche` (a
+// content's card, which a twin keeps) under `noua`; a card there before goes.
+struct PasCopiere {
+  std::string veche, noua, rel;
+  std::string gol;  // the column this kind leaves empty, kept as read
+};
+using NotaJurnal = std::variant<PasMutare, PasDisparitie, PasAduse, PasStergere, PasCopiere>;
 // The journal as one request holds it: its entries no saved "date.txt"
 // covers yet, the first `ramase` of them left by earlier requests whose
 // save failed, then the request's own; `necitit` the journal on disk could

@@ -48,31 +48,12 @@ std::string rel_din_acte(const std::string& cale);
 // their numbers, so "3" and "03" name one folder; keys need this form.
 std::string cod_folder(const std::string& cale);
 
-// Another readable document outside `afara` whose current content has the
-// fingerprint `amp`. Expects the fingerprint register loaded; saves it.
-// With `cheie_amprenta`, only a document whose card is under "A:" and
-// that fingerprint counts: not a coded archive document, nor a brought-out
-// copy that stands for a coded original. Expects the brought-out register
-// loaded then.
-bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std::string>& afara,
-                       bool cheie_amprenta = false);
-
 // Kills the first live card with the key unless it is a fingerprint key
 // that another readable document (outside `afara`) still has: two files of
 // one content share one card, and deleting one must not strip the other.
 // Returns the killed card (its key is in `cheie`), or nullptr. Expects the
 // fingerprint register loaded when the key is "A:".
 Fisa* sterge_fisa(Sesiune& s, const std::string& cheie, const std::vector<std::string>& afara);
-
-// Whether a card moving from `veche` (its document's key before a move) is
-// shared: a fingerprint key that another readable document outside `afara`
-// (the document's places) still has. Loads and saves the fingerprint
-// register.
-bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std::string>& afara);
-// The card follows its document from `veche` to `noua`: re-keyed
-// (fisa_muta), or, when `geaman` (the old key stays another document's),
-// copied under `noua`, a card there before dropped. Does not save.
-void fisa_urmeaza(Sesiune& s, const std::string& veche, const std::string& noua, bool geaman);
 
 // ---- the routes ----------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/aduse.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
 #include "cabinet/fs.h"
@@ -107,8 +108,16 @@ Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c) {
   std::string amp, cheie_veche;
   if (!calculeaza_amprenta(din, amp)) return refuza(Motiv::MUTARE_ESUATA);
   if (fisa_dupa_cheie(s, cheie_amprenta(amp).text())) cheie_veche = cheie_amprenta(amp).text();
-  if (!cheie_veche.empty() &&
-      !jurnal_noteaza(s, cheie_veche, cheie_noua, rel_din_acte(cale_noua)))
+  std::string rel_nou = rel_din_acte(cale_noua);
+  // A twin elsewhere (the desk, a copy, the trash) keeps the content's
+  // card; the document put back takes a copy, noted as one.
+  bool geaman = false;
+  if (are_date(fisa_dupa_cheie(s, cheie_veche))) {
+    aduse_citeste(s);  // unread, every copy keeps its content's card
+    geaman = fisa_are_geaman(s, cheie_veche, {"STERS/" + nume, rel_nou});
+  }
+  if (!cheie_veche.empty() && !(geaman ? jurnal_noteaza_copie(s, cheie_veche, cheie_noua, rel_nou)
+                                         : jurnal_noteaza(s, cheie_veche, cheie_noua, rel_nou)))
     return refuza(Motiv::JURNAL_NESCRIS);
   if (!redenumeste(din, cale_noua)) {
     if (!cheie_veche.empty()) jurnal_renunta(s);
@@ -116,7 +125,7 @@ Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c) {
   }
   bool salvat = true;
   if (!cheie_veche.empty()) {
-    fisa_muta(s, cheie_veche, cheie_noua);
+    fisa_urmeaza(s, cheie_veche, cheie_noua, geaman);
     salvat = date_scrie(s) != 0;
   }
   // A failed save keeps the journal: the next request re-keys the card.
@@ -125,7 +134,7 @@ Raspuns api_sters_la_loc(Sesiune& s, const Cerere& c) {
 
   Buf b;
   JsonScriitor j(b);
-  j.obiect().cheie("ok").valoare(true).cheie("cale").valoare(rel_din_acte(cale_noua));
+  j.obiect().cheie("ok").valoare(true).cheie("cale").valoare(rel_nou);
   j.cheie("cod").valoare(cod).gata();
   return json(std::move(b));
 }

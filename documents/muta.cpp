@@ -152,7 +152,8 @@ Raspuns api_muta(Sesiune& s, const Cerere& c) {
       continue;
     }
     // A line whose step cannot be noted is not moved.
-    if (notat && !jurnal_noteaza(s, geaman ? "" : veche, noua, rel_nou)) {
+    if (notat && !(geaman ? jurnal_noteaza_copie(s, veche, noua, rel_nou)
+                          : jurnal_noteaza(s, veche, noua, rel_nou))) {
       aduse_leaga_iar(s, parti);
       rele++;
       continue;

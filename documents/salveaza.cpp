@@ -129,14 +129,20 @@ Raspuns api_salveaza(Sesiune& s, const Cerere& c) {
   bool repune = inapoi && cale_orig != cale_noua;
   std::string rel_nou = rel_din_acte(cale_noua);
   // A twin that keeps the content keeps the card: the filed document takes
-  // a copy of it. Should the save fail, the journal then only drops what was
-  // under the new key before, as the re-key would have.
+  // a copy of it, noted as one (a copy put back goes by a note of its own).
   bool geaman = rekey && fisa_are_geaman(s, cheie_veche,
                                          {rel, rel_nou, inapoi ? rand->orig() : rel});
-  if ((rekey || repune) &&
-      !jurnal_noteaza(s, rekey && !geaman ? cheie_veche : "", rekey ? cheie_noua : "", rel_nou,
-                      repune ? rand->nume() : ""))
+  bool notat = true;
+  if (geaman)
+    notat = jurnal_noteaza_copie(s, cheie_veche, cheie_noua, rel_nou) &&
+            (!repune || jurnal_noteaza(s, "", "", rel_nou, rand->nume()));
+  else if (rekey || repune)
+    notat = jurnal_noteaza(s, rekey ? cheie_veche : "", rekey ? cheie_noua : "", rel_nou,
+                           repune ? rand->nume() : "");
+  if (!notat) {
+    jurnal_inchide(s);
     return refuza(Motiv::JURNAL_NESCRIS);
+  }
   // The copy's row goes once the copy has left masa/aduse, should its save
   // fail.
   if (rand && !jurnal_noteaza_disparitie(s, "", rel, rand->nume())) {

@@ -2,6 +2,7 @@
 whatever later takes that document's place; and two files of one content
 (twins) keep their shared card and text while either of them remains,
 wherever it lies."""
+import os
 import unittest
 
 from harness import Olvi
@@ -276,6 +277,150 @@ class Twins(Fresh):
                 self.assertEqual(o_.read(left), self.CONTINUT)
                 self.assertEqual(o_.j("/api/fisa", cale=left)["date"], dict(GOL, den="Gemeni"))
                 self.assertIn(fnv(self.CONTINUT), self.texts())
+
+    def test_a_document_the_program_numbers_leaves_its_twins_the_card(self):
+        # Each case: twins, one (or two) of them numbered by a listing or
+        # put back in its place from the trash. Returns the twins left
+        # under their content's key and the numbered ones; every one shows
+        # the card.
+        FOLDER = "ACTE/01 Casa"
+
+        def listing():
+            self.o.j("/api/structura", folder=FOLDER, acte="1")
+
+        def copied_into_a_folder_with_the_file_manager(o):
+            self.twins("masa/a.pdf", FOLDER + "/a.pdf")
+            listing()
+            return ["masa/a.pdf"], [FOLDER + "/01 - a.pdf"]
+
+        def a_folder_dropped_in_with_a_twin(o):
+            self.twins("masa/a.pdf", FOLDER + "/Dosar/01 - a.pdf")
+            listing()
+            return ["masa/a.pdf"], [FOLDER + "/01 Dosar/01 - a.pdf"]
+
+        def two_twins_in_a_dropped_folder_and_none_outside(o):
+            self.twins("masa/a.pdf", FOLDER + "/Dosar/02 - b.pdf")
+            os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/Dosar/01 - a.pdf"))
+            listing()
+            return [], [FOLDER + "/01 Dosar/01 - a.pdf", FOLDER + "/01 Dosar/02 - b.pdf"]
+
+        def two_twins_numbered_by_one_listing_and_none_outside(o):
+            self.twins("masa/a.pdf", FOLDER + "/b.pdf")
+            os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/a.pdf"))
+            listing()
+            return [], [FOLDER + "/01 - a.pdf", FOLDER + "/02 - b.pdf"]
+
+        def twins_in_a_file_and_a_folder_dropped_in(fisier, numerotat, dosar):
+            # The listing numbers the file first ("Act.pdf") or the folder
+            # first ("Zet.pdf"), names in byte order.
+            def case(o):
+                self.twins("masa/a.pdf", FOLDER + "/Dosar/01 - b.pdf")
+                os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/" + fisier))
+                listing()
+                return [], [FOLDER + "/" + f for f in (numerotat, dosar + "/01 - b.pdf")]
+            case.__name__ = "twins_in_a_file_and_a_folder_dropped_in:" + fisier
+            return case
+
+        def put_back_in_its_place_with_a_twin_on_the_desk(o):
+            self.twins("masa/a.pdf", "masa/b.pdf")
+            self.assertEqual(o.j("/api/salveaza", cale="masa/a.pdf", sub="01")["cod"], "01.01")
+            filed = FOLDER + "/01 - Gemeni.pdf"
+            self.assertEqual(o.j("/api/sterge", cale=filed, pastrez="1"), {"ok": True})
+            [nume] = [a["nume"] for a in o.j("/api/sters")["acte"]]
+            self.assertEqual(o.j("/api/sters/la_loc", nume=nume),
+                             {"ok": True, "cale": filed, "cod": "01.01"})
+            return ["masa/b.pdf"], [filed]
+
+        for case in [copied_into_a_folder_with_the_file_manager, a_folder_dropped_in_with_a_twin,
+                     two_twins_in_a_dropped_folder_and_none_outside,
+                     two_twins_numbered_by_one_listing_and_none_outside,
+                     twins_in_a_file_and_a_folder_dropped_in("Act.pdf", "01 - Act.pdf", "02 Dosar"),
+                     twins_in_a_file_and_a_folder_dropped_in("Zet.pdf", "02 - Zet.pdf", "01 Dosar"),
+                     put_back_in_its_place_with_a_twin_on_the_desk]:
+            with self.subTest(case=case.__name__):
+                o_ = self.fresh()
+                o_.mkdir(FOLDER)
+                left, numbered = case(o_)
+                for cale in left + numbered:
+                    self.assertEqual(o_.read(cale), self.CONTINUT)
+                    self.assertEqual(o_.j("/api/fisa", cale=cale)["date"], dict(GOL, den="Gemeni"))
+                self.assertEqual(set(self.cards()) >= {"A:" + fnv(self.CONTINUT)}, bool(left))
+                self.assertIn(fnv(self.CONTINUT), self.texts())
+                self.assertFalse(o_.exists("tehnic/jurnal.txt"))
+
+    def test_a_card_save_that_fails_while_a_twin_is_numbered_replays_to_the_same_cards(self):
+        # The card save after the numbering fails once; the journal the
+        # request leaves is replayed before the next one, which must end
+        # where a good save would have: both twins show the card.
+        FOLDER = "ACTE/01 Casa"
+        FILED = FOLDER + "/01 - Gemeni.pdf"
+
+        # Each returns the twins, numbered and not.
+        def numbered_by_a_listing(o):
+            o.j("/api/structura", folder=FOLDER, acte="1")
+            return ["masa/a.pdf", FOLDER + "/01 - b.pdf"]
+
+        def numbered_by_a_listing_after_a_twin_in_a_folder(o):
+            # The file is numbered first; the twin in the folder after it
+            # turns its re-key into a copy.
+            o.j("/api/structura", folder=FOLDER, acte="1")
+            return [FOLDER + "/01 - Act.pdf", FOLDER + "/02 Dosar/01 - b.pdf"]
+
+        def put_back_in_its_place(o):
+            [nume] = [a["nume"] for a in o.j("/api/sters")["acte"]]
+            self.assertEqual(o.j("/api/sters/la_loc", nume=nume)["cale"], FILED)
+            return ["masa/a.pdf", FILED]
+
+        def filed_from_the_desk(o):
+            self.assertEqual(o.j("/api/salveaza", cale="masa/b.pdf", sub="01")["cod"], "01.01")
+            return ["masa/a.pdf", FILED]
+
+        def moved_into_a_numbered_folder(o):
+            a = o.j("/api/muta", sub="01", cai="ACTE/03 Plin/b.pdf")
+            return ["masa/a.pdf", a["mutate"][0]["la"]]
+
+        def cabinet(case):
+            o = Olvi(start=False, log=True)
+            self.addCleanup(o.close)
+            o.mkdir(FOLDER)
+            self.o = o
+            o.start()
+            if case is numbered_by_a_listing:
+                self.twins("masa/a.pdf", FOLDER + "/b.pdf")
+            elif case is numbered_by_a_listing_after_a_twin_in_a_folder:
+                self.twins("masa/a.pdf", FOLDER + "/Dosar/01 - b.pdf")
+                os.rename(o.path("masa/a.pdf"), o.path(FOLDER + "/Act.pdf"))
+            elif case is moved_into_a_numbered_folder:
+                o.write("ACTE/03 Plin/99 - z.pdf", "z")  # keeps b.pdf unnumbered
+                self.twins("masa/a.pdf", "ACTE/03 Plin/b.pdf")
+            else:
+                self.twins("masa/a.pdf", "masa/b.pdf")
+            if case is put_back_in_its_place:
+                filed_from_the_desk(o)
+                self.assertEqual(o.j("/api/sterge", cale=FILED, pastrez="1"), {"ok": True})
+            o.stop()
+            return o
+
+        for case in [numbered_by_a_listing, numbered_by_a_listing_after_a_twin_in_a_folder,
+                     put_back_in_its_place, filed_from_the_desk, moved_into_a_numbered_folder]:
+            with self.subTest(case=case.__name__):
+                # Which replacing move saves the cards, from a run that
+                # fails none.
+                o = cabinet(case)
+                o.env["OLVI_DEFECTE"] = "inlocuieste:1+:bine"
+                o.start()
+                case(o)
+                o.stop()
+                [n] = [int(l.split()[2]) for l in o.log().splitlines()
+                       if l.startswith("OLVI_DEFECTE: inlocuieste ") and l.endswith("date.txt")]
+                o = cabinet(case)
+                o.env["OLVI_DEFECTE"] = "inlocuieste:%d:alta" % n
+                o.start()
+                twins = case(o)
+                self.assertIn("OLVI_DEFECTE: inlocuieste %d alta" % n, o.log())
+                for cale in twins:
+                    self.assertEqual(o.j("/api/fisa", cale=cale)["date"], dict(GOL, den="Gemeni"))
+                self.assertFalse(o.exists("tehnic/jurnal.txt"))
 
     def test_a_coded_document_leaving_for_its_contents_key_joins_the_twins_card(self):
         # A filed document goes where its card is keyed by its content, and
