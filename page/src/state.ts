@@ -253,7 +253,12 @@ export function incarcaFolder(n: Nod): Promise<void> {
           anunta('arbore');
           if (S.vazut === n) anunta('centru');
         },
-        (e) => eroare(e, `Folderul ${n.cod} nu se poate citi`),
+        (e) => {
+          // Folded again, so that drawing the tree does not ask again and
+          // again; opening it once more does.
+          eroare(e, `Folderul ${n.cod} nu se poate citi`);
+          if (S.deschise.delete(n.cod)) anunta('arbore');
+        },
       )
       .finally(() => inDrum.delete(n.cod));
     inDrum.set(n.cod, p);
@@ -310,31 +315,33 @@ async function incarcaAcum(): Promise<void> {
   incarcatLa = Date.now();
   const intai = !S.intreg;
   if (intai) await aratVarful();
-  // Both asked at once. At the first load the desk first, drawn while the
-  // whole tree comes; later the tree first, drawn as soon as it comes.
-  const cereArb = () => get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
-  const cereMasa = () => get<RaspMasa>('/api/masa', { fise: '1' });
-  const intaiMasa = intai ? cereMasa() : undefined;
-  const arb = cereArb();
-  const masa = intaiMasa ?? cereMasa();
-  // Read below; an early refusal is not unhandled.
-  masa.catch(() => {});
-  arb.catch(() => {});
-  try {
-    if (intai) {
-      puneMasa(await masa);
+  // Both asked at once, the tree first: it is drawn as soon as it comes,
+  // while the program lists the desk.
+  const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
+  const masa = get<RaspMasa>('/api/masa', { fise: '1' });
+  masa.catch(() => {}); // read below; an early refusal is not unhandled
+  // Before the whole tree has come, a desk that comes sooner is drawn at once.
+  let masaPusa = false;
+  let arbSosit = false;
+  if (intai) {
+    void masa.then((m) => {
+      if (arbSosit) return;
+      puneMasa(m);
+      masaPusa = true;
       anunta('centru');
-    }
+    }, () => {});
+  }
+  try {
     S.arbore = (await arb).arbore;
+    arbSosit = true;
     S.noduri.clear();
     S.acte.clear();
     golesteIndexul();
     indexeaza(S.arbore);
+    anunta('arbore');
+    if (!masaPusa) puneMasa(await masa);
+    // Every card is held, the desk's too: the deadlines are all there.
     S.intreg = true;
-    if (!intai) {
-      anunta('arbore');
-      puneMasa(await masa);
-    }
     for (const d of S.fiseMasa.values()) indexeazaCautarea(d);
     // Desk documents without a card are found by their name and their text.
     for (const a of S.masa.completare) if (dePeMasa(a.cale)) indexeazaCautarea(a);

@@ -23,6 +23,7 @@ before(async () => {
     fs.mkdirSync(path.join(root, 'ACTE', '02 Bani'));
     // Enough folders for the tree to scroll.
     for (let i = 3; i <= 60; i++) fs.mkdirSync(path.join(root, 'ACTE', `${String(i).padStart(2, '0')} Dosar ${i}`));
+    fs.writeFileSync(path.join(root, 'ACTE', '03 Dosar 3', '01 - Plecat.pdf'), await samplePdf('Plecat'));
     fs.writeFileSync(path.join(root, 'masa', 'Scan.pdf'), await samplePdf('Scan'));
   });
   await H.saveCard(srv, 'ACTE/01 Casa/01 - Contract.pdf', { den: 'Contract chirie', tip: 'contract', exp: inDays(10) });
@@ -139,5 +140,23 @@ test('"Deschide tot" before the whole tree opens everything when it comes; "StrÃ
       lasa();
       await page.close();
     }
+  }
+});
+
+test('a folder gone from the disk before it is opened is refused once and folded again', async () => {
+  const { page, lasa } = await cuArboreOprit();
+  try {
+    fs.rmSync(path.join(srv.root, 'ACTE', '03 Dosar 3'), { recursive: true });
+    await folderRow(page, '03').locator('.sageata').click();
+    await H.expectMessage(page, 'Folderul 03 nu se poate citi');
+    await page.locator('[data-t=folder][data-cod="03"][aria-expanded=false]').waitFor();
+    assert.equal(await page.locator('[data-t=se-incarca]').count(), 0);
+    assert.equal(await page.locator('.mesaj', { hasText: 'Folderul 03' }).count(), 1, 'asked once');
+    lasa();
+    await page.locator(`[data-t=folder][data-cod="01"] .numar-acte:text-is("3")`).waitFor();
+    assert.equal(await folderRow(page, '03').count(), 0);
+  } finally {
+    lasa();
+    await page.close();
   }
 });
