@@ -9,11 +9,10 @@
 // and Left unfold and fold, Enter opens (a document in the panel, a folder
 // in the centre), Space chooses a folder as the target or ticks a document.
 
-import { h, oOprire, semnNor } from './ui';
+import { h, mesaj, oOprire, semnNor } from './ui';
 import { VList, reimprospateazaListele } from './vlist';
 import { nr } from './texte';
 import { S, ActFisa, Nod, anunta, areContinut, asteaptaIntregul, deschideAct, incarcaFolder, lasaCentrul, numeAfisat, pe } from './state';
-import { mesaj } from './ui';
 import { construiesteRezultate, deseneazaRezultate } from './rezultate';
 import { linieCitire } from './citire';
 import { termenApropiat } from './deadlines';
@@ -53,7 +52,7 @@ function randuriArbore(): RandArb[] {
 
 function randArbore(r: RandArb): HTMLElement {
   const pad = `calc(${r.adanc} * var(--pas))`;
-  if (r.fel === 'gol') return h('div', { class: 'rand gol', 'data-t': r.cod ? 'se-incarca' : null, style: r.cod ? `padding-left:calc(${r.adanc} * var(--pas))` : null }, r.text);
+  if (r.fel === 'gol') return h('div', { class: 'rand gol', 'data-t': r.cod ? 'se-incarca' : null, style: r.cod ? `padding-left:${pad}` : null }, r.text);
   if (r.fel === 'folder') {
     const n = r.nod;
     const deschis = S.deschise.has(n.cod);
