@@ -118,7 +118,7 @@ async function oRulare(browser, { base, cheie }) {
   const intreg = await page.evaluate(() => performance.now());
   // A document opened in the panel, until its card is drawn.
   await page.getByRole('button', { name: 'Deschide tot' }).click();
-  await page.locator('[data-t=act-arbore]').first().waitFor();
+  await page.locator('[data-t=act-arbore]').first().waitFor({ timeout: 120000 });
   const t0 = Date.now();
   await page.locator('[data-t=act-arbore] .nume').first().click();
   await page.waitForSelector('[data-t=fisa] #camp-den', { timeout: 60000 });

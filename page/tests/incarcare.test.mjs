@@ -160,3 +160,41 @@ test('a folder gone from the disk before it is opened is refused once and folded
     await page.close();
   }
 });
+
+test('olvi.exe under wine: a folder with Romanian letters opened before the whole tree, then the whole tree', { skip: !process.env.OLVI_WIN_BIN && 'OLVI_WIN_BIN not set' }, async () => {
+  const s = await startServer(
+    'incarcare-wine',
+    async (root) => {
+      const d = path.join(root, 'ACTE', '01 Bancă și credite', '01 Țepeș');
+      fs.mkdirSync(d, { recursive: true });
+      fs.writeFileSync(path.join(root, 'ACTE', '01 Bancă și credite', '01 - Extras.pdf'), await samplePdf('Extras'));
+      fs.writeFileSync(path.join(d, '01 - Chitanță.pdf'), await samplePdf('Chitanta'));
+    },
+    {},
+    { wine: process.env.OLVI_WIN_BIN },
+  );
+  const page = await ctx.newPage();
+  let lasa;
+  const oprit = new Promise((r) => (lasa = r));
+  try {
+    await page.route(
+      (u) => u.pathname === '/api/structura' && u.searchParams.get('acte') === '2' && !u.searchParams.has('folder'),
+      async (route) => {
+        await oprit;
+        await route.continue();
+      },
+    );
+    await page.goto(s.url);
+    await H.unfold(page, '01');
+    await treeDoc(page, 'Extras').waitFor();
+    await H.unfold(page, '01.01');
+    await treeDoc(page, 'Chitanță').locator('input[type=checkbox]').check();
+    lasa();
+    await page.locator(`[data-t=folder][data-cod="01"] .numar-acte:text-is("2")`).waitFor();
+    assert.equal(await treeDoc(page, 'Chitanță').locator('input[type=checkbox]').isChecked(), true);
+  } finally {
+    lasa();
+    await page.close();
+    await s.stop();
+  }
+});
