@@ -8,7 +8,8 @@
 //   node bench/pagina.mjs [--n 20000] [--rulari 10] [--lucru DIR]
 //                         [--pagina NUME=olvi.html ...] [--tinta 500]
 //
-// Each page named (default: page/dist/olvi.html) is served by the same
+// Each page named (default: page/dist/olvi.html, after OLVI_BENCH_PAGINA
+// as "inainte" when that names another build's olvi.html) is served by the same
 // server binary (OLVI_BIN, default build/linux/olvi) on the same cabinet,
 // made once by bench/genereaza.py in DIR (kept; default
 // /tmp/olvi-bench-pagina). Every run is a fresh browser context (no cache);
@@ -16,7 +17,8 @@
 // (the text-reading engine) goes beside its server too, so the reading
 // starts in the background as it does for a user. Also measured: the first click
 // on a folder (until the next frame) and a document opened in the panel
-// (until its card is drawn).
+// (until its card is drawn), and when the whole tree is held (the first
+// folder's count is known: the page draws the top before it).
 
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
@@ -45,7 +47,10 @@ function argumente() {
       a.pagini.push({ nume, fisier: path.resolve(fisier) });
     } else throw new Error(`unknown argument ${k}`);
   }
-  if (!a.pagini.length) a.pagini.push({ nume: 'pagina', fisier: path.join(REPO, 'page', 'dist', 'olvi.html') });
+  if (!a.pagini.length) {
+    if (process.env.OLVI_BENCH_PAGINA) a.pagini.push({ nume: 'inainte', fisier: path.resolve(process.env.OLVI_BENCH_PAGINA) });
+    a.pagini.push({ nume: 'pagina', fisier: path.join(REPO, 'page', 'dist', 'olvi.html') });
+  }
   return a;
 }
 
@@ -105,15 +110,21 @@ async function oRulare(browser, { base, cheie }) {
     r.click();
     return new Promise((ok) => requestAnimationFrame(() => setTimeout(() => ok(performance.now() - t0), 0)));
   });
+  // The whole tree held: the first folder's count is known.
+  await page.waitForFunction(() => {
+    const e = document.querySelector('[data-t=folder] .numar-acte');
+    return e && e.textContent !== '…';
+  }, null, { polling: 'raf', timeout: 120000 });
+  const intreg = await page.evaluate(() => performance.now());
   // A document opened in the panel, until its card is drawn.
   await page.getByRole('button', { name: 'Deschide tot' }).click();
-  await page.locator('[data-t=act-arbore]').first().waitFor();
+  await page.locator('[data-t=act-arbore]').first().waitFor({ timeout: 120000 });
   const t0 = Date.now();
   await page.locator('[data-t=act-arbore] .nume').first().click();
   await page.waitForSelector('[data-t=fisa] #camp-den', { timeout: 60000 });
   const act = Date.now() - t0;
   await ctx.close();
-  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, act };
+  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, intreg, act };
 }
 
 const medie = (v) => v.reduce((a, b) => a + b, 0) / v.length;
@@ -160,6 +171,7 @@ async function main() {
     console.log(`  page received (responseEnd), ms:          median ${mediana(r.map((x) => x.raspuns)).toFixed(0)}`);
     console.log(`  DOMContentLoaded, ms:                     median ${mediana(r.map((x) => x.dcl)).toFixed(0)}`);
     console.log(`  first click on a folder, ms:              median ${mediana(r.map((x) => x.clic)).toFixed(0)}`);
+    console.log(`  whole tree held after navigation, ms:     median ${mediana(r.map((x) => x.intreg)).toFixed(0)}`);
     console.log(`  a document opened with its card, ms:      median ${mediana(r.map((x) => x.act)).toFixed(0)}`);
   }
 }

@@ -88,8 +88,12 @@ function deseneaza(): void {
   } else if (st.coada.length) {
     parti.push(`Se citește textul: ${st.citite} din ${total} `, buton('Pauză', () => opreste()));
   }
+  // Redrawn at every document read: a focused button stays focused, or
+  // each redraw would be one more Tab stop.
+  const aveaFocus = linie.contains(document.activeElement);
   linie.replaceChildren(...parti);
   linie.hidden = !parti.length;
+  if (aveaFocus) linie.querySelector<HTMLElement>('button')?.focus();
 }
 
 function buton(text: string, f: () => void): HTMLElement {

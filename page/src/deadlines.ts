@@ -63,6 +63,14 @@ export function randTermen(t: Termen): HTMLElement {
 }
 
 export function vedereTermene(): Node[] {
+  // The deadlines are every document's: none shown before the whole tree
+  // came would read as none at all.
+  if (!S.intreg) {
+    return [
+      h('h2', {}, 'Ce expiră sau ajunge la scadență'),
+      h('p', { class: 'slab', 'data-t': 'termene-se-incarca' }, 'Se încarcă fișetul… termenele apar când a venit tot.'),
+    ];
+  }
   const lista_ = termene(S.lunileTermene);
   const sel = h('select', { 'aria-label': 'Perioada' }, [1, 3, 6, 12, 24].map((n) => h('option', { value: n }, nr(n, 'lună', 'luni'))));
   sel.value = String(S.lunileTermene);

@@ -53,9 +53,11 @@ function randAdus(a: Adus): HTMLElement {
 const cheie = (a: Act) => a.cale;
 
 export function vedereMasa(): Node[] {
-  const aproape = termene(2).filter((t) => t.zile <= 45);
+  const aproape = S.intreg ? termene(2).filter((t) => t.zile <= 45) : [];
   const out: Node[] = [];
-  if (aproape.length) {
+  if (!S.intreg) {
+    out.push(h('p', { class: 'slab', 'data-t': 'termene-se-incarca' }, 'Se încarcă fișetul… termenele apropiate apar când a venit tot.'));
+  } else if (aproape.length) {
     out.push(
       h(
         'div',
@@ -66,7 +68,7 @@ export function vedereMasa(): Node[] {
       ),
     );
   }
-  const gol = !S.acte.size && !S.masa.completare.length && !S.masa.noi.length && !S.masa.aduse.length;
+  const gol = S.intreg && !S.acte.size && !S.masa.completare.length && !S.masa.noi.length && !S.masa.aduse.length;
   if (gol) {
     // A new cabinet: what to do first, not an empty list.
     out.push(

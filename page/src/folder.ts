@@ -9,7 +9,7 @@ import type { Lista } from './pdf';
 import { h, mesaj, dialog, fold } from './ui';
 import { lista } from './vlist';
 import { nr } from './texte';
-import { S, DocArb, Nod, deschideAct, incarca, numeAfisat } from './state';
+import { S, DocArb, Nod, asteaptaIntregul, deschideAct, incarca, numeAfisat } from './state';
 import { muta, puneInFiset } from './actions';
 import { trimiteLista } from './lists';
 
@@ -23,7 +23,7 @@ export function vedereFolder(): Node[] {
   const sub = f ? f.cod : '';
   out.push(
     h('h2', { 'data-t': 'titlu-folder' }, f ? `${f.cod} ${f.nume}` : 'Fișetul întreg'),
-    h('p', { class: 'slab' }, f ? `${f.cale} · ${nr(f.total ?? 0, 'act', 'acte')}` : 'Aici creezi folderele de la rădăcina fișetului.'),
+    h('p', { class: 'slab' }, f ? `${f.cale} · ${f.total === undefined ? 'se încarcă…' : nr(f.total, 'act', 'acte')}` : 'Aici creezi folderele de la rădăcina fișetului.'),
   );
   if (f) {
     const inNume = h('input', { type: 'text', value: ciorneNume.get(f.cod) ?? f.nume, 'aria-label': 'Numele nou', 'data-t': 'nume-nou' }) as HTMLInputElement;
@@ -70,7 +70,9 @@ export function vedereFolder(): Node[] {
       h('div', { class: 'actiuni' }, h('button', { class: 'principal', 'data-t': 'genereaza', onclick: () => genereaza(sub, cai.value) }, 'Creează folderele')),
     ),
   );
-  if (f && f.a.length) {
+  if (f?.varf) {
+    out.push(h('p', { class: 'slab', 'data-t': 'acte-folder-se-incarca' }, 'Se încarcă actele din folder…'));
+  } else if (f && f.a.length) {
     out.push(h('h3', {}, `Actele din folder (${f.a.length})`), lista(f.a, (d) => randDocFolder(d), '', 'acte-folder', (d) => d.cale));
   }
   return out;
@@ -147,6 +149,14 @@ async function stergeFolder(f: Nod): Promise<void> {
 }
 
 async function listaFolder(f: Nod, cuSub: boolean): Promise<void> {
+  // The subfolders' documents are all there only with the whole tree.
+  if (!S.intreg) {
+    mesaj('Fișetul se încarcă… lista se face când a venit tot.', 'info');
+    await asteaptaIntregul();
+    const acum = S.noduri.get(f.cod);
+    if (!acum) return;
+    f = acum;
+  }
   const acte: DocArb[] = [];
   const umbla = (n: Nod) => {
     acte.push(...n.a);

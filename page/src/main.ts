@@ -85,8 +85,13 @@ async function porneste(): Promise<void> {
     nesalvat: () => fisaNesalvata() || parametriNesalvati(),
   });
   pregatesteTragere();
-  await citesteStarea();
-  await Promise.all([citesteParametrii(), incarca()]);
+  // The top of the tree is asked first: the program answers one request at
+  // a time, and the state's answer grows with the cabinet. The read-only
+  // look follows the state as soon as it comes; a write meanwhile is
+  // refused by the program all the same.
+  const incarcat = incarca();
+  await null; // the load's first request goes out first
+  await Promise.all([citesteStarea(), citesteParametrii(), incarcat]);
   await pornesteCitirea();
 }
 

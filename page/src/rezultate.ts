@@ -6,7 +6,7 @@
 import { h, dialog } from './ui';
 import { VList } from './vlist';
 import { S, deschideAct, numeAfisat } from './state';
-import { cauta, fragmente, Gasit } from './search';
+import { cauta, cautabil, fragmente, Gasit } from './search';
 import { necitite, nrActe, rezumatNecitite, stareText } from './citire';
 
 const INALTIME = 56; // the name, then two lines of the passage
@@ -96,10 +96,16 @@ export function deseneazaRezultate(): boolean {
     aratat = '';
     return false;
   }
-  if (q !== aratat) {
+  if (q !== aratat || !cautabil()) {
     aratat = '';
     antet.replaceChildren();
     lista.setItems([]);
+  }
+  // The search runs over the whole cabinet: until it has come, nothing
+  // found would be a wrong answer (the load asks again once it is there).
+  if (!cautabil()) {
+    antet.replaceChildren(h('span', { class: 'slab', 'data-t': 'cautare-se-incarca' }, 'Se încarcă fișetul… căutarea pornește când a venit tot.'));
+    return true;
   }
   void cauta(q).then((gasite) => {
     if (nr === cerute && gasite) deseneaza(q, gasite);

@@ -19,6 +19,13 @@ let index: (Act | ActFisa)[] = [];
 let gen = 0;
 const incarcari = new Map<number, (Act | ActFisa)[]>([[0, []]]);
 
+// Whether the engine holds the cards of some whole load yet: before that,
+// finding nothing would say nothing.
+let areFise = false;
+export function cautabil(): boolean {
+  return areFise;
+}
+
 export function golesteIndexul(): void {
   index = [];
 }
@@ -53,6 +60,7 @@ export async function trimiteFise(gata: () => void): Promise<void> {
     const r = cere('puneFise', g, inceput, lot, ultimul);
     if (ultimul) {
       const live = await r;
+      if (live >= 1) areFise = true;
       // Only the load the engine searches and newer ones are kept.
       for (const k of incarcari.keys()) if (k < live) incarcari.delete(k);
       if (live === g) gata();

@@ -38,6 +38,9 @@ export interface Nod {
   a: DocArb[];
   parinte?: Nod;
   total?: number;
+  // Drawn from the first answer, before the whole tree came: how many
+  // folders and documents it holds, until its content is asked for.
+  varf?: { foldere: number; acte: number };
 }
 export interface Masa {
   completare: Act[];
@@ -51,6 +54,7 @@ export type Vedere = 'masa' | 'termene' | 'tava' | 'salvare' | 'parametri' | 'fo
 export const S = {
   masa: { completare: [], noi: [], aduse: [] } as Masa,
   arbore: [] as Nod[],
+  intreg: false, // the whole tree has come (else only the folders opened)
   noduri: new Map<string, Nod>(), // by code
   acte: new Map<string, DocArb>(), // archive documents by path
   param: { curs: '', impozit: '', rapid: '' } as Parametri,
@@ -203,6 +207,72 @@ function indexeaza(noduri: Nod[], parinte?: Nod): number {
   return n;
 }
 
+// One folder's answer: its folders without their content, and its documents.
+interface RaspFolder {
+  c: { cod: string; nume: string; cale: string; foldere: number; acte: number }[];
+  a?: DocArb[];
+}
+
+// Puts a folder's answer under `n` (null: the top); the documents are
+// searched only once the whole tree has come.
+function puneFolder(n: Nod | null, r: RaspFolder): Nod[] {
+  const c = r.c.map((x): Nod => {
+    const k: Nod = { cod: x.cod, nume: x.nume, cale: x.cale, c: [], a: [], parinte: n ?? undefined, varf: { foldere: x.foldere, acte: x.acte } };
+    S.noduri.set(k.cod, k);
+    return k;
+  });
+  if (n) {
+    n.c = c;
+    n.a = r.a || [];
+    for (const d of n.a) {
+      d.folder = n;
+      d.f = d.f || fisaGoala();
+      S.acte.set(d.cale, d);
+    }
+    delete n.varf;
+  }
+  return c;
+}
+
+export function areContinut(n: Nod): boolean {
+  return n.varf ? n.varf.foldere + n.varf.acte > 0 : n.c.length + n.a.length > 0;
+}
+
+// A folder opened before the whole tree came is asked for on its own.
+const inDrum = new Map<string, Promise<void>>();
+export function incarcaFolder(n: Nod): Promise<void> {
+  if (!n.varf) return Promise.resolve();
+  let p = inDrum.get(n.cod);
+  if (!p) {
+    p = get<RaspFolder>('/api/structura', { folder: n.cale, acte: '2' })
+      .then(
+        (r) => {
+          // The whole tree came meanwhile: it holds this folder already.
+          if (S.noduri.get(n.cod) !== n || !n.varf) return;
+          puneFolder(n, r);
+          anunta('arbore');
+          if (S.vazut === n) anunta('centru');
+        },
+        (e) => {
+          // Folded again, so that drawing the tree does not ask again and
+          // again; opening it once more does.
+          eroare(e, `Folderul ${n.cod} nu se poate citi`);
+          if (S.deschise.delete(n.cod)) anunta('arbore');
+        },
+      )
+      .finally(() => inDrum.delete(n.cod));
+    inDrum.set(n.cod, p);
+  }
+  return p;
+}
+
+// Resolves once the whole tree has come (it is then held for good).
+let cuIntregul: () => void = () => {};
+const intregul = new Promise<void>((r) => (cuIntregul = r));
+export function asteaptaIntregul(): Promise<void> {
+  return intregul;
+}
+
 // The time of the last load, so that a regained focus does not load twice.
 export let incarcatLa = 0;
 
@@ -215,31 +285,66 @@ export function incarca(): Promise<void> {
   return coada;
 }
 
+type RaspMasa = { completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[] };
+
+function puneMasa(m: RaspMasa): void {
+  S.masa = { completare: m.completare, noi: m.noi.map(({ f: _f, ...a }) => a), aduse: m.aduse };
+  S.fiseMasa.clear();
+  for (const a of m.noi) {
+    if (!dePeMasa(a.cale)) continue;
+    S.fiseMasa.set(a.cale, { cale: a.cale, nume: a.nume, cod: a.cod, den: a.den, f: { ...fisaGoala(), ...(a.f || {}) } });
+  }
+}
+
+// Until the whole tree is held, the top of the tree is drawn from its own
+// small answer, asked alone: the program answers one request at a time.
+async function aratVarful(): Promise<void> {
+  try {
+    const r = await get<RaspFolder>('/api/structura', { folder: 'ACTE', acte: '2' });
+    if (S.intreg) return;
+    S.noduri.clear();
+    S.acte.clear();
+    S.arbore = puneFolder(null, r);
+    anunta('arbore');
+  } catch {
+    // The whole answer, asked next, says what is wrong.
+  }
+}
+
 async function incarcaAcum(): Promise<void> {
   incarcatLa = Date.now();
+  const intai = !S.intreg;
+  if (intai) await aratVarful();
   // Both asked at once, the tree first: it is drawn as soon as it comes,
   // while the program lists the desk.
   const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
-  const masa = get<{ completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[] }>('/api/masa', { fise: '1' });
+  const masa = get<RaspMasa>('/api/masa', { fise: '1' });
   masa.catch(() => {}); // read below; an early refusal is not unhandled
+  // Before the whole tree has come, a desk that comes sooner is drawn at once.
+  let masaPusa = false;
+  let arbSosit = false;
+  if (intai) {
+    void masa.then((m) => {
+      if (arbSosit) return;
+      puneMasa(m);
+      masaPusa = true;
+      anunta('centru');
+    }, () => {});
+  }
   try {
     S.arbore = (await arb).arbore;
+    arbSosit = true;
     S.noduri.clear();
     S.acte.clear();
     golesteIndexul();
     indexeaza(S.arbore);
     anunta('arbore');
-    const m = await masa;
-    S.masa = { completare: m.completare, noi: m.noi.map(({ f: _f, ...a }) => a), aduse: m.aduse };
-    S.fiseMasa.clear();
-    for (const a of m.noi) {
-      if (!dePeMasa(a.cale)) continue;
-      const d: ActFisa = { cale: a.cale, nume: a.nume, cod: a.cod, den: a.den, f: { ...fisaGoala(), ...(a.f || {}) } };
-      S.fiseMasa.set(a.cale, d);
-      indexeazaCautarea(d);
-    }
+    if (!masaPusa) puneMasa(await masa);
+    // Every card is held, the desk's too: the deadlines are all there.
+    S.intreg = true;
+    for (const d of S.fiseMasa.values()) indexeazaCautarea(d);
     // Desk documents without a card are found by their name and their text.
-    for (const a of m.completare) if (dePeMasa(a.cale)) indexeazaCautarea(a);
+    for (const a of S.masa.completare) if (dePeMasa(a.cale)) indexeazaCautarea(a);
   } catch (e) {
     eroare(e, 'Cabinetul nu se poate citi');
   }
@@ -252,9 +357,12 @@ async function incarcaAcum(): Promise<void> {
     mesaj(`„${S.act.split('/').pop()}” nu mai e în cabinet (mutat sau șters din afara paginii).`, 'info');
     S.act = null;
   }
+  if (S.intreg) cuIntregul();
   anunta('tot');
   anunta('incarcat');
-  // Until the engine has this load's cards, a query finds the last load's.
+  // Until the engine has this load's cards, a query finds the last load's;
+  // a part of the tree is never handed as if it were the cabinet.
+  if (!S.intreg) return;
   void trimiteFise(() => {
     if (S.cautare.trim()) anunta('arbore');
   });

@@ -9,10 +9,10 @@
 // and Left unfold and fold, Enter opens (a document in the panel, a folder
 // in the centre), Space chooses a folder as the target or ticks a document.
 
-import { h, oOprire, semnNor } from './ui';
+import { h, mesaj, oOprire, semnNor } from './ui';
 import { VList, reimprospateazaListele } from './vlist';
 import { nr } from './texte';
-import { S, ActFisa, Nod, anunta, deschideAct, lasaCentrul, numeAfisat, pe } from './state';
+import { S, ActFisa, Nod, anunta, areContinut, asteaptaIntregul, deschideAct, incarcaFolder, lasaCentrul, numeAfisat, pe } from './state';
 import { construiesteRezultate, deseneazaRezultate } from './rezultate';
 import { linieCitire } from './citire';
 import { termenApropiat } from './deadlines';
@@ -21,13 +21,13 @@ import { adu, anuleazaMutarea, muta } from './actions';
 type RandArb =
   | { fel: 'folder'; nod: Nod; adanc: number }
   | { fel: 'act'; d: ActFisa; adanc: number }
-  | { fel: 'gol'; text: string; adanc: number };
+  | { fel: 'gol'; text: string; adanc: number; cod?: string };
 
 let arbore: VList<RandArb>;
 const bara = h('div', { class: 'bara-bifate', 'data-t': 'bara-bifate', 'aria-live': 'polite' });
 const tinta = h('div', { class: 'tinta' });
 
-const cheie = (r: RandArb) => (r.fel === 'folder' ? `f:${r.nod.cod}` : r.fel === 'act' ? `a:${r.d.cale}` : 'gol');
+const cheie = (r: RandArb) => (r.fel === 'folder' ? `f:${r.nod.cod}` : r.fel === 'act' ? `a:${r.d.cale}` : `gol:${r.cod ?? ''}`);
 
 function randuriArbore(): RandArb[] {
   const out: RandArb[] = [];
@@ -35,22 +35,28 @@ function randuriArbore(): RandArb[] {
     for (const n of noduri) {
       out.push({ fel: 'folder', nod: n, adanc });
       if (!S.deschise.has(n.cod)) continue;
+      // Opened before the whole tree came: asked for on its own.
+      if (n.varf) {
+        out.push({ fel: 'gol', text: 'se încarcă…', adanc: adanc + 1, cod: n.cod });
+        void incarcaFolder(n);
+        continue;
+      }
       umbla(n.c, adanc + 1);
       for (const d of n.a) out.push({ fel: 'act', d, adanc: adanc + 1 });
     }
   };
   umbla(S.arbore, 0);
-  if (!out.length) out.push({ fel: 'gol', text: 'Fișetul e gol: fă întâi foldere („Foldere noi”).', adanc: 0 });
+  if (!out.length && S.intreg) out.push({ fel: 'gol', text: 'Fișetul e gol: fă întâi foldere („Foldere noi”).', adanc: 0 });
   return out;
 }
 
 function randArbore(r: RandArb): HTMLElement {
   const pad = `calc(${r.adanc} * var(--pas))`;
-  if (r.fel === 'gol') return h('div', { class: 'rand gol' }, r.text);
+  if (r.fel === 'gol') return h('div', { class: 'rand gol', 'data-t': r.cod ? 'se-incarca' : null, style: r.cod ? `padding-left:${pad}` : null }, r.text);
   if (r.fel === 'folder') {
     const n = r.nod;
     const deschis = S.deschise.has(n.cod);
-    const are = n.c.length + n.a.length > 0;
+    const are = areContinut(n);
     return h(
       'div',
       {
@@ -81,7 +87,8 @@ function randArbore(r: RandArb): HTMLElement {
         are ? (deschis ? '▾' : '▸') : '·',
       ),
       h('span', { class: 'nume' }, n.nume),
-      h('span', { class: 'numar-acte', title: 'acte în folder și în subfoldere' }, String(n.total ?? 0)),
+      // Not known until the whole tree has come.
+      h('span', { class: 'numar-acte', title: n.total === undefined ? 'se încarcă…' : 'acte în folder și în subfoldere' }, n.total === undefined ? '…' : String(n.total)),
       h(
         'button',
         {
@@ -151,7 +158,7 @@ function taste(r: RandArb, i: number, e: KeyboardEvent): boolean {
     const deschis = S.deschise.has(n.cod);
     switch (e.key) {
       case 'ArrowRight':
-        if (!deschis && n.c.length + n.a.length) comuta(n);
+        if (!deschis && areContinut(n)) comuta(n);
         else arbore.focus(i + 1);
         return true;
       case 'ArrowLeft':
@@ -192,7 +199,18 @@ function comuta(n: Nod): void {
   deseneazaArbore();
 }
 
+// "Deschide tot" needs every folder: before the whole tree has come it is
+// done when it comes, unless the user folded everything meanwhile.
+let deschideLaSosire = 0;
 function pliaza(tot: boolean): void {
+  const cerut = ++deschideLaSosire;
+  if (tot && !S.intreg) {
+    mesaj('Fișetul se încarcă… se deschide tot când a venit.', 'info');
+    void asteaptaIntregul().then(() => {
+      if (cerut === deschideLaSosire) pliaza(true);
+    });
+    return;
+  }
   S.deschise.clear();
   if (tot) for (const c of S.noduri.keys()) S.deschise.add(c);
   deseneazaArbore();
@@ -216,6 +234,7 @@ export function arataFolder(n: Nod | null): void {
 }
 
 function arataAcum(n: Nod | null): void {
+  if (n) void incarcaFolder(n);
   S.vazut = n;
   if (n) S.folder = n;
   S.vedere = 'folder';
