@@ -169,9 +169,15 @@ void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::
 // A cache that could not be read is not written over (s.amprente_citite):
 // its rows would go.
 void amprente_citeste(Sesiune& s) {
+  // Read once a request: the session's rows are the register from then on
+  // (its only writer here), and reading it again for every brought-out row
+  // or desk document cost a whole register each at 100,000 documents. One
+  // that could not be read is tried again.
+  if (s.amprente_incarcate && s.amprente_citite) return;
   s.amprente.goleste();
   Registru r = deschide_registru(fisier_amprente());
   s.amprente_citite = r.citit;
+  s.amprente_incarcate = true;
   Fisier f = std::move(r.f);
   if (!f) return;
   std::string linie;

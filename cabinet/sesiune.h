@@ -40,6 +40,8 @@ struct Sesiune {
   RegistruAmprente amprente;
   bool amprente_citite = true;
   bool amprente_schimbate = false;
+  // amprente_citeste read the register whole for this session.
+  bool amprente_incarcate = false;
   RegistruAduse aduse;
   bool aduse_citite = true;
   // aduse_citeste ran for this session: its rows are in `aduse`.

@@ -174,14 +174,14 @@ TEST_F(Migrare, UnfinishedWalkIsFinishedAtTheNextStart) {
     int mutate;  // by the first start
   };
   // Calls of the first start: deschide 2 opens "date.txt", listeaza 3
-  // lists "06 Banca", muta 2 numbers its document, deschide 10 reads it,
+  // lists "06 Banca", muta 2 numbers its document, deschide 8 reads it,
   // muta 3 gives the copy aside the backup's name. Failures that stay:
   // Windows retries a lock.
   const Caz cazuri[] = {
       {"the cards cannot be opened", "deschide:2:alta", -1},
       {"a folder cannot be listed", "listeaza:3:alta", 1},
       {"a document cannot be numbered", "muta:2:alta", 1},
-      {"a document cannot be read", "deschide:10:alta", 1},
+      {"a document cannot be read", "deschide:8:alta", 1},
       {"the backup cannot take its name", "muta:3:alta", 2},
   };
   const std::string inainte = linie(ABC, {"Titlu"});
