@@ -21,6 +21,7 @@ import os
 import secrets
 import socket
 import subprocess
+import sys
 import time
 
 BIN = os.environ.get("OLVI_BIN") or os.path.join(
@@ -233,7 +234,16 @@ class Proces:
             if ended:
                 if self.retry:
                     return False
-                raise RuntimeError("server ended: %r" % self.console())
+                said = self.console()
+                # Under wine on a loaded machine a start may end before the
+                # program has said a word (wine's own start failed): that
+                # one is started again, on another port; anything the
+                # program said is a failure.
+                if self.wine and not said.strip():
+                    sys.stderr.write("proces.py: olvi.exe ended silently at start (exit %r); "
+                                     "starting it again\n" % self.proc.returncode)
+                    return False
+                raise RuntimeError("server ended: %r" % said)
             time.sleep(0.05)
         if self.retry:
             return False
