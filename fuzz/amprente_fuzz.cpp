@@ -1,5 +1,6 @@
 // The fingerprint register: the input is "amprente.txt"; load, save, load
-// and save again must give the same file and the same rows.
+// (by the next request: a session reads it once) and save again must give
+// the same file and the same rows.
 #include <cstdint>
 #include <string>
 
@@ -22,14 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Amp& a : s.amprente)
     if (!a.cale().empty()) vii.push_back(a);
 
-  amprente_citeste(s);
-  VERIFICA(s.amprente.size() == vii.size());
+  Sesiune t;
+  amprente_citeste(t);
+  VERIFICA(t.amprente.size() == vii.size());
   for (size_t i = 0; i < vii.size(); i++) {
-    VERIFICA(s.amprente[i].cale() == vii[i].cale() && s.amprente[i].valoare == vii[i].valoare);
-    VERIFICA(s.amprente[i].marime == vii[i].marime && s.amprente[i].modificat == vii[i].modificat);
+    VERIFICA(t.amprente[i].cale() == vii[i].cale() && t.amprente[i].valoare == vii[i].valoare);
+    VERIFICA(t.amprente[i].marime == vii[i].marime && t.amprente[i].modificat == vii[i].modificat);
   }
-  s.amprente_schimbate = true;
-  amprente_scrie(s);
+  t.amprente_schimbate = true;
+  amprente_scrie(t);
   VERIFICA(fuzz::citeste(f) == unu);
   return 0;
 }
