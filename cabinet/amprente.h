@@ -104,8 +104,9 @@ void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
 // their content, size and time: their rows go with them. Loads and saves
 // the register.
 void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou);
-// Loads "amprente.txt" into s.amprente; one that is there but cannot be
-// read is then not written over.
+// Loads "amprente.txt" into s.amprente, once a request (later calls keep
+// the session's rows); one that is there but cannot be read is tried again
+// at the next call and is not written over.
 void amprente_citeste(Sesiune& s);
 // Writes the register when a fingerprint was computed since the last save
 // (s.amprente_schimbate, which a failed save leaves set).

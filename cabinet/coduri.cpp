@@ -399,7 +399,6 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
     // twin's search goes by the register), when the register knew it; the
     // file is not read for it.
     if (e_folder) {
-      amprente_scrie(s);  // what was found so far, before the register is read again
       amprente_urmeaza_folderul(s, rel_din, rel_in);
     } else if (int64_t marime = 0, modificat = 0; p_info(in, &marime, &modificat)) {
       std::string v;

@@ -107,8 +107,8 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
   }
 
   colecteaza_acte(s, completare, ACTE, "ACTE", "", 0);
-  // cheie_pentru below reloads the fingerprint register from its file:
-  // store what the walks computed first, so it is not recomputed next time.
+  // What the walks computed is stored before the brought-out copies are
+  // checked (each may read its original), so a failure there loses none.
   amprente_scrie(s);
 
   bool aduse_schimbat = false;
