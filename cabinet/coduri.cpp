@@ -342,7 +342,7 @@ void marcheaza_gemeni(Sesiune& s, std::vector<Recheiere>& chei, const std::strin
 }  // namespace
 
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit, bool* neredenumit, Urmeaza ce) {
+                         bool* citit, bool* neredenumit, Urmeaza ce, Info info) {
   const bool cu_fise = ce == Urmeaza::FISE_SI_ADUSE;
   const size_t inainte = s.jurnal.note.size();
   std::vector<Recheiere> facute;
@@ -411,7 +411,7 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
     facute.insert(facute.end(), chei.begin(), chei.end());
     return true;
   };
-  size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare);
+  size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare, info);
   if (amprente_puse) amprente_scrie(s);
   if (s.jurnal.note.size() == inainte) return n;
   for (const Recheiere& r : facute) fisa_urmeaza(s, r.veche, r.noua, r.geaman);
