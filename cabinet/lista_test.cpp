@@ -134,7 +134,9 @@ TEST_F(Lista, SizesAndTimesWhenAsked) {
   }
   // Where the listing carries sizes and times (Windows) nothing is asked.
   EXPECT_EQ(APELURI_INFO, fara);
-  if (!test_cabinet::windows()) EXPECT_EQ(fara, 4);
+  if (!test_cabinet::windows()) {
+    EXPECT_EQ(fara, 4);
+  }
 }
 
 struct Renumerotare {
