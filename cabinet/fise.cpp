@@ -11,6 +11,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "cabinet/lista.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
@@ -275,12 +276,13 @@ bool elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string
   return true;
 }
 
-Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
-                     int64_t marime, int64_t modificat) {
+Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale, Intrare& e) {
   std::string cod = cod_din_cale(rel, false);
   if (!cod.empty()) return fisa_dupa_cheie(s, cheie_cod(cod).text());
+  // Only a document without a code needs its size and time.
+  intrare_info(cale, e);
   std::string amp;
-  if (!amprenta(s, rel, cale, marime, modificat, amp)) return nullptr;
+  if (!amprenta(s, rel, cale, e.marime, e.modificat, amp)) return nullptr;
   return fisa_dupa_cheie(s, cheie_amprenta(amp).text());
 }
 

@@ -40,8 +40,9 @@ struct Completare {
 void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale,
                      const std::string& rel, const std::string& cod, int adancime) {
   std::vector<Intrare> lista;
-  citeste_numerotat(s, cale, lista);
-  for (const Intrare& e : lista) {
+  // Sizes and times only for the documents whose cards need them.
+  citeste_numerotat(s, cale, lista, nullptr, nullptr, Urmeaza::FISE_SI_ADUSE, Info::LA_CERERE);
+  for (Intrare& e : lista) {
     // A name too long to list cannot be addressed (joined, it would name
     // this folder again).
     if (e.nume.empty()) continue;
@@ -57,7 +58,7 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
       continue;
     }
     if (adus_scos(s, rel_e)) continue;
-    if (are_date(fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat))) continue;
+    if (are_date(fisa_act_fiset(s, rel_e, cale_e, e))) continue;
     act_json(completare.j, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
     completare.j.gata();
   }
