@@ -232,8 +232,8 @@ bool are_date(const Fisa* f);
 // its entry in its folder's listing): under "C:<code>" when the path has a
 // code, else under "A:<fingerprint>", found by the entry's size and time
 // (read then, when the listing left them: intrare_info); nullptr when
-// there is none. Expects the record cards and the fingerprint register
-// loaded.
+// there is none. Expects the record cards loaded (the fingerprint register
+// is loaded if a fingerprint is needed).
 Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale, Intrare& e);
 // The card object as the writer's next value: the 19 CAMPURI members in
 // order ("" each when `f` is null).

@@ -248,8 +248,9 @@ void tot_arborele(Arbore& a) {
 Raspuns api_structura(Sesiune& s, const Cerere& c) {
   std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
   int mod = acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0;
+  // The fingerprint register is read only if a document without a code
+  // asks for it.
   date_citeste(s);
-  amprente_citeste(s);
   aduse_citeste(s);
   std::string folder = param(c.q, "folder", CAP_PARAM_FOLDER);
   Sesiune* sesiune = &s;
