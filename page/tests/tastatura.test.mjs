@@ -144,6 +144,12 @@ const fromTop = async () => {
   await page.reload();
   await H.folderRow(page, '01').waitFor();
   await page.locator('.centru[data-vedere=masa] h2').first().waitFor();
+  // The whole tree redraws the tree when it comes: Tabs counted before
+  // that could start again on a row it replaced.
+  await page.waitForFunction(() => {
+    const n = document.querySelector('[data-t=folder][data-cod="01"] .numar-acte');
+    return n && n.textContent !== '…';
+  });
 };
 const isRow = (sel) => page.evaluate((s) => !!document.activeElement?.matches(s), sel);
 
