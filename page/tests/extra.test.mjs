@@ -163,7 +163,7 @@ test('a copy whose original was deleted on disk is marked missing and cannot be 
   assert.ok(!fs.existsSync(path.join(srv.root, 'masa', 'aduse', '01 - Factură apă.pdf')));
 });
 
-test('export through the picker and the phone copy land on disk with the right names', async () => {
+test('export through the picker and the phone copy land on disk with the right names', { skip: H.LINUX_STANDINS }, async () => {
   const orig = `${BANCA}/01 - Contract credit.pdf`;
   const ales = path.join(picker, 'ales');
   await page.fill('[data-t=cauta]', '');

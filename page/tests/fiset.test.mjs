@@ -71,7 +71,7 @@ test('a refresh after the holder went quiet takes the cabinet over and says so',
 });
 
 test('a cabinet in a synced folder is said once, with how to use it from two computers', async () => {
-  const sync = await startServer('sync', (root) => fs.mkdirSync(path.join(root, 'ACTE', '01 Casa')), { OneDrive: os.tmpdir() });
+  const sync = await startServer('sync', (root) => fs.mkdirSync(path.join(root, 'ACTE', '01 Casa')), { OneDrive: H.serverPath(os.tmpdir()) });
   const { ctx: c2, page: p2 } = await openPage(sync, '01');
   try {
     const banda = p2.locator('[data-t=banda-loc]');

@@ -15,11 +15,17 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { newKey, startOlvi } from '../../tools/proces.mjs';
+import { newKey, startOlvi, winPath } from '../../tools/proces.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
 const WINE = process.env.OLVI_WINE || '';
+// Under OLVI_WINE, what the Linux layer takes from the environment instead
+// of the system (the opener, the folder picker, the disks) is not
+// olvi.exe's: the cases built on those stand-ins are skipped with this.
+export const LINUX_STANDINS = WINE ? "uses the Linux layer's stand-ins (OLVI_DESCHIDE, OLVI_ALEGE, OLVI_DISCURI)" : false;
+// A host path as the program under test sees it.
+export const serverPath = (p) => (WINE ? winPath(p) : p);
 export const PAGE = path.join(HERE, '..', 'dist', 'olvi.html');
 // The text-reading engine's folder that the page build makes.
 export const OCR = path.join(HERE, '..', 'dist', 'ocr');

@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import net from 'node:net';
 import { startServer, openBrowser, shot, samplePdf } from './harness.mjs';
+import * as H from './harness.mjs';
 
 let srv, ctx, page;
 // A file no program can read (a socket), so that the backup leaves it out
@@ -62,7 +63,7 @@ test('the desk and the tree mark what is only in the cloud; search counts the te
   await page.fill('[data-t=cauta]', '');
 });
 
-test('the backup warns before it starts and names the files it could not read', async () => {
+test('the backup warns before it starts and names the files it could not read', { skip: H.LINUX_STANDINS }, async () => {
   await page.click('[data-t=nav-salvare]');
   const avert = page.locator('[data-t=avert-nor]');
   await avert.waitFor();

@@ -101,7 +101,7 @@ test('documents deleted behind the page go at a refresh and when the window come
   await row('Scan 3.pdf').waitFor({ state: 'detached' });
 });
 
-test('a backup result stays across views until read; its size is said sensibly', async () => {
+test('a backup result stays across views until read; its size is said sensibly', { skip: H.LINUX_STANDINS }, async () => {
   await page.click('[data-t=nav-salvare]');
   await page.locator('[data-t=disc]', { hasText: 'STICK' }).locator('input').check();
   await page.click('[data-t=salveaza-copie]');

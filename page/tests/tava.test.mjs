@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { PDFDocument } from '@cantoo/pdf-lib';
 import { startServer, openBrowser, shot, samplePdf, sampleJpeg, listFiles, qpdf } from './harness.mjs';
+import * as H from './harness.mjs';
 
 let srv, ctx, page;
 const inDays = (n) => new Date(Date.now() + n * 86400000).toISOString().slice(0, 10);
@@ -105,7 +106,7 @@ test('tray: two PDFs and a JPEG, reordered, joined into one 3-page PDF on the de
   assert.equal(listFiles(path.join(srv.root, 'STERS')).length, 3, 'the pieces went to the trash');
 });
 
-test('parameters are kept and a folder list and a deadline list are made as PDFs', async () => {
+test('parameters are kept and a folder list and a deadline list are made as PDFs', { skip: H.LINUX_STANDINS }, async () => {
   await page.click('[data-t=nav-parametri]');
   await page.fill('[data-t=p-curs]', '4,97');
   await page.fill('[data-t=p-impozit]', '10');
@@ -132,7 +133,7 @@ test('parameters are kept and a folder list and a deadline list are made as PDFs
   assert.ok(qpdf(second) >= 1);
 });
 
-test('backup onto the chosen disk shows the result; EXIT stops the server', async () => {
+test('backup onto the chosen disk shows the result; EXIT stops the server', { skip: H.LINUX_STANDINS }, async () => {
   await page.click('[data-t=nav-salvare]');
   const disc = page.locator('[data-t=disc]', { hasText: 'STICK' });
   await disc.waitFor();

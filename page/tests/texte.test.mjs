@@ -16,6 +16,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { startServer, openBrowser, shot, textPdf, serverBinary } from './harness.mjs';
+import * as H from './harness.mjs';
 
 let ctx, page, srv;
 const docs = {};
@@ -161,7 +162,7 @@ test('an image-only PDF is read by OCR and a PDF with a text layer by its layer'
   await page.locator('[data-t=numar-gasite]', { hasText: 'Niciun act nu se potrivește.' }).waitFor();
 });
 
-test('the text follows a filing and a move, and a backup holds it', async () => {
+test('the text follows a filing and a move, and a backup holds it', { skip: H.LINUX_STANDINS }, async () => {
   await page.fill('[data-t=cauta]', '');
   await page.click('[data-t=nav-masa]');
   await page.locator('[data-t=masa-completare]', { hasText: 'Scanare 0001.jpg' }).click();
