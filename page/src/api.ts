@@ -134,3 +134,136 @@ export async function fetchBytes(cale: string): Promise<Uint8Array> {
   if (!res.ok) throw new Refused({ ok: false, motiv: `„${cale.split('/').pop()}” nu se poate citi` });
   return new Uint8Array(await res.arrayBuffer());
 }
+
+// How long one piece of reading a long answer may hold the page.
+const FELIE_MS = 10;
+const pauza = () => new Promise((ok) => setTimeout(ok, 0));
+
+// GET whose answer holds one long list `membru` (the whole tree: tens of
+// MB): read as it arrives and parsed one element at a time, in slices, so
+// that the page answers clicks meanwhile instead of freezing for one
+// parse of it all. An answer without the list (a refusal) is read whole,
+// as get() reads it.
+export async function getLista<T = Answer>(route: string, params: Params, membru: string): Promise<T & Answer> {
+  let res: Response;
+  try {
+    res = await fetch(url(route, params), { cache: 'no-store' });
+  } catch {
+    throw new Refused({ ok: false, motiv: 'OLVI nu răspunde (programul e pornit?)' });
+  }
+  const neinteles = () => new Refused({ ok: false, motiv: `răspuns neînțeles de la OLVI (${res.status})` });
+  const cheie = `"${membru}":[`;
+  const citit = res.body!.getReader();
+  const dec = new TextDecoder();
+  let gata = false;
+  // Decoded a megabyte at a time: decoding each small piece the network
+  // gives costs more than the parse saves.
+  const citeste = async (): Promise<string> => {
+    const bucati: Uint8Array[] = [];
+    let n = 0;
+    while (n < 1 << 20) {
+      let x: ReadableStreamReadResult<Uint8Array>;
+      try {
+        x = await citit.read();
+      } catch {
+        throw new Refused({ ok: false, motiv: 'OLVI nu răspunde (programul e pornit?)' });
+      }
+      const { value, done } = x;
+      if (done) {
+        gata = true;
+        break;
+      }
+      bucati.push(value);
+      n += value.length;
+    }
+    let tot = bucati[0] ?? new Uint8Array(0);
+    if (bucati.length > 1) {
+      tot = new Uint8Array(n);
+      let la = 0;
+      for (const b of bucati) {
+        tot.set(b, la);
+        la += b.length;
+      }
+    }
+    return dec.decode(tot, { stream: true }) + (gata ? dec.decode() : '');
+  };
+  // The members before the list: a key can only be the real one there,
+  // since a quote inside a string is always escaped.
+  let cap = '';
+  let la = -1;
+  while ((la = cap.indexOf(cheie)) < 0 && !gata) cap += await citeste();
+  const parseaza = (t: string): Answer => {
+    try {
+      return JSON.parse(t) as Answer;
+    } catch {
+      throw neinteles();
+    }
+  };
+  if (la < 0) {
+    const a = scris(parseaza(cap));
+    if (!a.ok) throw new Refused(a);
+    return a as T & Answer;
+  }
+  const r = parseaza(`${cap.slice(0, la)}"${membru}":[]}`);
+  const lista: unknown[] = [];
+  // The list is cut where a top folder may begin, as the program writes
+  // one: after "}", {"cod":"<a code without a dot>". A cut is kept only
+  // when the text before it parses whole, so a wrong guess costs a parse,
+  // never a wrong element; no cut at all is one parse of the whole list.
+  const TAIETURA = '},{"cod":"';
+  let parti = [cap.slice(la + cheie.length)];
+  let lung = parti[0].length; // of the element's text in `parti`
+  let cautat = 0; // cuts before this position were tried
+  let coada = ''; // the last characters of `parti`, for a cut across pieces
+  let pana = performance.now() + FELIE_MS;
+  for (let nou = parti[0]; ; ) {
+    let fer = coada + nou; // `fer` starts at `lung - fer.length` of the element
+    let o = fer.indexOf(TAIETURA, Math.max(0, cautat - (lung - fer.length)));
+    while (o >= 0) {
+      const inceput = lung - fer.length;
+      const q = fer.indexOf('"', o + TAIETURA.length);
+      if (q < 0) break; // the code has not all arrived
+      cautat = inceput + o + 1;
+      const cod = fer.slice(o + TAIETURA.length, q);
+      if (cod && !cod.includes('.')) {
+        const tot = parti.join('');
+        let el: unknown;
+        let bun = true;
+        try {
+          el = JSON.parse(tot.slice(0, inceput + o + 1));
+        } catch {
+          bun = false;
+        }
+        if (bun) {
+          lista.push(el);
+          const rest = tot.slice(inceput + o + 2);
+          parti = [rest];
+          lung = rest.length;
+          cautat = 0;
+          fer = rest;
+          o = fer.indexOf(TAIETURA);
+          if (performance.now() > pana) {
+            await pauza();
+            pana = performance.now() + FELIE_MS;
+          }
+          continue;
+        }
+        parti = [tot];
+      }
+      o = fer.indexOf(TAIETURA, o + 1);
+    }
+    coada = fer.slice(-64);
+    if (gata) break;
+    nou = await citeste();
+    parti.push(nou);
+    lung += nou.length;
+  }
+  // The last element, the list's end and the members after it.
+  const fin = parseaza(`{"_":[${parti.join('')}`);
+  lista.push(...(fin._ as unknown[]));
+  delete fin._;
+  Object.assign(r, fin);
+  r[membru] = lista;
+  if (!r.ok) throw new Refused(scris(r));
+  return r as T & Answer;
+}

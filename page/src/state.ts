@@ -2,7 +2,7 @@
 // loaded, and the hooks through which any module asks a view to redraw
 // (main.ts fills them, so views need not import each other in a circle).
 
-import { get, Refused, MAX_PARAM, encodedLength } from './api';
+import { get, getLista, Refused, MAX_PARAM, encodedLength } from './api';
 import { Fisa, Parametri, fisaGoala } from './fields';
 import { mesaj } from './ui';
 import { indexeaza as indexeazaCautarea, golesteIndexul, trimiteFise } from './search';
@@ -189,22 +189,43 @@ export function grupe(lines: string[]): string[] {
 
 // ---------------------------------------------------------------- loading
 
-function indexeaza(noduri: Nod[], parinte?: Nod): number {
+interface Indexate {
+  noduri: Map<string, Nod>;
+  acte: Map<string, DocArb>;
+}
+
+function indexeaza(noduri: Nod[], x: Indexate, parinte?: Nod): number {
   let n = 0;
   for (const nod of noduri) {
     nod.parinte = parinte;
-    S.noduri.set(nod.cod, nod);
+    x.noduri.set(nod.cod, nod);
     nod.a = nod.a || [];
     for (const d of nod.a) {
       d.folder = nod;
       d.f = d.f || fisaGoala();
-      S.acte.set(d.cale, d);
+      x.acte.set(d.cale, d);
       indexeazaCautarea(d);
     }
-    nod.total = nod.a.length + indexeaza(nod.c, nod);
+    nod.total = nod.a.length + indexeaza(nod.c, x, nod);
     n += nod.total;
   }
   return n;
+}
+
+// The whole tree indexed a top folder at a time, with a pause whenever a
+// slice is used up, into maps of its own: until they replace the page's,
+// what is drawn and clicked meanwhile keeps the folders it had.
+async function indexeazaInFelii(arbore: Nod[]): Promise<Indexate> {
+  const x: Indexate = { noduri: new Map(), acte: new Map() };
+  let pana = performance.now() + 10;
+  for (const nod of arbore) {
+    indexeaza([nod], x);
+    if (performance.now() > pana) {
+      await new Promise((ok) => setTimeout(ok, 0));
+      pana = performance.now() + 10;
+    }
+  }
+  return x;
 }
 
 // One folder's answer: its folders without their content, and its documents.
@@ -317,7 +338,9 @@ async function incarcaAcum(): Promise<void> {
   if (intai) await aratVarful();
   // Both asked at once, the tree first: it is drawn as soon as it comes,
   // while the program lists the desk.
-  const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
+  // Read and parsed a folder at a time: tens of MB at a hundred thousand
+  // documents would otherwise hold the page for half a second.
+  const arb = getLista<{ arbore: Nod[] }>('/api/structura', { acte: '2' }, 'arbore');
   const masa = get<RaspMasa>('/api/masa', { fise: '1' });
   masa.catch(() => {}); // read below; an early refusal is not unhandled
   // Before the whole tree has come, a desk that comes sooner is drawn at once.
@@ -332,12 +355,13 @@ async function incarcaAcum(): Promise<void> {
     }, () => {});
   }
   try {
-    S.arbore = (await arb).arbore;
-    arbSosit = true;
-    S.noduri.clear();
-    S.acte.clear();
+    const arbore = (await arb).arbore;
     golesteIndexul();
-    indexeaza(S.arbore);
+    const x = await indexeazaInFelii(arbore);
+    S.arbore = arbore;
+    arbSosit = true;
+    S.noduri = x.noduri;
+    S.acte = x.acte;
     anunta('arbore');
     if (!masaPusa) puneMasa(await masa);
     // Every card is held, the desk's too: the deadlines are all there.

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer, openBrowser, saveCard, inDays, folderRow } from './harness.mjs';
 
-const FOLDERE = 12;
+const FOLDERE = 30;
 const ACTE = 50;
 const doi = (n) => String(n).padStart(2, '0');
 
@@ -21,12 +21,16 @@ function acte(root) {
   }
 }
 
-// Cards long enough that the tree with them is several pieces.
+// Cards long enough that the tree with them is several pieces of the
+// answer and more than one megabyte, which the page reads a megabyte at a
+// time and parses a top folder at a time; one card holds what a top
+// folder's start looks like, which must not cut the tree there.
+const CA_UN_FOLDER = '"},{"cod":"07","nume":"x","c":[';
 function fise(root) {
   const linii = [];
   for (let f = 1; f <= FOLDERE; f++) {
     for (let a = 1; a <= ACTE; a++) {
-      const den = `Document ${f}.${a} ${'cu o denumire lunga '.repeat(40)}`;
+      const den = `Document ${f}.${a} ${f === 6 && a === 1 ? CA_UN_FOLDER : ''}${'cu o denumire lunga '.repeat(40)}`;
       linii.push(`C:${doi(f)}.${doi(a)}\t${den}${'\t'.repeat(18)}\n`);
     }
   }
@@ -45,7 +49,7 @@ for (const [nume, wine] of [['linux', ''], ['olvi.exe under wine', process.env.O
       const r = await srv.fetch(`${srv.base}/api/structura?acte=2`);
       assert.equal(r.headers.get('transfer-encoding'), 'chunked');
       const text = await r.text();
-      assert.ok(text.length > 2 * 256 * 1024, `${text.length} bytes`);
+      assert.ok(text.length > 1.2 * 1024 * 1024, `${text.length} bytes`);
       const arbore = JSON.parse(text).arbore;
       assert.equal(arbore.length, FOLDERE);
       assert.equal(arbore[FOLDERE - 1].a[ACTE - 1].den, 'Ultimul act');
@@ -56,6 +60,12 @@ for (const [nume, wine] of [['linux', ''], ['olvi.exe under wine', process.env.O
       const rand = folderRow(page, doi(FOLDERE));
       await rand.waitFor();
       assert.match(await rand.innerText(), new RegExp(`Dosar ${FOLDERE}\\s*${ACTE}`));
+      // Every folder drawn whole, in order, each with its documents (the
+      // rows in view; the last one is checked above).
+      const randuri = await page.locator('[data-t=folder]').evaluateAll((l) => l.map((e) => e.innerText.replace(/\s+/g, ' ').trim()));
+      assert.ok(randuri.length >= 5, randuri.join(' | '));
+      assert.deepEqual(randuri.slice(0, 5), [1, 2, 3, 4, 5].map((i) => `${doi(i)} ▸ Dosar ${i} ${ACTE} ›`));
+      assert.ok(JSON.parse(text).arbore[5].a[0].den.includes(CA_UN_FOLDER));
       const warn = page.locator('[data-t=termene-apropiate]');
       await warn.waitFor();
       assert.match(await warn.innerText(), /Ultimul act/);
