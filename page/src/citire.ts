@@ -8,6 +8,7 @@
 
 import { Refused, fetchBytes, post } from './api';
 import { h } from './ui';
+import { NUMAR } from './texte';
 import { curata } from './textindex';
 import { cere } from './cautator';
 import { extensie } from './cautare';
@@ -57,7 +58,7 @@ export function linieCitire(): HTMLElement {
 export function nrActe(n: number): string {
   if (n === 1) return '1 act';
   const r = n % 100;
-  return `${n.toLocaleString('ro-RO')} ${n >= 20 && (r === 0 || r >= 20) ? 'de ' : ''}acte`;
+  return `${NUMAR.format(n)} ${n >= 20 && (r === 0 || r >= 20) ? 'de ' : ''}acte`;
 }
 
 // What the search says of the text: "" when every document's text is

@@ -2,7 +2,7 @@
 // deposit's or a credit's start and months) of archived documents and of
 // desk documents with a card; the "Termene" view and its printable list.
 
-import { Fisa, dataRo, termeneleFisei, zileDeLa } from './fields';
+import { Fisa, dataRo, termeneleFisei, zileDeLaIso, ziUtc } from './fields';
 import type { Lista } from './pdf';
 import { h } from './ui';
 import { candText, nr } from './texte';
@@ -12,10 +12,10 @@ import { trimiteLista } from './lists';
 // Days to the nearest deadline within a month and a half, for the tree's tag.
 export function termenApropiat(f: Fisa): number | null {
   let best: number | null = null;
-  const azi = new Date();
+  const azi = ziUtc(new Date());
   for (const t of termeneleFisei(f)) {
-    const z = zileDeLa(azi, t.data);
-    if (z !== null && z >= -30 && z <= 45 && (best === null || z < best)) best = z;
+    const z = zileDeLaIso(azi, t.data);
+    if (z >= -30 && z <= 45 && (best === null || z < best)) best = z;
   }
   return best;
 }
@@ -33,10 +33,11 @@ export function termene(luni: number): Termen[] {
   const pana = new Date(azi.getFullYear(), azi.getMonth() + luni, azi.getDate());
   const maxZile = Math.round((pana.getTime() - azi.getTime()) / 86400000);
   const out: Termen[] = [];
+  const aziUtc = ziUtc(azi);
   const adauga = (d: ActFisa) => {
     for (const t of termeneleFisei(d.f)) {
-      const z = zileDeLa(azi, t.data);
-      if (z !== null && z >= -30 && z <= maxZile) out.push({ d, ce: t.ce, data: t.data, calculata: t.calculata, zile: z });
+      const z = zileDeLaIso(aziUtc, t.data);
+      if (z >= -30 && z <= maxZile) out.push({ d, ce: t.ce, data: t.data, calculata: t.calculata, zile: z });
     }
   };
   for (const d of S.acte.values()) adauga(d);

@@ -121,6 +121,16 @@ export function zileDeLa(azi: Date, s: string): number | null {
   return Math.round((t - a) / 86400000);
 }
 
+// zileDeLa for a date already in YYYY-MM-DD (a TermenFisa's), from the
+// UTC day number of today (`aziUtc`): the lists ask it of every card.
+export function zileDeLaIso(aziUtc: number, iso: string): number {
+  const t = Date.UTC(+iso.slice(0, 4), +iso.slice(5, 7) - 1, +iso.slice(8, 10));
+  return Math.round((t - aziUtc) / 86400000);
+}
+export function ziUtc(azi: Date): number {
+  return Date.UTC(azi.getFullYear(), azi.getMonth(), azi.getDate());
+}
+
 export function adaugaLuni(s: string, luni: number): string | null {
   const n = normalizeazaData(s);
   if (!n || !Number.isFinite(luni)) return null;
@@ -255,6 +265,9 @@ export interface TermenFisa {
 }
 
 export function termeneleFisei(f: Fisa): TermenFisa[] {
+  // Most cards hold no date at all: they are passed over before any
+  // parsing, since the desk and the tree ask this of every card.
+  if (!f.exp && !f.scadenta && (!f.luni || !f.constituit)) return [];
   const out: TermenFisa[] = [];
   const e = f.exp ? normalizeazaData(f.exp) : null;
   if (e) out.push({ camp: 'exp', data: e, ce: 'expiră', calculata: false });

@@ -4,11 +4,15 @@
 // "1 act", "2 acte", "20 de acte": Romanian puts "de" before the plural
 // from 20 on, and after every full hundred, unless the last two digits are
 // 01 to 19.
+// One formatter for every count: toLocaleString makes a new one per call,
+// which costs the page tens of milliseconds over a long list.
+export const NUMAR = new Intl.NumberFormat('ro-RO');
+
 export function nr(n: number, unu: string, multe: string): string {
   if (n === 1) return `1 ${unu}`;
   const r = Math.abs(n) % 100;
   const de = n !== 0 && (r === 0 || r >= 20);
-  return `${n.toLocaleString('ro-RO')} ${de ? 'de ' : ''}${multe}`;
+  return `${NUMAR.format(n)} ${de ? 'de ' : ''}${multe}`;
 }
 
 // "azi", "mâine", "în 26 de zile", "ieri", "acum 3 zile".
