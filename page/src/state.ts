@@ -194,9 +194,17 @@ interface Indexate {
   acte: Map<string, DocArb>;
 }
 
-function indexeaza(noduri: Nod[], x: Indexate, parinte?: Nod): number {
-  let n = 0;
-  for (const nod of noduri) {
+// The whole tree indexed a folder at a time, in the order the recursive
+// walk takes (a folder's documents, then its folders), with a pause
+// whenever a slice is used up, into maps of its own: until they replace
+// the page's, what is drawn and clicked meanwhile keeps the folders it had.
+async function indexeazaInFelii(arbore: Nod[]): Promise<Indexate> {
+  const x: Indexate = { noduri: new Map(), acte: new Map() };
+  let pana = performance.now() + 10;
+  const stiva: { nod: Nod; parinte?: Nod }[] = [];
+  for (let i = arbore.length - 1; i >= 0; i--) stiva.push({ nod: arbore[i] });
+  while (stiva.length) {
+    const { nod, parinte } = stiva.pop()!;
     nod.parinte = parinte;
     x.noduri.set(nod.cod, nod);
     nod.a = nod.a || [];
@@ -206,25 +214,14 @@ function indexeaza(noduri: Nod[], x: Indexate, parinte?: Nod): number {
       x.acte.set(d.cale, d);
       indexeazaCautarea(d);
     }
-    nod.total = nod.a.length + indexeaza(nod.c, x, nod);
-    n += nod.total;
-  }
-  return n;
-}
-
-// The whole tree indexed a top folder at a time, with a pause whenever a
-// slice is used up, into maps of its own: until they replace the page's,
-// what is drawn and clicked meanwhile keeps the folders it had.
-async function indexeazaInFelii(arbore: Nod[]): Promise<Indexate> {
-  const x: Indexate = { noduri: new Map(), acte: new Map() };
-  let pana = performance.now() + 10;
-  for (const nod of arbore) {
-    indexeaza([nod], x);
+    for (let i = nod.c.length - 1; i >= 0; i--) stiva.push({ nod: nod.c[i], parinte: nod });
     if (performance.now() > pana) {
       await new Promise((ok) => setTimeout(ok, 0));
       pana = performance.now() + 10;
     }
   }
+  const total = (n: Nod): number => (n.total = n.c.reduce((s, c) => s + total(c), n.a.length));
+  for (const n of arbore) total(n);
   return x;
 }
 
