@@ -1,5 +1,7 @@
 #include "cabinet/amprente.h"
 
+#include <random>
+
 #include "tests/support/test_cabinet.h"
 
 namespace {
@@ -104,7 +106,7 @@ TEST_F(Amprente, RegisterRoundTrip) {
 
   amprente_citeste(s);
   ASSERT_EQ(s.amprente.size(), 2u);
-  EXPECT_EQ(s.amprente[1].cale(), "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(s.amprente.cale(s.amprente[1]), "ACTE/05 Casa/03 - x.pdf");
   EXPECT_EQ(s.amprente[1].modificat, -5);
 
   // Nothing changed: nothing written.
@@ -145,10 +147,10 @@ TEST_F(Amprente, MalformedLines) {
   ASSERT_EQ(s.amprente.size(), std::size(asteptat));
   for (size_t i = 0; i < s.amprente.size(); i++) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(s.amprente[i].cale(), asteptat[i].cale);
+    EXPECT_EQ(s.amprente.cale(s.amprente[i]), asteptat[i].cale);
     EXPECT_EQ(s.amprente[i].marime, asteptat[i].marime);
     EXPECT_EQ(s.amprente[i].modificat, asteptat[i].modificat);
-    EXPECT_EQ(s.amprente[i].valoare, asteptat[i].valoare);
+    EXPECT_EQ(s.amprente.valoare(s.amprente[i]), asteptat[i].valoare);
   }
   // A size that read as 0 is recomputed at the next lookup.
   std::string v;
@@ -161,6 +163,144 @@ TEST_F(Amprente, MalformedLines) {
   EXPECT_EQ(f.find("mort"), std::string::npos);
   EXPECT_EQ(f.find("bucata"), std::string::npos);
   EXPECT_NE(f.find("c\t3\t5\te16801510db89efd\n"), std::string::npos);
+}
+
+// Load and save write the register back as they found it: values that are
+// not 16 lowercase hex digits as they were read, duplicate rows both,
+// dead rows left out, numbers and over-long fields as the loader reads
+// them. A second round changes nothing.
+TEST_F(Amprente, LoadAndSaveKeepTheRegistersBytes) {
+  const std::string lunga = "ACTE/" + std::string(693, 'x');  // + "ț" crosses 699
+  scrie_tehnic("amprente.txt",
+               "masa/a.pdf\t3\t5\t0123456789abcdef\n"
+               "masa/A.pdf\t3\t5\t0123456789ABCDEF\n"
+               "masa/b.pdf\t1\t2\tffff\n"
+               "masa/c.pdf\t1\t2\t\n"
+               "masa/d.pdf\t1\t2\tx\ty\n"
+               "masa/e.pdf\t+07\t 2\t0123456789abcdef01\r\n"
+               "\t1\t2\t0123456789abcdef\n"
+               "masa/a.pdf\t9\t9\tfedcba9876543210\n" +
+                   lunga + "ț.pdf\t1\t2\t0000000000000000\n"
+                   "masa/g.pdf\t1\t2\t0123456789abcdeg\n"
+                   "masa/Față.pdf\t-1\t2\t 123456789abcdef\n"
+                   "masa/h.pdf\t1\t2\tă123456789abcdef\n");
+  const std::string asteptat =
+      "masa/a.pdf\t3\t5\t0123456789abcdef\n"
+      "masa/A.pdf\t3\t5\t0123456789ABCDEF\n"
+      "masa/b.pdf\t1\t2\tffff\n"
+      "masa/c.pdf\t1\t2\t\n"
+      "masa/d.pdf\t1\t2\tx\ty\n"
+      "masa/e.pdf\t7\t2\t0123456789abcdef\n"
+      "masa/a.pdf\t9\t9\tfedcba9876543210\n" +
+      lunga + "\t1\t2\t0000000000000000\n"
+      "masa/g.pdf\t1\t2\t0123456789abcdeg\n"
+      "masa/Față.pdf\t-1\t2\t 123456789abcdef\n"
+      "masa/h.pdf\t1\t2\tă123456789abcde\n";
+  for (int runda = 0; runda < 2; runda++) {
+    SCOPED_TRACE(runda);
+    Sesiune t;
+    std::string v;
+    // The first row of a path answers, with its value as read.
+    EXPECT_TRUE(amprenta_stiuta(t, "masa/A.pdf", 3, 5, v));
+    EXPECT_EQ(v, "0123456789ABCDEF");
+    EXPECT_FALSE(amprenta_stiuta(t, "masa/a.pdf", 9, 9, v));
+    EXPECT_TRUE(amprenta_stiuta(t, "masa/d.pdf", 1, 2, v));
+    EXPECT_EQ(v, "x\ty");
+    t.amprente_schimbate = true;
+    amprente_scrie(t);
+    EXPECT_EQ(tehnic("amprente.txt"), asteptat);
+  }
+  // A row's value set again to one of another kind is written as given.
+  Sesiune t;
+  amprenta_pune(t, "masa/b.pdf", 1, 2, "00000000000000ff");
+  amprenta_pune(t, "masa/a.pdf", 3, 5, "ABC");
+  amprente_scrie(t);
+  std::string f = tehnic("amprente.txt");
+  EXPECT_NE(f.find("masa/b.pdf\t1\t2\t00000000000000ff\n"), std::string::npos);
+  EXPECT_EQ(f.find("masa/a.pdf\t3\t5\tABC\n"), 0u);
+}
+
+// The rows against a plain list of the same rows, through random appends,
+// value changes, look-ups and reloads: the paths lie in an arena of
+// chunks and most values are numbers, which a plain list has as text.
+TEST_F(Amprente, CompactRowsAgreeWithPlainRows) {
+  struct Rand {
+    std::string cale, valoare;
+    int64_t marime, modificat;
+  };
+  std::mt19937 rnd(7);
+  std::vector<std::string> cai = {"", "masa/a.pdf", "masa/A.pdf", "masa/Față.pdf"};
+  for (int i = 0; i < 40; i++)
+    cai.push_back("ACTE/" + std::string(rnd() % 690, char('a' + i % 26)) + std::to_string(i));
+  auto valoare = [&]() -> std::string {
+    switch (rnd() % 6) {
+      case 0: return "0123456789ABCDEF";
+      case 1: return std::string(rnd() % 16, 'z');
+      case 2: return "x\ty";
+      default: return amprenta_hex((uint64_t(rnd()) << 32) | rnd());
+    }
+  };
+  RegistruAmprente r;
+  std::vector<Rand> ref;
+  auto la_fel = [&]() {
+    ASSERT_EQ(r.size(), ref.size());
+    for (size_t i = 0; i < ref.size(); i++) {
+      ASSERT_EQ(r.cale(r[i]), ref[i].cale) << i;
+      ASSERT_EQ(r.valoare(r[i]), ref[i].valoare) << i;
+      ASSERT_EQ(r[i].marime, ref[i].marime) << i;
+      ASSERT_EQ(r[i].modificat, ref[i].modificat) << i;
+    }
+  };
+  for (int pas = 0; pas < 4000; pas++) {
+    switch (rnd() % 10) {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
+        Rand a{cai[rnd() % cai.size()], valoare(), int64_t(rnd()), -int64_t(rnd())};
+        r.adauga(a.cale, a.marime, a.modificat, a.valoare);
+        ref.push_back(a);
+        break;
+      }
+      case 4:
+        if (!ref.empty()) {
+          size_t i = rnd() % ref.size();
+          ref[i].valoare = valoare();
+          r.pune_valoarea(r[i], ref[i].valoare);
+        }
+        break;
+      case 5:
+        if (!ref.empty()) {
+          size_t i = rnd() % ref.size(), j = rnd() % ref.size();
+          EXPECT_EQ(r.are_valoarea(r[i], ref[j].valoare), ref[i].valoare == ref[j].valoare);
+        }
+        break;
+      case 6:
+        if (rnd() % 50 == 0) {
+          r.goleste();
+          ref.clear();
+        }
+        break;
+      default:
+        for (int k = 0; k < 5; k++) {
+          const std::string& c = cai[rnd() % cai.size()];
+          Amp* a = r.cauta(c);
+          size_t i = 0;
+          while (i < ref.size() && (c.empty() || ref[i].cale != c)) i++;
+          if (i == ref.size()) {
+            EXPECT_EQ(a, nullptr) << c;
+          } else {
+            ASSERT_NE(a, nullptr) << c;
+            EXPECT_EQ(a, &r[i]) << c;
+          }
+        }
+    }
+    if (pas % 500 == 0) {
+      la_fel();
+      if (HasFatalFailure()) return;
+    }
+  }
+  la_fel();
 }
 
 TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
@@ -210,7 +350,7 @@ TEST_F(Amprente, RowsFollowMovedDocuments) {
     amprenta_urmeaza(s, "masa/x.pdf", "STERS/x.pdf", cale("STERS/x.pdf"), c.stiuta);
     amprente_citeste(s);
     const Amp* a = s.amprente.cauta("STERS/x.pdf");
-    EXPECT_EQ(a ? a->valoare : "", c.dupa);
+    EXPECT_EQ(a ? s.amprente.valoare(*a) : "", c.dupa);
     if (a) {
       EXPECT_EQ(a->modificat, modificat);
     }
@@ -241,7 +381,7 @@ TEST_F(Amprente, RowsFollowARenamedFolder) {
     const Amp* a = s.amprente.cauta(c.cale);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->modificat, c.modificat);
-    EXPECT_EQ(a->valoare, c.valoare);
+    EXPECT_EQ(s.amprente.valoare(*a), c.valoare);
   }
   EXPECT_EQ(s.amprente.cauta("ACTE/05 Acasare/b.pdf"), nullptr);
 }

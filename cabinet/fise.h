@@ -185,9 +185,11 @@ class RegistruFise {
   }
 
  private:
-  static const std::string& cheie_de(const Fisa& f) { return f.cheie_; }
+  static std::string_view cheie_de(const std::vector<Fisa>& v, size_t i) {
+    return v[i].cheie_;
+  }
   std::vector<Fisa> v_;
-  IndexPrim<Fisa> index_;
+  IndexPrim<std::vector<Fisa>> index_;
 };
 
 struct Intrare;
