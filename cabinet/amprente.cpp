@@ -28,16 +28,6 @@ constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
 
-namespace {
-// The register is loaded at its first use in a request, not before: a tree
-// of numbered documents never needs it (their cards go by code), and at a
-// hundred thousand rows it is a large part of a request's memory. Not
-// tried again here when it could not be read: the explicit loads do that.
-void la_prima_folosire(Sesiune& s) {
-  if (!s.amprente_incarcate) amprente_citeste(s);
-}
-}  // namespace
-
 // Leading decimal number as atoll reads it; saturates instead of
 // overflowing; 0 for text that is not a number.
 int64_t ca_atoll(std::string_view s) {
@@ -186,7 +176,7 @@ bool calculeaza_amprenta(const std::string& cale, std::string& out) {
 // it would come back as another path, never found again.
 bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out, bool din_nor) {
-  la_prima_folosire(s);
+  amprente_citeste(s);
   Amp* r = s.amprente.cauta(rel);
   if (r && r->marime == marime && r->modificat == modificat) {
     out = s.amprente.valoare(*r);
@@ -217,7 +207,7 @@ bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64
 
 bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out) {
-  la_prima_folosire(s);
+  amprente_citeste(s);
   const Amp* a = s.amprente.cauta(rel);
   if (!a || a->marime != marime || a->modificat != modificat) return false;
   out = s.amprente.valoare(*a);
@@ -226,7 +216,7 @@ bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t
 
 void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                    const std::string& valoare) {
-  la_prima_folosire(s);
+  amprente_citeste(s);
   if (rel.empty() || rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
     return;
   if (Amp* a = s.amprente.cauta(rel)) {
@@ -243,7 +233,7 @@ void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t m
 
 void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
                       const std::string& cale_la, const std::string& stiuta, bool incarca) {
-  if (incarca) amprente_citeste(s);
+  amprente_citeste(s);
   int64_t marime = 0, modificat = 0;
   if (!p_info(cale_la, &marime, &modificat)) return;
   std::string v = stiuta;
@@ -276,14 +266,19 @@ void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::
   amprente_scrie(s);
 }
 
-// A cache that could not be read is not written over (s.amprente_citite):
-// its rows would go.
+// The register is loaded at its first use in a request, not before: a tree
+// of numbered documents never needs it (their cards go by code), and at a
+// hundred thousand rows it is a large part of a request's memory. A cache
+// that could not be read is not written over (s.amprente_citite): its rows
+// would go.
 void amprente_citeste(Sesiune& s) {
   // Read once a request: the session's rows are the register from then on
   // (its only writer here), and reading it again for every brought-out row
   // or desk document cost a whole register each at 100,000 documents. One
-  // that could not be read is tried again.
-  if (s.amprente_incarcate && s.amprente_citite) return;
+  // that could not be read (held by another program) is not tried again in
+  // the request either: it would be opened again for every brought-out
+  // copy, and a request goes by one register throughout.
+  if (s.amprente_incarcate) return;
   s.amprente.goleste();
   Registru r = deschide_registru(fisier_amprente());
   s.amprente_citite = r.citit;
@@ -310,7 +305,10 @@ void amprente_citeste(Sesiune& s) {
 }
 
 void amprente_scrie(Sesiune& s) {
-  if (!s.amprente_schimbate || !s.amprente_citite) return;
+  // Not loaded in this request: its rows are not the file's (a failed save
+  // of an earlier request leaves the flag set, not its rows), and writing
+  // them would empty the register.
+  if (!s.amprente_schimbate || !s.amprente_citite || !s.amprente_incarcate) return;
   std::string t;
   char nr[64];
   for (const Amp& a : s.amprente) {
@@ -345,7 +343,7 @@ bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std
     return a && !a->plecat() && !cod_din_cale(a->orig(), false).empty() &&
            se_deschide(cale_completa(a->orig()));
   };
-  la_prima_folosire(s);
+  amprente_citeste(s);
   bool gasit = false;
   for (size_t i = 0; i < s.amprente.size() && !gasit; i++) {
     const Amp& a = s.amprente[i];

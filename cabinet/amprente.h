@@ -115,8 +115,8 @@ void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t m
 // copied with its content: its fingerprint goes with it, so that a search
 // by content finds it at its new place before any listing. The value is
 // `stiuta` when the caller has it, else the row of `din` when it is for the
-// file's size and time, else computed from the file. Loads and saves the
-// register, unless not `incarca` (a batch: the caller loads before and
+// file's size and time, else computed from the file. Loads the register
+// if it is not yet and saves it, unless not `incarca` (a batch: the caller
 // saves after); nothing is stored when the file cannot be read.
 void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
                       const std::string& cale_la, const std::string& stiuta = "",
@@ -126,11 +126,12 @@ void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
 // the register.
 void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou);
 // Loads "amprente.txt" into s.amprente, once a request (later calls keep
-// the session's rows); one that is there but cannot be read is tried again
-// at the next call and is not written over.
+// the session's rows); one that is there but cannot be read is not tried
+// again in the request and is not written over.
 void amprente_citeste(Sesiune& s);
 // Writes the register when a fingerprint was computed since the last save
-// (s.amprente_schimbate, which a failed save leaves set).
+// (s.amprente_schimbate, which a failed save leaves set) and the register
+// was read whole in this session.
 void amprente_scrie(Sesiune& s);
 
 // Another readable document outside `afara` whose current content has the

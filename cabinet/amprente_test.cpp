@@ -2,6 +2,11 @@
 
 #include <random>
 
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/sesiune.h"
+#include "core/stare.h"
+
 #include "tests/support/test_cabinet.h"
 
 namespace {
@@ -95,6 +100,7 @@ TEST_F(Amprente, RegisterRoundTrip) {
   s.amprente.adauga("masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd");
   s.amprente.adauga("", 1, 2, "0000000000000000");  // dead: not saved
   s.amprente.adauga("ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383");
+  s.amprente_incarcate = true;  // the rows stand for a register read
   s.amprente_schimbate = 1;
   amprente_scrie(s);
   EXPECT_EQ(s.amprente_schimbate, 0);
@@ -104,10 +110,11 @@ TEST_F(Amprente, RegisterRoundTrip) {
   EXPECT_EQ(tehnic("amprente.txt"), fisier);
   EXPECT_FALSE(exista("tehnic/amprente.nou"));
 
-  amprente_citeste(s);
-  ASSERT_EQ(s.amprente.size(), 2u);
-  EXPECT_EQ(s.amprente.cale(s.amprente[1]), "ACTE/05 Casa/03 - x.pdf");
-  EXPECT_EQ(s.amprente[1].modificat, -5);
+  Sesiune t;
+  amprente_citeste(t);
+  ASSERT_EQ(t.amprente.size(), 2u);
+  EXPECT_EQ(t.amprente.cale(t.amprente[1]), "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(t.amprente[1].modificat, -5);
 
   // Nothing changed: nothing written.
   scrie_tehnic("amprente.txt", "altceva");
@@ -307,6 +314,7 @@ TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   scrie_tehnic("amprente.txt", "vechi\t1\t2\t0123456789abcdef\n");
   folder("tehnic/amprente.nou");  // the temporary file cannot be made
   s.amprente.adauga("nou", 1, 2, "0123456789abcdef");
+  s.amprente_incarcate = true;
   s.amprente_schimbate = 1;
   amprente_scrie(s);
   EXPECT_EQ(s.amprente_schimbate, 1);
@@ -315,6 +323,88 @@ TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   amprente_scrie(s);
   EXPECT_EQ(s.amprente_schimbate, 0);
   EXPECT_EQ(tehnic("amprente.txt"), "nou\t1\t2\t0123456789abcdef\n");
+}
+
+// Counts the opens of "amprente.txt" through the call table and fails
+// them: another program holds the register.
+int DESCHIDERI_REGISTRU = 0;
+Stare deschide_registru_ocupat(const std::string& p, const char* mod, FILE** f) {
+  const std::string n = uneste(TEHNIC, "amprente.txt");
+  if (p == n) {
+    DESCHIDERI_REGISTRU++;
+    return Stare{Fel::OCUPAT};
+  }
+  return p_tabel_sistem().deschide(p, mod, f);
+}
+
+// A register held by another program is tried once in a request: the desk
+// checks every brought-out copy's original (and keys it), and each asked
+// for the register again. Its fingerprints are computed from the files all
+// the same, and the register is not written over.
+TEST_F(Amprente, AnUnreadableRegisterIsOpenedOncePerRequest) {
+  const std::string reg = "ACTE/01 X/a.pdf\t1\t2\t0123456789abcdef\n";
+  scrie_tehnic("amprente.txt", reg);
+  std::string aduse;
+  for (const char* n : {"a", "b", "c"}) {
+    scrie(std::string("ACTE/01 X/") + n + ".pdf", n);
+    scrie(std::string("masa/aduse/") + n + ".pdf", n);
+    aduse += std::string(n) + ".pdf\tACTE/01 X/" + n + ".pdf\n";
+  }
+  scrie_tehnic("aduse.txt", aduse);
+  TabelOS t = p_tabel_sistem();
+  t.deschide = deschide_registru_ocupat;
+  struct Pus {
+    explicit Pus(const TabelOS* t) { p_pune_tabel(t); }
+    ~Pus() { p_pune_tabel(nullptr); }
+  } pus(&t);
+  // One open, as the table sees it: Windows tries a busy file again for a
+  // while, each try a call.
+  DESCHIDERI_REGISTRU = 0;
+  EXPECT_EQ(p_fopen(uneste(TEHNIC, "amprente.txt"), "rb"), nullptr);
+  const int o_deschidere = DESCHIDERI_REGISTRU;
+  DESCHIDERI_REGISTRU = 0;
+  aduse_citeste(s);
+  for (const Adus& a : s.aduse) {
+    SCOPED_TRACE(a.nume());
+    EXPECT_EQ(original_adus(s, a), Original::ACOLO);
+    std::string cheie;
+    ASSERT_TRUE(cheie_pentru(s, "masa/aduse/" + a.nume(), cheie, nullptr));
+    EXPECT_EQ(cheie, cheie_amprenta(amprenta_hex(fnv_adauga(
+                         FNV_START, reinterpret_cast<const unsigned char*>(a.nume().data()), 1)))
+                         .text());
+  }
+  amprente_citeste(s);
+  amprente_scrie(s);
+  EXPECT_EQ(DESCHIDERI_REGISTRU, o_deschidere);
+  EXPECT_FALSE(s.amprente_citite);
+  p_pune_tabel(nullptr);
+  EXPECT_EQ(tehnic("amprente.txt"), reg);
+  // The next request reads it again.
+  Sesiune u;
+  std::string v;
+  EXPECT_TRUE(amprenta_stiuta(u, "ACTE/01 X/a.pdf", 1, 2, v));
+}
+
+// A save that failed leaves its flag to the next request (LASAT), not its
+// rows: a request that never reads the register (the tree of numbered
+// documents) must not write its empty rows over the file.
+TEST_F(Amprente, AFailedSaveIsNotRepeatedByARequestThatDidNotReadTheRegister) {
+  const std::string reg = "masa/a.pdf\t1\t2\t0123456789abcdef\n";
+  scrie_tehnic("amprente.txt", reg);
+  LASAT.amprente_nescrise = true;
+  {
+    SesiuneLegata t;
+    amprente_scrie(t);
+  }
+  EXPECT_EQ(tehnic("amprente.txt"), reg);
+  EXPECT_TRUE(LASAT.amprente_nescrise);
+  {
+    SesiuneLegata t;
+    amprenta_pune(t, "masa/b.pdf", 3, 4, "00000000000000bb");
+    amprente_scrie(t);
+  }
+  EXPECT_EQ(tehnic("amprente.txt"), reg + "masa/b.pdf\t3\t4\t00000000000000bb\n");
+  EXPECT_FALSE(LASAT.amprente_nescrise);
 }
 
 // A document moved or copied through the program takes its row along,
@@ -345,6 +435,7 @@ TEST_F(Amprente, RowsFollowMovedDocuments) {
     }
     s.amprente.goleste();
     s.amprente.adauga("masa/x.pdf", marime, c.rand_la_fel ? modificat : modificat + 1, alt);
+    s.amprente_incarcate = true;
     s.amprente_schimbate = true;
     amprente_scrie(s);
     amprenta_urmeaza(s, "masa/x.pdf", "STERS/x.pdf", cale("STERS/x.pdf"), c.stiuta);
@@ -362,6 +453,7 @@ TEST_F(Amprente, RowsFollowARenamedFolder) {
   s.amprente.adauga("ACTE/05 Casare/b.pdf", 1, 2, "bbbbbbbbbbbbbbbb");
   s.amprente.adauga("ACTE/05 Casa/2023/c.pdf", 3, 4, "cccccccccccccccc");
   s.amprente.adauga("ACTE/05 Acasa/a.pdf", 9, 9, "9999999999999999");  // stale
+  s.amprente_incarcate = true;
   s.amprente_schimbate = true;
   amprente_scrie(s);
   amprente_urmeaza_folderul(s, "ACTE/05 Casa", "ACTE/05 Acasa");
