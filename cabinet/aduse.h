@@ -42,7 +42,7 @@ class Adus {
 // from a copy's name and from an original to their first live row.
 class RegistruAduse {
  public:
-  RegistruAduse() : nume_(v_, nume_de), orig_(v_, orig_de_rand) {}
+  RegistruAduse() : nume_(v_), orig_(v_) {}
   RegistruAduse(const RegistruAduse&) = delete;
   RegistruAduse& operator=(const RegistruAduse&) = delete;
 
@@ -82,7 +82,8 @@ class RegistruAduse {
   }
   Adus& rand(const Adus& a) { return v_[static_cast<size_t>(&a - v_.data())]; }
   std::vector<Adus> v_;
-  IndexPrim<std::vector<Adus>> nume_, orig_;
+  IndexPrim<std::vector<Adus>, nume_de> nume_;
+  IndexPrim<std::vector<Adus>, orig_de_rand> orig_;
   // (units of the original, row number), sorted; made again at the first
   // cu_unitati after a row was added or an original changed.
   std::vector<std::pair<size_t, size_t>> unitati_;

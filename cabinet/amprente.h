@@ -36,7 +36,7 @@ class Amp {
 // a relative path to its first row.
 class RegistruAmprente {
  public:
-  RegistruAmprente() : index_(*this, cale_de) {}
+  RegistruAmprente() : index_(*this) {}
   RegistruAmprente(const RegistruAmprente&) = delete;
   RegistruAmprente& operator=(const RegistruAmprente&) = delete;
 
@@ -87,7 +87,7 @@ class RegistruAmprente {
   std::vector<Amp> v_;
   std::vector<std::unique_ptr<char[]>> bucati_;
   size_t folosit_ = BUCATA;  // bytes used of the last chunk
-  IndexPrim<RegistruAmprente> index_;
+  IndexPrim<RegistruAmprente, cale_de> index_;
 };
 
 struct Sesiune;

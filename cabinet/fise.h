@@ -145,7 +145,7 @@ class Fisa {
 // key to its first live card.
 class RegistruFise {
  public:
-  RegistruFise() : index_(v_, cheie_de) {}
+  RegistruFise() : index_(v_) {}
   RegistruFise(const RegistruFise&) = delete;
   RegistruFise& operator=(const RegistruFise&) = delete;
 
@@ -189,7 +189,7 @@ class RegistruFise {
     return v[i].cheie_;
   }
   std::vector<Fisa> v_;
-  IndexPrim<std::vector<Fisa>> index_;
+  IndexPrim<std::vector<Fisa>, cheie_de> index_;
 };
 
 struct Intrare;

@@ -21,14 +21,14 @@
 // The first row of `randuri` whose text (`text` of the rows and a row
 // number; "" for a row that no lookup may find, such as a dead one) equals
 // a non-empty text. `Randuri` tells its size(); the text it gives stays
-// valid until the rows change.
-template <class Randuri>
+// valid until the rows change. `text` is a template argument so that it is
+// inlined: it is asked for every row at every build.
+template <class Randuri, std::string_view (*text_)(const Randuri&, size_t)>
 class IndexPrim {
  public:
-  using Text = std::string_view (*)(const Randuri&, size_t);
   static constexpr size_t NICIUNUL = SIZE_MAX;
 
-  IndexPrim(const Randuri& randuri, Text text) : v_(randuri), text_(text) {}
+  explicit IndexPrim(const Randuri& randuri) : v_(randuri) {}
 
   // Position of the first row with the text, or NICIUNUL. The empty text
   // is never found (callers that can ask for it search themselves).
@@ -147,7 +147,6 @@ class IndexPrim {
   }
 
   const Randuri& v_;
-  Text text_;
   std::vector<Loc> loc_;   // a power of two, at most half used
   size_t folosite_ = 0;     // slots not GOL (SCOS included)
   size_t acoperit_ = 0;     // rows [0, acoperit_) are in the table
