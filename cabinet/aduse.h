@@ -42,7 +42,7 @@ class Adus {
 // from a copy's name and from an original to their first live row.
 class RegistruAduse {
  public:
-  RegistruAduse() : nume_(v_, nume_de), orig_(v_, orig_de) {}
+  RegistruAduse() : nume_(v_), orig_(v_) {}
   RegistruAduse(const RegistruAduse&) = delete;
   RegistruAduse& operator=(const RegistruAduse&) = delete;
 
@@ -74,12 +74,16 @@ class RegistruAduse {
   void goleste();
 
  private:
-  static const std::string& nume_de(const Adus& a) { return a.nume_; }
+  static std::string_view nume_de(const std::vector<Adus>& v, size_t i) { return v[i].nume_; }
   // A dead row's original is found by no lookup.
   static const std::string& orig_de(const Adus& a);
+  static std::string_view orig_de_rand(const std::vector<Adus>& v, size_t i) {
+    return orig_de(v[i]);
+  }
   Adus& rand(const Adus& a) { return v_[static_cast<size_t>(&a - v_.data())]; }
   std::vector<Adus> v_;
-  IndexPrim<Adus> nume_, orig_;
+  IndexPrim<std::vector<Adus>, nume_de> nume_;
+  IndexPrim<std::vector<Adus>, orig_de_rand> orig_;
   // (units of the original, row number), sorted; made again at the first
   // cu_unitati after a row was added or an original changed.
   std::vector<std::pair<size_t, size_t>> unitati_;

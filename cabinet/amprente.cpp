@@ -4,9 +4,11 @@
 #include "cabinet/amprente.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "cabinet/aduse.h"
@@ -15,6 +17,7 @@
 #include "cabinet/lista.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
+#include "core/text.h"
 
 namespace {
 
@@ -25,19 +28,9 @@ constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
 
-namespace {
-// The register is loaded at its first use in a request, not before: a tree
-// of numbered documents never needs it (their cards go by code), and at a
-// hundred thousand rows it is a large part of a request's memory. Not
-// tried again here when it could not be read: the explicit loads do that.
-void la_prima_folosire(Sesiune& s) {
-  if (!s.amprente_incarcate) amprente_citeste(s);
-}
-}  // namespace
-
 // Leading decimal number as atoll reads it; saturates instead of
 // overflowing; 0 for text that is not a number.
-int64_t ca_atoll(const std::string& s) {
+int64_t ca_atoll(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) i++;
   bool minus = false;
@@ -53,6 +46,97 @@ int64_t ca_atoll(const std::string& s) {
 }
 
 }  // namespace
+
+namespace {
+// 16 lowercase hex digits, as the program writes a fingerprint: the only
+// text a row keeps as a number (any other is written back as it was read).
+bool valoare_numar(std::string_view t, uint64_t& v) {
+  if (t.size() != 16) return false;
+  v = 0;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') v = v << 4 | uint64_t(c - '0');
+    else if (c >= 'a' && c <= 'f') v = v << 4 | uint64_t(c - 'a' + 10);
+    else return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::string RegistruAmprente::valoare(const Amp& a) const {
+  if (a.text_ == Amp::NUMAR) return amprenta_hex(a.v_);
+  if (a.text_ == 0) return std::string();
+  return std::string(la(a.loc_) + a.lung_, a.text_);
+}
+
+void RegistruAmprente::scrie_valoarea(const Amp& a, std::string& t) const {
+  if (a.text_ == Amp::NUMAR) {
+    char h[17];
+    std::snprintf(h, sizeof h, "%016" PRIx64, a.v_);
+    t.append(h, 16);
+  } else if (a.text_) {
+    t.append(la(a.loc_) + a.lung_, a.text_);
+  }
+}
+
+bool RegistruAmprente::are_valoarea(const Amp& a, std::string_view v) const {
+  if (a.text_ == 0) return v.empty();
+  if (a.text_ != Amp::NUMAR) return std::string_view(la(a.loc_) + a.lung_, a.text_) == v;
+  uint64_t n;
+  return valoare_numar(v, n) && n == a.v_;
+}
+
+void RegistruAmprente::pune_valoarea(Amp& a, std::string_view v) {
+  assert(v.size() <= MAX_VALOARE_AMP);
+  if (valoare_numar(v, a.v_)) {
+    a.text_ = Amp::NUMAR;
+    return;
+  }
+  // The path again with the text behind it; the old bytes stay unused
+  // until the register is emptied (a value not of the program's making is
+  // rare: a file edited by hand).
+  a.loc_ = pune_in_arena(cale(a), v);
+  a.text_ = static_cast<uint8_t>(v.size());
+}
+
+uint32_t RegistruAmprente::pune_in_arena(std::string_view cale, std::string_view text) {
+  size_t n = cale.size() + text.size();
+  assert(n <= BUCATA);
+  if (n == 0) return 0;
+  if (BUCATA - folosit_ < n) {
+    assert(bucati_.size() < MAX_BUCATI);
+    bucati_.emplace_back(new char[BUCATA]);
+    folosit_ = 0;
+  }
+  char* p = bucati_.back().get() + folosit_;
+  std::memcpy(p, cale.data(), cale.size());
+  std::memcpy(p + cale.size(), text.data(), text.size());
+  uint32_t loc = static_cast<uint32_t>((bucati_.size() - 1) * BUCATA + folosit_);
+  folosit_ += n;
+  return loc;
+}
+
+Amp& RegistruAmprente::adauga(std::string_view cale, int64_t marime, int64_t modificat,
+                              std::string_view valoare) {
+  assert(cale.size() <= MAX_CALE_ARENA && valoare.size() <= MAX_VALOARE_AMP);
+  Amp a;
+  a.marime = marime;
+  a.modificat = modificat;
+  a.lung_ = static_cast<uint16_t>(cale.size());
+  if (valoare_numar(valoare, a.v_)) {
+    a.loc_ = pune_in_arena(cale, "");
+  } else {
+    a.loc_ = pune_in_arena(cale, valoare);
+    a.text_ = static_cast<uint8_t>(valoare.size());
+  }
+  return v_.emplace_back(a);
+}
+
+void RegistruAmprente::goleste() {
+  v_.clear();
+  bucati_.clear();
+  folosit_ = BUCATA;
+  index_.reincarcat();
+}
 
 uint64_t fnv_adauga(uint64_t h, const unsigned char* p, size_t n) {
   for (size_t i = 0; i < n; i++) {
@@ -92,10 +176,10 @@ bool calculeaza_amprenta(const std::string& cale, std::string& out) {
 // it would come back as another path, never found again.
 bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out, bool din_nor) {
-  la_prima_folosire(s);
+  amprente_citeste(s);
   Amp* r = s.amprente.cauta(rel);
   if (r && r->marime == marime && r->modificat == modificat) {
-    out = r->valoare;
+    out = s.amprente.valoare(*r);
     return true;
   }
   // Only the attributes are asked, and only for a file that must be read.
@@ -108,7 +192,7 @@ bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64
     if (!calculeaza_amprenta(cale, v)) return false;
     a.marime = marime;
     a.modificat = modificat;
-    a.valoare = v;
+    s.amprente.pune_valoarea(a, v);
     s.amprente_schimbate = true;
     out = v;
     return true;
@@ -123,23 +207,24 @@ bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64
 
 bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out) {
-  la_prima_folosire(s);
+  amprente_citeste(s);
   const Amp* a = s.amprente.cauta(rel);
   if (!a || a->marime != marime || a->modificat != modificat) return false;
-  out = a->valoare;
+  out = s.amprente.valoare(*a);
   return true;
 }
 
 void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                    const std::string& valoare) {
-  la_prima_folosire(s);
+  amprente_citeste(s);
   if (rel.empty() || rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
     return;
   if (Amp* a = s.amprente.cauta(rel)) {
-    if (a->marime == marime && a->modificat == modificat && a->valoare == valoare) return;
+    if (a->marime == marime && a->modificat == modificat && s.amprente.are_valoarea(*a, valoare))
+      return;
     a->marime = marime;
     a->modificat = modificat;
-    a->valoare = valoare;
+    s.amprente.pune_valoarea(*a, valoare);
   } else {
     s.amprente.adauga(rel, marime, modificat, valoare);
   }
@@ -148,13 +233,13 @@ void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t m
 
 void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
                       const std::string& cale_la, const std::string& stiuta, bool incarca) {
-  if (incarca) amprente_citeste(s);
+  amprente_citeste(s);
   int64_t marime = 0, modificat = 0;
   if (!p_info(cale_la, &marime, &modificat)) return;
   std::string v = stiuta;
   if (v.empty()) {
     const Amp* a = s.amprente.cauta(din);
-    if (a && a->marime == marime && a->modificat == modificat) v = a->valoare;
+    if (a && a->marime == marime && a->modificat == modificat) v = s.amprente.valoare(*a);
   }
   if (v.empty()) {
     if (!amprenta(s, la, cale_la, marime, modificat, v)) return;
@@ -169,24 +254,31 @@ void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::
   const std::string sub = vechi + "/";
   std::vector<std::pair<std::string, size_t>> mutate;  // new path, row
   for (size_t i = 0; i < s.amprente.size(); i++) {
-    const std::string& c = s.amprente[i].cale();
-    if (c.compare(0, sub.size(), sub) == 0) mutate.emplace_back(nou + c.substr(vechi.size()), i);
+    std::string_view c = s.amprente.cale(s.amprente[i]);
+    if (c.substr(0, sub.size()) == sub)
+      mutate.emplace_back(nou + std::string(c.substr(vechi.size())), i);
   }
   for (const auto& [cale, i] : mutate) {
-    const Amp a = s.amprente[i];  // copied: the append below may move the rows
-    amprenta_pune(s, cale, a.marime, a.modificat, a.valoare);
+    // Copied: the append below may move the rows.
+    const Amp a = s.amprente[i];
+    amprenta_pune(s, cale, a.marime, a.modificat, s.amprente.valoare(a));
   }
   amprente_scrie(s);
 }
 
-// A cache that could not be read is not written over (s.amprente_citite):
-// its rows would go.
+// The register is loaded at its first use in a request, not before: a tree
+// of numbered documents never needs it (their cards go by code), and at a
+// hundred thousand rows it is a large part of a request's memory. A cache
+// that could not be read is not written over (s.amprente_citite): its rows
+// would go.
 void amprente_citeste(Sesiune& s) {
   // Read once a request: the session's rows are the register from then on
   // (its only writer here), and reading it again for every brought-out row
   // or desk document cost a whole register each at 100,000 documents. One
-  // that could not be read is tried again.
-  if (s.amprente_incarcate && s.amprente_citite) return;
+  // that could not be read (held by another program) is not tried again in
+  // the request either: it would be opened again for every brought-out
+  // copy, and a request goes by one register throughout.
+  if (s.amprente_incarcate) return;
   s.amprente.goleste();
   Registru r = deschide_registru(fisier_amprente());
   s.amprente_citite = r.citit;
@@ -202,25 +294,31 @@ void amprente_citeste(Sesiune& s) {
     if (t2 == std::string::npos) continue;
     size_t t3 = linie.find('\t', t2 + 1);
     if (t3 == std::string::npos) continue;
-    s.amprente.adauga(taie(std::string_view(linie).substr(0, t1), MAX_CALE_AMP),
-               ca_atoll(linie.substr(t1 + 1, t2 - t1 - 1)),
-               ca_atoll(linie.substr(t2 + 1, t3 - t2 - 1)),
-               taie(std::string_view(linie).substr(t3 + 1), MAX_VALOARE_AMP));
+    // Views into the line: the row copies them into the arena.
+    std::string_view l(linie), cale = l.substr(0, t1), val = l.substr(t3 + 1);
+    s.amprente.adauga(cale.substr(0, lungime_taiata(cale, MAX_CALE_AMP)),
+                      ca_atoll(l.substr(t1 + 1, t2 - t1 - 1)),
+                      ca_atoll(l.substr(t2 + 1, t3 - t2 - 1)),
+                      val.substr(0, lungime_taiata(val, MAX_VALOARE_AMP)));
   }
   if (p_ferror(f.get())) s.amprente_citite = false;
 }
 
 void amprente_scrie(Sesiune& s) {
-  if (!s.amprente_schimbate || !s.amprente_citite) return;
+  // Not loaded in this request: its rows are not the file's (a failed save
+  // of an earlier request leaves the flag set, not its rows), and writing
+  // them would empty the register.
+  if (!s.amprente_schimbate || !s.amprente_citite || !s.amprente_incarcate) return;
   std::string t;
   char nr[64];
   for (const Amp& a : s.amprente) {
-    if (a.cale().empty()) continue;
+    std::string_view cale = s.amprente.cale(a);
+    if (cale.empty()) continue;
     std::snprintf(nr, sizeof nr, "\t%" PRId64 "\t%" PRId64 "\t", a.marime,
                   a.modificat);
-    t += a.cale();
+    t += cale;
     t += nr;
-    t += a.valoare;
+    s.amprente.scrie_valoarea(a, t);
     t += '\n';
   }
   // On failure the flag stays set, so the next save tries again (in a
@@ -245,11 +343,13 @@ bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std
     return a && !a->plecat() && !cod_din_cale(a->orig(), false).empty() &&
            se_deschide(cale_completa(a->orig()));
   };
-  la_prima_folosire(s);
+  amprente_citeste(s);
   bool gasit = false;
   for (size_t i = 0; i < s.amprente.size() && !gasit; i++) {
-    std::string rel = s.amprente[i].cale();  // copy: amprenta may update the row
-    if (rel.empty() || s.amprente[i].valoare != amp || in_afara(rel)) continue;
+    const Amp& a = s.amprente[i];
+    if (!s.amprente.are_valoarea(a, amp)) continue;
+    std::string rel(s.amprente.cale(a));  // copy: amprenta may update the row
+    if (rel.empty() || in_afara(rel)) continue;
     std::string cale = cale_completa(rel);
     int64_t marime = 0, modificat = 0;
     if (este_folder(cale) || !p_info(cale, &marime, &modificat)) continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,29 +13,30 @@
 constexpr uint64_t FNV_START = 0x14650FB0739D0383ULL;
 constexpr uint64_t FNV_PRIM = 0x100000001B3ULL;
 
-// One fingerprint row. Its path is set once, by the register.
+// One fingerprint row, 32 bytes: a register of a hundred thousand rows is
+// a large part of a request's memory. The path, and a value that is not
+// 16 lowercase hex digits (kept as read, so a save writes it back byte for
+// byte), lie in the register's arena; the row is read through its
+// register (cale(), valoare()). Its path is set once, by the register.
 class Amp {
  public:
-  Amp() = default;
-  Amp(const Amp&) = default;
-  Amp(Amp&&) noexcept = default;
-  Amp& operator=(const Amp&) = delete;  // the path stays the register's
-
-  const std::string& cale() const { return cale_; }  // empty: dead row
   int64_t marime = 0;
   int64_t modificat = 0;
-  std::string valoare;  // 16 hex digits
 
  private:
   friend class RegistruAmprente;
-  std::string cale_;
+  static constexpr uint8_t NUMAR = 0xFF;  // the value is v_
+  uint64_t v_ = 0;          // the fingerprint, when text_ is NUMAR
+  uint32_t loc_ = 0;        // arena place of the path, then the kept value
+  uint16_t lung_ = 0;       // the path's bytes
+  uint8_t text_ = NUMAR;    // else the kept value's bytes (0 to 16)
 };
 
 // The fingerprint rows of one request, in file order, with the index from
 // a relative path to its first row.
 class RegistruAmprente {
  public:
-  RegistruAmprente() : index_(v_, cale_de) {}
+  RegistruAmprente() : index_(*this) {}
   RegistruAmprente(const RegistruAmprente&) = delete;
   RegistruAmprente& operator=(const RegistruAmprente&) = delete;
 
@@ -45,29 +47,47 @@ class RegistruAmprente {
   std::vector<Amp>::const_iterator begin() const { return v_.begin(); }
   std::vector<Amp>::const_iterator end() const { return v_.end(); }
 
+  // A row of this register: its path ("" for a dead row; valid until the
+  // register is emptied) and its value as text.
+  std::string_view cale(const Amp& a) const {
+    return a.lung_ ? std::string_view(la(a.loc_), a.lung_) : std::string_view();
+  }
+  std::string valoare(const Amp& a) const;
+  // Appends the value as the file has it.
+  void scrie_valoarea(const Amp& a, std::string& t) const;
+  // Whether the row's value is the text `v`, byte for byte.
+  bool are_valoarea(const Amp& a, std::string_view v) const;
+  void pune_valoarea(Amp& a, std::string_view v);
+
   // First row of the path, or nullptr ("" finds none).
   Amp* cauta(std::string_view cale) {
     size_t i = index_.cauta(cale);
     return i == index_.NICIUNUL ? nullptr : &v_[i];
   }
+  // A new row at the end (a path of at most MAX_CALE_ARENA bytes; the value
+  // as it will be written, at most 16 bytes).
   Amp& adauga(std::string_view cale, int64_t marime, int64_t modificat,
-              std::string valoare) {
-    Amp& a = v_.emplace_back();
-    a.cale_ = std::string(cale);
-    a.marime = marime;
-    a.modificat = modificat;
-    a.valoare = std::move(valoare);
-    return a;
-  }
-  void goleste() {
-    v_.clear();
-    index_.reincarcat();
-  }
+              std::string_view valoare);
+  void goleste();
+
+  static constexpr size_t MAX_CALE_ARENA = UINT16_MAX;
 
  private:
-  static const std::string& cale_de(const Amp& a) { return a.cale_; }
+  // The arena: chunks that never move, so a row's place stays good while
+  // rows are added, and growing never holds two copies of it. A place is
+  // chunk number * BUCATA + offset.
+  static constexpr size_t BUCATA = size_t(1) << 18;
+  static constexpr size_t MAX_BUCATI = (size_t(UINT32_MAX) + 1) / BUCATA;
+  const char* la(uint32_t loc) const { return bucati_[loc / BUCATA].get() + loc % BUCATA; }
+  // Puts `cale` and `text` one after the other; their place.
+  uint32_t pune_in_arena(std::string_view cale, std::string_view text);
+  static std::string_view cale_de(const RegistruAmprente& r, size_t i) {
+    return r.cale(r.v_[i]);
+  }
   std::vector<Amp> v_;
-  IndexPrim<Amp> index_;
+  std::vector<std::unique_ptr<char[]>> bucati_;
+  size_t folosit_ = BUCATA;  // bytes used of the last chunk
+  IndexPrim<RegistruAmprente, cale_de> index_;
 };
 
 struct Sesiune;
@@ -95,8 +115,8 @@ void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t m
 // copied with its content: its fingerprint goes with it, so that a search
 // by content finds it at its new place before any listing. The value is
 // `stiuta` when the caller has it, else the row of `din` when it is for the
-// file's size and time, else computed from the file. Loads and saves the
-// register, unless not `incarca` (a batch: the caller loads before and
+// file's size and time, else computed from the file. Loads the register
+// if it is not yet and saves it, unless not `incarca` (a batch: the caller
 // saves after); nothing is stored when the file cannot be read.
 void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
                       const std::string& cale_la, const std::string& stiuta = "",
@@ -106,11 +126,12 @@ void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
 // the register.
 void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou);
 // Loads "amprente.txt" into s.amprente, once a request (later calls keep
-// the session's rows); one that is there but cannot be read is tried again
-// at the next call and is not written over.
+// the session's rows); one that is there but cannot be read is not tried
+// again in the request and is not written over.
 void amprente_citeste(Sesiune& s);
 // Writes the register when a fingerprint was computed since the last save
-// (s.amprente_schimbate, which a failed save leaves set).
+// (s.amprente_schimbate, which a failed save leaves set) and the register
+// was read whole in this session.
 void amprente_scrie(Sesiune& s);
 
 // Another readable document outside `afara` whose current content has the

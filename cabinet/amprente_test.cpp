@@ -1,5 +1,12 @@
 #include "cabinet/amprente.h"
 
+#include <random>
+
+#include "cabinet/aduse.h"
+#include "cabinet/coduri.h"
+#include "cabinet/sesiune.h"
+#include "core/stare.h"
+
 #include "tests/support/test_cabinet.h"
 
 namespace {
@@ -93,6 +100,7 @@ TEST_F(Amprente, RegisterRoundTrip) {
   s.amprente.adauga("masa/Față.pdf", 3, 133500000000000000LL, "e16801510db89efd");
   s.amprente.adauga("", 1, 2, "0000000000000000");  // dead: not saved
   s.amprente.adauga("ACTE/05 Casa/03 - x.pdf", 0, -5, "14650fb0739d0383");
+  s.amprente_incarcate = true;  // the rows stand for a register read
   s.amprente_schimbate = 1;
   amprente_scrie(s);
   EXPECT_EQ(s.amprente_schimbate, 0);
@@ -102,10 +110,11 @@ TEST_F(Amprente, RegisterRoundTrip) {
   EXPECT_EQ(tehnic("amprente.txt"), fisier);
   EXPECT_FALSE(exista("tehnic/amprente.nou"));
 
-  amprente_citeste(s);
-  ASSERT_EQ(s.amprente.size(), 2u);
-  EXPECT_EQ(s.amprente[1].cale(), "ACTE/05 Casa/03 - x.pdf");
-  EXPECT_EQ(s.amprente[1].modificat, -5);
+  Sesiune t;
+  amprente_citeste(t);
+  ASSERT_EQ(t.amprente.size(), 2u);
+  EXPECT_EQ(t.amprente.cale(t.amprente[1]), "ACTE/05 Casa/03 - x.pdf");
+  EXPECT_EQ(t.amprente[1].modificat, -5);
 
   // Nothing changed: nothing written.
   scrie_tehnic("amprente.txt", "altceva");
@@ -145,10 +154,10 @@ TEST_F(Amprente, MalformedLines) {
   ASSERT_EQ(s.amprente.size(), std::size(asteptat));
   for (size_t i = 0; i < s.amprente.size(); i++) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(s.amprente[i].cale(), asteptat[i].cale);
+    EXPECT_EQ(s.amprente.cale(s.amprente[i]), asteptat[i].cale);
     EXPECT_EQ(s.amprente[i].marime, asteptat[i].marime);
     EXPECT_EQ(s.amprente[i].modificat, asteptat[i].modificat);
-    EXPECT_EQ(s.amprente[i].valoare, asteptat[i].valoare);
+    EXPECT_EQ(s.amprente.valoare(s.amprente[i]), asteptat[i].valoare);
   }
   // A size that read as 0 is recomputed at the next lookup.
   std::string v;
@@ -163,10 +172,149 @@ TEST_F(Amprente, MalformedLines) {
   EXPECT_NE(f.find("c\t3\t5\te16801510db89efd\n"), std::string::npos);
 }
 
+// Load and save write the register back as they found it: values that are
+// not 16 lowercase hex digits as they were read, duplicate rows both,
+// dead rows left out, numbers and over-long fields as the loader reads
+// them. A second round changes nothing.
+TEST_F(Amprente, LoadAndSaveKeepTheRegistersBytes) {
+  const std::string lunga = "ACTE/" + std::string(693, 'x');  // + "ț" crosses 699
+  scrie_tehnic("amprente.txt",
+               "masa/a.pdf\t3\t5\t0123456789abcdef\n"
+               "masa/A.pdf\t3\t5\t0123456789ABCDEF\n"
+               "masa/b.pdf\t1\t2\tffff\n"
+               "masa/c.pdf\t1\t2\t\n"
+               "masa/d.pdf\t1\t2\tx\ty\n"
+               "masa/e.pdf\t+07\t 2\t0123456789abcdef01\r\n"
+               "\t1\t2\t0123456789abcdef\n"
+               "masa/a.pdf\t9\t9\tfedcba9876543210\n" +
+                   lunga + "ț.pdf\t1\t2\t0000000000000000\n"
+                   "masa/g.pdf\t1\t2\t0123456789abcdeg\n"
+                   "masa/Față.pdf\t-1\t2\t 123456789abcdef\n"
+                   "masa/h.pdf\t1\t2\tă123456789abcdef\n");
+  const std::string asteptat =
+      "masa/a.pdf\t3\t5\t0123456789abcdef\n"
+      "masa/A.pdf\t3\t5\t0123456789ABCDEF\n"
+      "masa/b.pdf\t1\t2\tffff\n"
+      "masa/c.pdf\t1\t2\t\n"
+      "masa/d.pdf\t1\t2\tx\ty\n"
+      "masa/e.pdf\t7\t2\t0123456789abcdef\n"
+      "masa/a.pdf\t9\t9\tfedcba9876543210\n" +
+      lunga + "\t1\t2\t0000000000000000\n"
+      "masa/g.pdf\t1\t2\t0123456789abcdeg\n"
+      "masa/Față.pdf\t-1\t2\t 123456789abcdef\n"
+      "masa/h.pdf\t1\t2\tă123456789abcde\n";
+  for (int runda = 0; runda < 2; runda++) {
+    SCOPED_TRACE(runda);
+    Sesiune t;
+    std::string v;
+    // The first row of a path answers, with its value as read.
+    EXPECT_TRUE(amprenta_stiuta(t, "masa/A.pdf", 3, 5, v));
+    EXPECT_EQ(v, "0123456789ABCDEF");
+    EXPECT_FALSE(amprenta_stiuta(t, "masa/a.pdf", 9, 9, v));
+    EXPECT_TRUE(amprenta_stiuta(t, "masa/d.pdf", 1, 2, v));
+    EXPECT_EQ(v, "x\ty");
+    t.amprente_schimbate = true;
+    amprente_scrie(t);
+    EXPECT_EQ(tehnic("amprente.txt"), asteptat);
+  }
+  // A row's value set again to one of another kind is written as given.
+  Sesiune t;
+  amprenta_pune(t, "masa/b.pdf", 1, 2, "00000000000000ff");
+  amprenta_pune(t, "masa/a.pdf", 3, 5, "ABC");
+  amprente_scrie(t);
+  std::string f = tehnic("amprente.txt");
+  EXPECT_NE(f.find("masa/b.pdf\t1\t2\t00000000000000ff\n"), std::string::npos);
+  EXPECT_EQ(f.find("masa/a.pdf\t3\t5\tABC\n"), 0u);
+}
+
+// The rows against a plain list of the same rows, through random appends,
+// value changes, look-ups and reloads: the paths lie in an arena of
+// chunks and most values are numbers, which a plain list has as text.
+TEST_F(Amprente, CompactRowsAgreeWithPlainRows) {
+  struct Rand {
+    std::string cale, valoare;
+    int64_t marime, modificat;
+  };
+  std::mt19937 rnd(7);
+  std::vector<std::string> cai = {"", "masa/a.pdf", "masa/A.pdf", "masa/Față.pdf"};
+  for (int i = 0; i < 40; i++)
+    cai.push_back("ACTE/" + std::string(rnd() % 690, char('a' + i % 26)) + std::to_string(i));
+  auto valoare = [&]() -> std::string {
+    switch (rnd() % 6) {
+      case 0: return "0123456789ABCDEF";
+      case 1: return std::string(rnd() % 16, 'z');
+      case 2: return "x\ty";
+      default: return amprenta_hex((uint64_t(rnd()) << 32) | rnd());
+    }
+  };
+  RegistruAmprente r;
+  std::vector<Rand> ref;
+  auto la_fel = [&]() {
+    ASSERT_EQ(r.size(), ref.size());
+    for (size_t i = 0; i < ref.size(); i++) {
+      ASSERT_EQ(r.cale(r[i]), ref[i].cale) << i;
+      ASSERT_EQ(r.valoare(r[i]), ref[i].valoare) << i;
+      ASSERT_EQ(r[i].marime, ref[i].marime) << i;
+      ASSERT_EQ(r[i].modificat, ref[i].modificat) << i;
+    }
+  };
+  for (int pas = 0; pas < 4000; pas++) {
+    switch (rnd() % 10) {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
+        Rand a{cai[rnd() % cai.size()], valoare(), int64_t(rnd()), -int64_t(rnd())};
+        r.adauga(a.cale, a.marime, a.modificat, a.valoare);
+        ref.push_back(a);
+        break;
+      }
+      case 4:
+        if (!ref.empty()) {
+          size_t i = rnd() % ref.size();
+          ref[i].valoare = valoare();
+          r.pune_valoarea(r[i], ref[i].valoare);
+        }
+        break;
+      case 5:
+        if (!ref.empty()) {
+          size_t i = rnd() % ref.size(), j = rnd() % ref.size();
+          EXPECT_EQ(r.are_valoarea(r[i], ref[j].valoare), ref[i].valoare == ref[j].valoare);
+        }
+        break;
+      case 6:
+        if (rnd() % 50 == 0) {
+          r.goleste();
+          ref.clear();
+        }
+        break;
+      default:
+        for (int k = 0; k < 5; k++) {
+          const std::string& c = cai[rnd() % cai.size()];
+          Amp* a = r.cauta(c);
+          size_t i = 0;
+          while (i < ref.size() && (c.empty() || ref[i].cale != c)) i++;
+          if (i == ref.size()) {
+            EXPECT_EQ(a, nullptr) << c;
+          } else {
+            ASSERT_NE(a, nullptr) << c;
+            EXPECT_EQ(a, &r[i]) << c;
+          }
+        }
+    }
+    if (pas % 500 == 0) {
+      la_fel();
+      if (HasFatalFailure()) return;
+    }
+  }
+  la_fel();
+}
+
 TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   scrie_tehnic("amprente.txt", "vechi\t1\t2\t0123456789abcdef\n");
   folder("tehnic/amprente.nou");  // the temporary file cannot be made
   s.amprente.adauga("nou", 1, 2, "0123456789abcdef");
+  s.amprente_incarcate = true;
   s.amprente_schimbate = 1;
   amprente_scrie(s);
   EXPECT_EQ(s.amprente_schimbate, 1);
@@ -175,6 +323,88 @@ TEST_F(Amprente, FailedSaveKeepsOldFileAndFlag) {
   amprente_scrie(s);
   EXPECT_EQ(s.amprente_schimbate, 0);
   EXPECT_EQ(tehnic("amprente.txt"), "nou\t1\t2\t0123456789abcdef\n");
+}
+
+// Counts the opens of "amprente.txt" through the call table and fails
+// them: another program holds the register.
+int DESCHIDERI_REGISTRU = 0;
+Stare deschide_registru_ocupat(const std::string& p, const char* mod, FILE** f) {
+  const std::string n = uneste(TEHNIC, "amprente.txt");
+  if (p == n) {
+    DESCHIDERI_REGISTRU++;
+    return Stare{Fel::OCUPAT};
+  }
+  return p_tabel_sistem().deschide(p, mod, f);
+}
+
+// A register held by another program is tried once in a request: the desk
+// checks every brought-out copy's original (and keys it), and each asked
+// for the register again. Its fingerprints are computed from the files all
+// the same, and the register is not written over.
+TEST_F(Amprente, AnUnreadableRegisterIsOpenedOncePerRequest) {
+  const std::string reg = "ACTE/01 X/a.pdf\t1\t2\t0123456789abcdef\n";
+  scrie_tehnic("amprente.txt", reg);
+  std::string aduse;
+  for (const char* n : {"a", "b", "c"}) {
+    scrie(std::string("ACTE/01 X/") + n + ".pdf", n);
+    scrie(std::string("masa/aduse/") + n + ".pdf", n);
+    aduse += std::string(n) + ".pdf\tACTE/01 X/" + n + ".pdf\n";
+  }
+  scrie_tehnic("aduse.txt", aduse);
+  TabelOS t = p_tabel_sistem();
+  t.deschide = deschide_registru_ocupat;
+  struct Pus {
+    explicit Pus(const TabelOS* t) { p_pune_tabel(t); }
+    ~Pus() { p_pune_tabel(nullptr); }
+  } pus(&t);
+  // One open, as the table sees it: Windows tries a busy file again for a
+  // while, each try a call.
+  DESCHIDERI_REGISTRU = 0;
+  EXPECT_EQ(p_fopen(uneste(TEHNIC, "amprente.txt"), "rb"), nullptr);
+  const int o_deschidere = DESCHIDERI_REGISTRU;
+  DESCHIDERI_REGISTRU = 0;
+  aduse_citeste(s);
+  for (const Adus& a : s.aduse) {
+    SCOPED_TRACE(a.nume());
+    EXPECT_EQ(original_adus(s, a), Original::ACOLO);
+    std::string cheie;
+    ASSERT_TRUE(cheie_pentru(s, "masa/aduse/" + a.nume(), cheie, nullptr));
+    EXPECT_EQ(cheie, cheie_amprenta(amprenta_hex(fnv_adauga(
+                         FNV_START, reinterpret_cast<const unsigned char*>(a.nume().data()), 1)))
+                         .text());
+  }
+  amprente_citeste(s);
+  amprente_scrie(s);
+  EXPECT_EQ(DESCHIDERI_REGISTRU, o_deschidere);
+  EXPECT_FALSE(s.amprente_citite);
+  p_pune_tabel(nullptr);
+  EXPECT_EQ(tehnic("amprente.txt"), reg);
+  // The next request reads it again.
+  Sesiune u;
+  std::string v;
+  EXPECT_TRUE(amprenta_stiuta(u, "ACTE/01 X/a.pdf", 1, 2, v));
+}
+
+// A save that failed leaves its flag to the next request (LASAT), not its
+// rows: a request that never reads the register (the tree of numbered
+// documents) must not write its empty rows over the file.
+TEST_F(Amprente, AFailedSaveIsNotRepeatedByARequestThatDidNotReadTheRegister) {
+  const std::string reg = "masa/a.pdf\t1\t2\t0123456789abcdef\n";
+  scrie_tehnic("amprente.txt", reg);
+  LASAT.amprente_nescrise = true;
+  {
+    SesiuneLegata t;
+    amprente_scrie(t);
+  }
+  EXPECT_EQ(tehnic("amprente.txt"), reg);
+  EXPECT_TRUE(LASAT.amprente_nescrise);
+  {
+    SesiuneLegata t;
+    amprenta_pune(t, "masa/b.pdf", 3, 4, "00000000000000bb");
+    amprente_scrie(t);
+  }
+  EXPECT_EQ(tehnic("amprente.txt"), reg + "masa/b.pdf\t3\t4\t00000000000000bb\n");
+  EXPECT_FALSE(LASAT.amprente_nescrise);
 }
 
 // A document moved or copied through the program takes its row along,
@@ -205,12 +435,13 @@ TEST_F(Amprente, RowsFollowMovedDocuments) {
     }
     s.amprente.goleste();
     s.amprente.adauga("masa/x.pdf", marime, c.rand_la_fel ? modificat : modificat + 1, alt);
+    s.amprente_incarcate = true;
     s.amprente_schimbate = true;
     amprente_scrie(s);
     amprenta_urmeaza(s, "masa/x.pdf", "STERS/x.pdf", cale("STERS/x.pdf"), c.stiuta);
     amprente_citeste(s);
     const Amp* a = s.amprente.cauta("STERS/x.pdf");
-    EXPECT_EQ(a ? a->valoare : "", c.dupa);
+    EXPECT_EQ(a ? s.amprente.valoare(*a) : "", c.dupa);
     if (a) {
       EXPECT_EQ(a->modificat, modificat);
     }
@@ -222,6 +453,7 @@ TEST_F(Amprente, RowsFollowARenamedFolder) {
   s.amprente.adauga("ACTE/05 Casare/b.pdf", 1, 2, "bbbbbbbbbbbbbbbb");
   s.amprente.adauga("ACTE/05 Casa/2023/c.pdf", 3, 4, "cccccccccccccccc");
   s.amprente.adauga("ACTE/05 Acasa/a.pdf", 9, 9, "9999999999999999");  // stale
+  s.amprente_incarcate = true;
   s.amprente_schimbate = true;
   amprente_scrie(s);
   amprente_urmeaza_folderul(s, "ACTE/05 Casa", "ACTE/05 Acasa");
@@ -241,7 +473,7 @@ TEST_F(Amprente, RowsFollowARenamedFolder) {
     const Amp* a = s.amprente.cauta(c.cale);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->modificat, c.modificat);
-    EXPECT_EQ(a->valoare, c.valoare);
+    EXPECT_EQ(s.amprente.valoare(*a), c.valoare);
   }
   EXPECT_EQ(s.amprente.cauta("ACTE/05 Acasare/b.pdf"), nullptr);
 }

@@ -184,7 +184,6 @@ bool cheie_pentru(Sesiune& s, const std::string& rel, std::string& cheie, bool* 
     cheie = cheie_cod(cod).text();
     return true;
   }
-  amprente_citeste(s);
   int64_t marime = 0, modificat = 0;
   std::string v;
   if (!p_info(cale, &marime, &modificat)) {
@@ -206,7 +205,6 @@ Original original_adus(Sesiune& s, const Adus& a) {
   if (deschis == Prezenta::LIPSA) return Original::LIPSA;
   if (deschis == Prezenta::NEDESCHIS) return Original::BLOCAT;
   if (este_folder(cale)) return Original::SCHIMBAT;
-  amprente_citeste(s);
   int64_t marime = 0, modificat = 0;
   std::string v;
   // A file only in the cloud is not downloaded to be checked: it is taken

@@ -301,7 +301,6 @@ bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std
                      const std::string& inca) {
   std::optional<Cheie> k = Cheie::citeste(veche);
   if (!k || k->fel != Cheie::Fel::AMPRENTA || !fisa_dupa_cheie(s, veche)) return false;
-  amprente_citeste(s);
   return amprenta_folosita(s, k->rest, afara, true, inca);
 }
 

@@ -145,7 +145,7 @@ class Fisa {
 // key to its first live card.
 class RegistruFise {
  public:
-  RegistruFise() : index_(v_, cheie_de) {}
+  RegistruFise() : index_(v_) {}
   RegistruFise(const RegistruFise&) = delete;
   RegistruFise& operator=(const RegistruFise&) = delete;
 
@@ -185,9 +185,11 @@ class RegistruFise {
   }
 
  private:
-  static const std::string& cheie_de(const Fisa& f) { return f.cheie_; }
+  static std::string_view cheie_de(const std::vector<Fisa>& v, size_t i) {
+    return v[i].cheie_;
+  }
   std::vector<Fisa> v_;
-  IndexPrim<Fisa> index_;
+  IndexPrim<std::vector<Fisa>, cheie_de> index_;
 };
 
 struct Intrare;

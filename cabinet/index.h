@@ -18,16 +18,17 @@
 #include <string_view>
 #include <vector>
 
-// The first row of `randuri` whose text (`text` of the row; "" for a row
-// that no lookup may find, such as a dead one) equals a non-empty text.
-template <class Rand>
+// The first row of `randuri` whose text (`text` of the rows and a row
+// number; "" for a row that no lookup may find, such as a dead one) equals
+// a non-empty text. `Randuri` tells its size(); the text it gives stays
+// valid until the rows change. `text` is a template argument so that it is
+// inlined: it is asked for every row at every build.
+template <class Randuri, std::string_view (*text_)(const Randuri&, size_t)>
 class IndexPrim {
  public:
-  using Text = const std::string& (*)(const Rand&);
   static constexpr size_t NICIUNUL = SIZE_MAX;
 
-  IndexPrim(const std::vector<Rand>& randuri, Text text)
-      : v_(randuri), text_(text) {}
+  explicit IndexPrim(const Randuri& randuri) : v_(randuri) {}
 
   // Position of the first row with the text, or NICIUNUL. The empty text
   // is never found (callers that can ask for it search themselves).
@@ -45,7 +46,7 @@ class IndexPrim {
   // Row `r`'s text was `vechi` and is now what `text` gives for it.
   void schimbat(size_t r, std::string_view vechi) {
     if (!construit_ || r >= acoperit_) return;  // read whole at the next lookup
-    const std::string& nou = text_(v_[r]);
+    std::string_view nou = text_(v_, r);
     if (vechi == nou) return;
     scoate(r, vechi);
     pune(r, nou);
@@ -77,7 +78,7 @@ class IndexPrim {
       Loc& l = loc_[i];
       if (l.rand == GOL) return nullptr;
       if (l.rand != SCOS && l.semn == h &&
-          (l.rand == r || text_(v_[l.rand]) == t))
+          (l.rand == r || text_(v_, l.rand) == t))
         return &l;
     }
   }
@@ -94,10 +95,10 @@ class IndexPrim {
 
   // Rows appended since: a later row never displaces an earlier one.
   void extinde() {
-    for (; acoperit_ < v_.size(); acoperit_++) pune(acoperit_, text_(v_[acoperit_]));
+    for (; acoperit_ < v_.size(); acoperit_++) pune(acoperit_, text_(v_, acoperit_));
   }
 
-  void pune(size_t r, const std::string& t) {
+  void pune(size_t r, std::string_view t) {
     if (t.empty()) return;
     if (Loc* l = gaseste(t)) {
       l->numar++;
@@ -111,7 +112,7 @@ class IndexPrim {
       loc_.assign(n, Loc());
       folosite_ = 0;
       for (acoperit_ = 0; acoperit_ < acum; acoperit_++)
-        if (acoperit_ != r) pune(acoperit_, text_(v_[acoperit_]));
+        if (acoperit_ != r) pune(acoperit_, text_(v_, acoperit_));
       acoperit_ = acum;
       if (Loc* l = gaseste(t)) {
         l->numar++;
@@ -137,7 +138,7 @@ class IndexPrim {
     }
     if (l->rand != r) return;
     for (size_t i = r + 1; i < acoperit_; i++)
-      if (text_(v_[i]) == t) {
+      if (text_(v_, i) == t) {
         l->rand = static_cast<uint32_t>(i);
         return;
       }
@@ -145,8 +146,7 @@ class IndexPrim {
     l->rand = SCOS;
   }
 
-  const std::vector<Rand>& v_;
-  Text text_;
+  const Randuri& v_;
   std::vector<Loc> loc_;   // a power of two, at most half used
   size_t folosite_ = 0;     // slots not GOL (SCOS included)
   size_t acoperit_ = 0;     // rows [0, acoperit_) are in the table

@@ -74,7 +74,6 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
 Raspuns api_masa(Sesiune& s, const Cerere& c) {
   const bool cu_fise = param(c.q, "fise", CAP_OPTIUNE) == "1";
   date_citeste(s);
-  amprente_citeste(s);
   aduse_citeste(s);
   // The three lists are filled in turn by different loops: each has its
   // own text and writer, joined into the answer at the end.

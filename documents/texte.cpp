@@ -156,11 +156,14 @@ void curata_texte(Sesiune& s, const std::unordered_set<std::string>& listate,
   Cautare c;
   c.pana = Ceas::now() + limita;
   std::unordered_set<std::string> cu_marime;
-  for (const Amp& a : s.amprente)
-    if (!a.cale().empty() && orfane.count(a.valoare)) {
+  for (const Amp& a : s.amprente) {
+    if (s.amprente.cale(a).empty()) continue;
+    std::string v = s.amprente.valoare(a);
+    if (orfane.count(v)) {
       c.marimi.insert(a.marime);
-      cu_marime.insert(a.valoare);
+      cu_marime.insert(v);
     }
+  }
   c.toate = cu_marime.size() < orfane.size();
   for (const char* top : {"ACTE", "masa", "STERS"})
     if (este_folder(cale_completa(top)) && !amprente_sub(s, cale_completa(top), top, 0, c)) return;

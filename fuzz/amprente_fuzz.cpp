@@ -3,6 +3,7 @@
 // the same file and the same rows.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cabinet/amprente.h"
 #include "cabinet/sesiune.h"
@@ -14,21 +15,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string f = fuzz::tehnic("amprente.txt");
   fuzz::scrie(f, std::string(reinterpret_cast<const char*>(data), size));
   amprente_citeste(s);
-  for (const Amp& a : s.amprente) VERIFICA(a.cale().size() <= 699 && a.valoare.size() <= 16);
+  for (const Amp& a : s.amprente)
+    VERIFICA(s.amprente.cale(a).size() <= 699 && s.amprente.valoare(a).size() <= 16);
   s.amprente_schimbate = true;
   amprente_scrie(s);
   VERIFICA(!s.amprente_schimbate);
   std::string unu = fuzz::citeste(f);
-  std::vector<Amp> vii;
+  struct Rand {
+    std::string cale, valoare;
+    int64_t marime, modificat;
+  };
+  std::vector<Rand> vii;
   for (const Amp& a : s.amprente)
-    if (!a.cale().empty()) vii.push_back(a);
+    if (!s.amprente.cale(a).empty())
+      vii.push_back({std::string(s.amprente.cale(a)), s.amprente.valoare(a), a.marime, a.modificat});
 
   Sesiune t;
   amprente_citeste(t);
   VERIFICA(t.amprente.size() == vii.size());
   for (size_t i = 0; i < vii.size(); i++) {
-    VERIFICA(t.amprente[i].cale() == vii[i].cale() && t.amprente[i].valoare == vii[i].valoare);
-    VERIFICA(t.amprente[i].marime == vii[i].marime && t.amprente[i].modificat == vii[i].modificat);
+    const Amp& a = t.amprente[i];
+    VERIFICA(t.amprente.cale(a) == vii[i].cale && t.amprente.valoare(a) == vii[i].valoare);
+    VERIFICA(t.amprente.are_valoarea(a, vii[i].valoare));
+    VERIFICA(a.marime == vii[i].marime && a.modificat == vii[i].modificat);
   }
   t.amprente_schimbate = true;
   amprente_scrie(t);
