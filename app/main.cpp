@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
   std::string exe_dir = sep == std::string::npos ? exe : exe.substr(0, sep);
   std::string root = arg.empty() ? exe_dir : arg[0];
 
+  p_memorie_init();
   p_net_init();
   p_consola_init();
   p_com_init();

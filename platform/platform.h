@@ -432,6 +432,12 @@ void p_consola_init();
 void p_la_oprire(std::function<void()> f);
 // COM and OLE on this thread, as a single-threaded apartment (Windows).
 void p_com_init();
+// Memory a request freed goes back to the system before the next: with
+// glibc, blocks of 4 MiB and more are mapped on their own at a fixed
+// threshold (left to itself, it rises after each large free, so one
+// request's large buffers stay resident under the next one's); nothing
+// elsewhere.
+void p_memorie_init();
 // Writes UTF-8 text to the console and flushes it.
 void p_scrie_consola(const std::string& text);
 // Keeps a console window that only this program uses open for a while, so

@@ -8,6 +8,9 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -482,6 +485,12 @@ std::vector<std::string> p_argumente(int argc, char** argv) {
 void p_consola_init() {}
 void p_la_oprire(std::function<void()>) {}
 void p_com_init() {}
+
+void p_memorie_init() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+}
 
 void p_scrie_consola(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -1043,6 +1043,8 @@ void p_consola_init() {
 // OleInitialize: the folder picker's new dialog style needs OLE, not only
 // COM, on this single-threaded apartment.
 void p_com_init() { OleInitialize(nullptr); }
+// The process heap gives large blocks back to the system itself.
+void p_memorie_init() {}
 
 void p_scrie_consola(const std::string& text) {
   // Binary mode: line feeds go out as they are, so piped output matches the
