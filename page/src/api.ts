@@ -137,7 +137,18 @@ export async function fetchBytes(cale: string): Promise<Uint8Array> {
 
 // How long one piece of reading a long answer may hold the page.
 const FELIE_MS = 10;
-const pauza = () => new Promise((ok) => setTimeout(ok, 0));
+// Gives the page's thread to what waits (a click, a frame) and comes back
+// at once: a message, since a chain of zero timeouts is held 4 ms each.
+const canal = typeof MessageChannel === 'function' ? new MessageChannel() : null;
+const reluari: (() => void)[] = [];
+if (canal) canal.port1.onmessage = () => reluari.shift()?.();
+export function pauza(): Promise<void> {
+  return new Promise((ok) => {
+    if (!canal) return void setTimeout(ok, 0);
+    reluari.push(ok);
+    canal.port2.postMessage(0);
+  });
+}
 
 // GET whose answer holds one long list `membru` (the whole tree: tens of
 // MB): read as it arrives and parsed one element at a time, in slices, so

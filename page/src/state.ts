@@ -2,7 +2,7 @@
 // loaded, and the hooks through which any module asks a view to redraw
 // (main.ts fills them, so views need not import each other in a circle).
 
-import { get, getLista, Refused, MAX_PARAM, encodedLength } from './api';
+import { get, getLista, pauza, Refused, MAX_PARAM, encodedLength } from './api';
 import { Fisa, Parametri, fisaGoala } from './fields';
 import { mesaj } from './ui';
 import { indexeaza as indexeazaCautarea, golesteIndexul, trimiteFise } from './search';
@@ -216,7 +216,7 @@ async function indexeazaInFelii(arbore: Nod[]): Promise<Indexate> {
     }
     for (let i = nod.c.length - 1; i >= 0; i--) stiva.push({ nod: nod.c[i], parinte: nod });
     if (performance.now() > pana) {
-      await new Promise((ok) => setTimeout(ok, 0));
+      await pauza();
       pana = performance.now() + 10;
     }
   }
