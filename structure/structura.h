@@ -24,6 +24,7 @@ Refuz folder_din_cod_sau_refuza(Sesiune& s, const std::string& cod, std::string&
 // ---- the routes ----------------------------------------------------------
 
 Raspuns api_structura(Sesiune& s, const Cerere& c);
+Raspuns api_termene(Sesiune& s, const Cerere& c);
 Raspuns api_genereaza(Sesiune& s, const Cerere& c);
 Raspuns api_redenumeste(Sesiune& s, const Cerere& c);
 Raspuns api_sterge_folder(Sesiune& s, const Cerere& c);

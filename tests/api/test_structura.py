@@ -237,6 +237,93 @@ class OneFolder(ApiTest):
         self.assertIn("jos.pdf", o.ls(deep))
 
 
+class Deadlines(ApiTest):
+    """/api/termene: the archived documents whose card holds a deadline (an
+    expiry, a maturity, or a start with months), each as the whole tree
+    writes it with its cards, plus its folder's code, in the order the page
+    holds the tree's documents; nothing else."""
+
+    def cabinet(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - Exp.pdf", "e")
+        o.write("ACTE/01 Casa/02 - Scadenta.pdf", "s")
+        o.write("ACTE/01 Casa/03 - Depozit.pdf", "d")
+        o.write("ACTE/01 Casa/04 - Fara luni.pdf", "f")
+        o.write("ACTE/01 Casa/05 - Doar den.pdf", "n")
+        o.write("ACTE/01 Casa/06 - Fara fisa.pdf", "x")
+        o.write("ACTE/01 Casa/07 - Luni fara start.pdf", "l")
+        o.write("ACTE/01 Casa/Adus.pdf", b"adus")          # numbered at the first look
+        o.write("ACTE/01 Casa/09 Sub/01 - Jos.pdf", "j")
+        o.write("ACTE/Zeta/Inauntru.pdf", "z")             # folder and document numbered
+        o.mkdir("ACTE/06 Plin/99 Ultim")
+        o.write("ACTE/06 Plin/nou.pdf", b"abc")            # no position left: unnumbered
+        o.write("ACTE/07 - direct.pdf", "d")               # documents in ACTE: never shown
+        o.write("masa/Pe masa.pdf", "m")
+        o.write("tehnic/date.txt",
+                card_line("C:01.01", den="Exp", exp="2030-01-01", obs='a"b') +
+                card_line("C:01.02", scadenta="2031-02-03") +
+                card_line("C:01.03", tip="depozit", constituit="2025-01-01", luni="12") +
+                card_line("C:01.04", constituit="2025-01-01") +
+                card_line("C:01.05", den="Doar den") +
+                card_line("C:01.07", luni="6") +
+                card_line("A:" + fnv(b"adus"), den="Adus", exp="2029-09-09") +
+                card_line("C:01.09.01", exp="2028-01-01") +
+                card_line("C:07", exp="2028-01-01") +
+                card_line("A:" + fnv(b"abc"), den="Nou", scadenta="2027-07-07"))
+        o.write("tehnic/aduse.txt", "Exp.pdf\tACTE/01 Casa/01 - Exp.pdf\n")
+        self.assertTrue(o.j("/api/fisa/salveaza", cale="masa/Pe masa.pdf", exp="2030-05-05")["ok"])
+
+    def test_the_documents_with_deadlines_as_the_tree_has_them(self):
+        self.cabinet()
+        o = self.o
+        # Asked first, on a cabinet no listing has numbered yet.
+        a = o.get("/api/termene")
+        t = a.json()
+        self.assertEqual((t["ok"], t["radacina"]), (True, o.full("ACTE")))
+        # The fingerprints it computed are kept, as the tree keeps them.
+        rows = [r.split("\t")[0] for r in o.read("tehnic/amprente.txt").decode().splitlines()]
+        self.assertIn("ACTE/06 Plin/nou.pdf", rows)
+
+        arbore = o.j("/api/structura", acte="2")["arbore"]
+        # The tree's documents in the page's order: a folder's own, then its
+        # folders' ones.
+        tree = []
+
+        def walk(noduri):
+            for n in noduri:
+                tree.extend((d, n["cod"]) for d in n["a"])
+                walk(n["c"])
+        walk(arbore)
+        self.assertEqual(len(tree), 11)
+        want = [dict(d, cod_folder=cod) for d, cod in tree
+                if d["f"]["exp"] or d["f"]["scadenta"] or (d["f"]["constituit"] and d["f"]["luni"])]
+        self.assertEqual([d["cale"] for d in want], [
+            "ACTE/01 Casa/01 - Exp.pdf", "ACTE/01 Casa/02 - Scadenta.pdf",
+            "ACTE/01 Casa/03 - Depozit.pdf", "ACTE/01 Casa/10 - Adus.pdf",
+            "ACTE/01 Casa/09 Sub/01 - Jos.pdf", "ACTE/06 Plin/nou.pdf"])
+        self.assertEqual(t["termene"], want)
+        # Each object is the tree's, member by member and in its order.
+        by_path = {d["cale"]: d for d, _ in tree}
+        for d in t["termene"]:
+            with self.subTest(cale=d["cale"]):
+                rest = {k: v for k, v in d.items() if k != "cod_folder"}
+                self.assertEqual(compact(rest), compact(by_path[d["cale"]]))
+        self.assertTrue(t["termene"][0]["masa"])
+        self.assertEqual(t["termene"][-1]["cod"], "")
+        self.assertEqual([d["cod_folder"] for d in t["termene"]],
+                         ["01", "01", "01", "01", "01.09", "06"])
+        # Asked again, after the tree numbered nothing more: the same answer.
+        self.assertEqual(o.get("/api/termene").body, a.body)
+
+    def test_an_empty_archive_and_one_without_deadlines(self):
+        o = self.o
+        self.assertEqual(o.get("/api/termene").body, compact(
+            {"ok": True, "radacina": o.full("ACTE"), "termene": []}))
+        o.write("ACTE/01 Casa/01 - A.pdf", "a")
+        o.write("tehnic/date.txt", card_line("C:01.01", den="A", luni="3"))
+        self.assertEqual(o.j("/api/termene")["termene"], [])
+
+
 class LongAnswers(ApiTest):
     """A tree too long for one piece goes out in chunks as it is made; a
     short one still goes out whole with its length."""
@@ -427,7 +514,7 @@ class Rename(ApiTest):
 
     def test_refusals_leave_the_archive(self):
         o = self.o
-        o.mkdir("ACTE/05 Casa/02 Sub")
+        o.mkdir("ACTE/05 Casa/09 Sub")
         for cod, nume, motiv in (
                 ("99", "a/b", MOTIV_NUME), ("99", "a.", MOTIV_NUME),
                 ("05", "", MOTIV_NUME), ("05", "   ", MOTIV_NUME),
@@ -440,7 +527,7 @@ class Rename(ApiTest):
                 self.assertRefused(self.ren(cod, nume), motiv)
         self.assertEqual(o.ls(), ["ACTE", "STERS", "masa", "tehnic"])
         self.assertEqual(o.ls("ACTE"), ["05 Casa"])
-        self.assertEqual(o.ls("ACTE/05 Casa"), ["02 Sub"])
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["09 Sub"])
         self.assertEqual(self.ren("005..02", "x" * 120), {"ok": True})
         self.assertEqual(o.ls("ACTE/05 Casa"), ["02 " + "x" * 120])
 
