@@ -30,6 +30,10 @@ export interface DocArb extends ActFisa {
   exp: string;
   masa: boolean; // a copy is brought out onto the desk
 }
+// A document of the short list of those with deadlines, with its folder's code.
+export interface DocTermen extends DocArb {
+  cod_folder: string;
+}
 export interface Nod {
   cod: string;
   nume: string;
@@ -55,6 +59,11 @@ export const S = {
   masa: { completare: [], noi: [], aduse: [] } as Masa,
   arbore: [] as Nod[],
   intreg: false, // the whole tree has come (else only the folders opened)
+  // Until then: the archived documents whose card may hold a deadline, by
+  // path, in the order the whole tree gives them; and whether the desk
+  // (with its cards) has come.
+  termeneVarf: null as Map<string, DocTermen> | null,
+  masaVenita: false,
   noduri: new Map<string, Nod>(), // by code
   acte: new Map<string, DocArb>(), // archive documents by path
   param: { curs: '', impozit: '', rapid: '' } as Parametri,
@@ -168,8 +177,15 @@ export function gasesteAct(cale: string): Act | ActFisa | undefined {
     S.fiseMasa.get(cale) ||
     S.masa.completare.find((a) => a.cale === cale) ||
     S.masa.noi.find((a) => a.cale === cale) ||
-    cautaAdus(cale)
+    cautaAdus(cale) ||
+    S.termeneVarf?.get(cale)
   );
+}
+
+// Every card a deadline can come from is held: the whole tree's, or the
+// short list's and the desk's before it.
+export function termeneleSuntAici(): boolean {
+  return S.intreg || (!!S.termeneVarf && S.masaVenita);
 }
 
 // Splits a list of lines into groups whose encoded text fits one parameter.
@@ -294,7 +310,72 @@ function puneMasa(m: RaspMasa): void {
     if (!dePeMasa(a.cale)) continue;
     S.fiseMasa.set(a.cale, { cale: a.cale, nume: a.nume, cod: a.cod, den: a.den, f: { ...fisaGoala(), ...(a.f || {}) } });
   }
+  S.masaVenita = true;
+  if (!S.intreg) for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
 }
+
+// Cards saved before the whole tree came: an answer asked before the save
+// would bring the old card back, so they are laid over what comes until
+// the whole tree does.
+const salvateInainte = new Map<string, Fisa>();
+
+function aplicaFisa(cale: string, f: Fisa): void {
+  for (const d of [S.acte.get(cale), S.termeneVarf?.get(cale)]) {
+    if (!d) continue;
+    d.f = { ...f };
+    d.den = f.den;
+    d.exp = f.exp;
+  }
+  const m = S.fiseMasa.get(cale);
+  if (m) {
+    m.f = { ...f };
+    m.den = f.den;
+  }
+}
+
+// The short list's rule, wider than the deadlines' own.
+const poateAveaTermen = (f: Fisa) => !!(f.exp || f.scadenta || (f.constituit && f.luni));
+
+type RaspTermene = { termene: DocTermen[] };
+
+function puneTermene(r: RaspTermene): void {
+  const m = new Map<string, DocTermen>();
+  for (const d of r.termene) {
+    d.f = { ...fisaGoala(), ...(d.f || {}) };
+    m.set(d.cale, d);
+  }
+  S.termeneVarf = m;
+  for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
+}
+
+// Asks for the short list of deadlines, unless the whole tree came first.
+async function ceteTermenele(): Promise<void> {
+  try {
+    const r = await get<RaspTermene>('/api/termene');
+    if (S.intreg) return;
+    puneTermene(r);
+    anunta('centru');
+  } catch {
+    // The deadlines then wait for the whole tree, as they say.
+  }
+}
+
+// A card was saved: until the whole tree has come the deadlines are drawn
+// from the cards the page holds, so they follow it at once. An archived
+// document that now may have a deadline and is not on the short list is
+// asked for again (its place in the list is the program's to say).
+export function fisaSalvata(cale: string, f: Fisa): void {
+  if (S.intreg) return;
+  salvateInainte.set(cale, { ...f });
+  aplicaFisa(cale, f);
+  if (dePeMasa(cale) && !S.fiseMasa.has(cale) && Object.values(f).some((v) => v)) {
+    const a = gasesteAct(cale);
+    S.fiseMasa.set(cale, { cale, nume: a?.nume ?? cale.slice(5), cod: '', den: f.den, f: { ...f } });
+  }
+  if (S.termeneVarf && cale.startsWith('ACTE/') && !S.termeneVarf.has(cale) && poateAveaTermen(f)) void ceteTermenele();
+  anunta('centru');
+}
+
 
 // Until the whole tree is held, the top of the tree is drawn from its own
 // small answer, asked alone: the program answers one request at a time.
@@ -315,10 +396,12 @@ async function incarcaAcum(): Promise<void> {
   incarcatLa = Date.now();
   const intai = !S.intreg;
   if (intai) await aratVarful();
-  // Both asked at once, the tree first: it is drawn as soon as it comes,
-  // while the program lists the desk.
-  const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
+  // Asked at once; the program answers them one at a time in this order.
+  // Before the whole tree: the short list of deadlines, then the desk (the
+  // deadlines are drawn once both have come), then the whole tree.
+  if (intai) void ceteTermenele();
   const masa = get<RaspMasa>('/api/masa', { fise: '1' });
+  const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
   masa.catch(() => {}); // read below; an early refusal is not unhandled
   // Before the whole tree has come, a desk that comes sooner is drawn at once.
   let masaPusa = false;
@@ -342,6 +425,11 @@ async function incarcaAcum(): Promise<void> {
     if (!masaPusa) puneMasa(await masa);
     // Every card is held, the desk's too: the deadlines are all there.
     S.intreg = true;
+    // The whole tree was asked before those saves: their cards stay until
+    // the load the save asked for brings them.
+    for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
+    salvateInainte.clear();
+    S.termeneVarf = null;
     for (const d of S.fiseMasa.values()) indexeazaCautarea(d);
     // Desk documents without a card are found by their name and their text.
     for (const a of S.masa.completare) if (dePeMasa(a.cale)) indexeazaCautarea(a);
