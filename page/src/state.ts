@@ -398,7 +398,10 @@ async function incarcaAcum(): Promise<void> {
   if (intai) await aratVarful();
   // Asked at once; the program answers them one at a time in this order.
   // Before the whole tree: the short list of deadlines, then the desk (the
-  // deadlines are drawn once both have come), then the whole tree.
+  // deadlines are drawn once both have come), then the whole tree. Each of
+  // the three walks the archive; the short list first is parsed while the
+  // desk is listed, so the deadlines come sooner than with the desk first,
+  // which draws the desk alone sooner (bench/README.md).
   if (intai) void ceteTermenele();
   const masa = get<RaspMasa>('/api/masa', { fise: '1' });
   const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
