@@ -3,7 +3,7 @@
 // (main.ts fills them, so views need not import each other in a circle).
 
 import { get, Refused, MAX_PARAM, encodedLength } from './api';
-import { Fisa, Parametri, fisaGoala } from './fields';
+import { Fisa, Parametri, areDate, fisaGoala } from './fields';
 import { mesaj } from './ui';
 import { indexeaza as indexeazaCautarea, golesteIndexul, trimiteFise } from './search';
 
@@ -319,6 +319,8 @@ function puneMasa(m: RaspMasa): void {
 // the whole tree does.
 const salvateInainte = new Map<string, Fisa>();
 
+// Lays a saved card over every copy the page holds of it; a desk document
+// that had no card gets one.
 function aplicaFisa(cale: string, f: Fisa): void {
   for (const d of [S.acte.get(cale), S.termeneVarf?.get(cale)]) {
     if (!d) continue;
@@ -330,6 +332,9 @@ function aplicaFisa(cale: string, f: Fisa): void {
   if (m) {
     m.f = { ...f };
     m.den = f.den;
+  } else if (dePeMasa(cale) && areDate(f)) {
+    const a = gasesteAct(cale);
+    S.fiseMasa.set(cale, { cale, nume: a?.nume ?? cale.slice(5), cod: '', den: f.den, f: { ...f } });
   }
 }
 
@@ -348,12 +353,20 @@ function puneTermene(r: RaspTermene): void {
   for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
 }
 
+// An archived document whose saved card may hold a deadline and that the
+// short list lacks: only the program can say where it stands in it.
+const lipsesteDinLista = (cale: string, f: Fisa) => cale.startsWith('ACTE/') && !S.termeneVarf?.has(cale) && poateAveaTermen(f);
+
 // Asks for the short list of deadlines, unless the whole tree came first.
+// One asked before a save that it then lacks is asked again.
+let salvari = 0;
 async function ceteTermenele(): Promise<void> {
+  const la = salvari;
   try {
     const r = await get<RaspTermene>('/api/termene');
     if (S.intreg) return;
     puneTermene(r);
+    if (salvari > la && [...salvateInainte].some(([c, f]) => lipsesteDinLista(c, f))) void ceteTermenele();
     anunta('centru');
   } catch {
     // The deadlines then wait for the whole tree, as they say.
@@ -366,16 +379,12 @@ async function ceteTermenele(): Promise<void> {
 // asked for again (its place in the list is the program's to say).
 export function fisaSalvata(cale: string, f: Fisa): void {
   if (S.intreg) return;
+  salvari++;
   salvateInainte.set(cale, { ...f });
   aplicaFisa(cale, f);
-  if (dePeMasa(cale) && !S.fiseMasa.has(cale) && Object.values(f).some((v) => v)) {
-    const a = gasesteAct(cale);
-    S.fiseMasa.set(cale, { cale, nume: a?.nume ?? cale.slice(5), cod: '', den: f.den, f: { ...f } });
-  }
-  if (S.termeneVarf && cale.startsWith('ACTE/') && !S.termeneVarf.has(cale) && poateAveaTermen(f)) void ceteTermenele();
+  if (S.termeneVarf && lipsesteDinLista(cale, f)) void ceteTermenele();
   anunta('centru');
 }
-
 
 // Until the whole tree is held, the top of the tree is drawn from its own
 // small answer, asked alone: the program answers one request at a time.

@@ -43,6 +43,7 @@ before(async () => {
     fs.writeFileSync(path.join(banca, '04 - Card.pdf'), await samplePdf('Card'));
     fs.mkdirSync(path.join(root, 'ACTE', '02 Casa'));
     fs.writeFileSync(path.join(root, 'ACTE', '02 Casa', '01 - Polita.pdf'), await samplePdf('Polita'));
+    fs.writeFileSync(path.join(root, 'ACTE', '02 Casa', '02 - Fara termen.pdf'), await samplePdf('Fara termen'));
   });
   await H.saveCard(srv, 'ACTE/01 Bancă/01 Garanții/01 - Garanție frigider.pdf', { den: 'Garanție frigider', exp: inDays(200) });
   await H.saveCard(srv, 'ACTE/01 Bancă/04 - Card.pdf', { den: 'Card bancar', exp: inDays(200) });
@@ -171,19 +172,38 @@ test('before the whole tree: the deadlines and the warning are there, and stay t
     await p.click('[data-t=salveaza-fisa]');
     await H.expectMessage(p, 'Fișa s-a salvat.');
     await p.locator('.centru [data-t=termen]', { hasText: 'Garanție frigider' }).filter({ hasText: 'în 30 de zile' }).waitFor();
-    const salvat = await randuri.allInnerTexts();
-    assert.equal(salvat.length, 6);
-    assert.match(salvat[2], /Garanție frigider/);
+    const dupaPrima = await randuri.allInnerTexts();
+    assert.equal(dupaPrima.length, 6);
+    assert.match(dupaPrima[2], /Garanție frigider/);
     assert.equal(intregi.length, 0, 'the whole tree is still held back');
     await p.click('[data-t=nav-masa]');
     await avert.nth(2).waitFor();
+    assert.match((await avert.allInnerTexts())[2], /Garanție frigider/);
+    // A document without a deadline, opened from its folder, given one: it
+    // is not on the short list, which is asked for again.
+    await H.folderRow(p, '02').locator('.sageata').click();
+    await H.treeDoc(p, 'Fara termen').locator('.nume').click();
+    await p.locator('[data-t=titlu-act]', { hasText: 'Fara termen' }).waitFor();
+    await exp.waitFor();
+    await exp.fill(ro(inDays(40)));
+    await p.click('[data-t=salveaza-fisa]');
+    await avert.filter({ hasText: 'Fara termen' }).waitFor();
     const avertSalvat = await avert.allInnerTexts();
-    assert.match(avertSalvat[2], /Garanție frigider/);
+    assert.equal(avertSalvat.length, 4, avertSalvat.join(' | '));
+    assert.match(avertSalvat[3], /02\.02.*Fara termen.*în 40 de zile/s);
+    assert.equal(intregi.length, 0, 'the whole tree is still held back');
+    await p.click('[data-t=nav-termene]');
+    await p.locator('.centru select').selectOption('12');
+    await randuri.filter({ hasText: 'Fara termen' }).waitFor();
+    const salvat = await randuri.allInnerTexts();
+    assert.equal(salvat.length, 7, salvat.join(' | '));
+    await p.click('[data-t=nav-masa]');
 
     // The whole tree comes, then the load the save asked for: nothing moves.
     lasa();
-    await H.waitFor(() => intregi.length === 2, 'the whole tree twice');
+    await H.waitFor(() => intregi.length === 3, 'the whole tree and the two loads the saves asked for');
     await p.locator('[data-t=folder][data-cod="01"] .numar-acte:text-is("5")').waitFor();
+    await p.locator('[data-t=folder][data-cod="02"] .numar-acte:text-is("2")').waitFor();
     await H.waitFor(async () => (await avert.allInnerTexts()).join('|') === avertSalvat.join('|'), 'the same warning');
     assert.deepEqual(await avert.allInnerTexts(), avertSalvat);
     await p.click('[data-t=nav-termene]');
