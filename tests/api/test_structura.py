@@ -270,6 +270,7 @@ class Deadlines(ApiTest):
                 card_line("C:01.09.01", exp="2028-01-01") +
                 card_line("C:07", exp="2028-01-01") +
                 card_line("A:" + fnv(b"abc"), den="Nou", scadenta="2027-07-07"))
+        o.write("masa/aduse/Exp.pdf", "e")
         o.write("tehnic/aduse.txt", "Exp.pdf\tACTE/01 Casa/01 - Exp.pdf\n")
         self.assertTrue(o.j("/api/fisa/salveaza", cale="masa/Pe masa.pdf", exp="2030-05-05")["ok"])
 
@@ -302,6 +303,8 @@ class Deadlines(ApiTest):
             "ACTE/01 Casa/03 - Depozit.pdf", "ACTE/01 Casa/10 - Adus.pdf",
             "ACTE/01 Casa/09 Sub/01 - Jos.pdf", "ACTE/06 Plin/nou.pdf"])
         self.assertEqual(t["termene"], want)
+        # Desk documents are the desk listing's, with their cards.
+        self.assertEqual(o.j("/api/masa", fise="1")["noi"][0]["cale"], "masa/Pe masa.pdf")
         # Each object is the tree's, member by member and in its order.
         by_path = {d["cale"]: d for d, _ in tree}
         for d in t["termene"]:
