@@ -2,8 +2,10 @@
 // desk documents with a card ("noi") and the brought-out copies ("aduse").
 // Order: the document object, the archive walk, then the handler. The card
 // lookup of an archived document is cabinet/fise's (fisa_act_fiset).
+#include <optional>
 #include <vector>
 
+#include "cabinet/act_arbore.h"
 #include "cabinet/aduse.h"
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
@@ -35,12 +37,69 @@ struct Completare {
   Completare(const Completare&) = delete;  // the writer points at `text`
 };
 
+// The tree's view of a folder the walk lists, for the deadlines: the
+// folder's path and code as the tree cuts them, its level below ACTE (-1
+// for ACTE itself, whose own documents the tree does not show), and the
+// objects of the documents with deadlines of its part of the tree, in the
+// order the page holds the tree's documents (its own, then its folders').
+struct InArbore {
+  std::string rel, cod;
+  int nivel = -1;
+  Buf termene;
+};
+
+// The desk walks numbered listings down to the tree's deepest level at
+// least, so the tree's numbered folders are all listed on the way.
+static_assert(MAX_ADANCIME >= MAX_ADANCIME_ARBORE);
+
+// Appends `parte` (objects separated by commas) to `out`.
+void adauga(Buf& out, const Buf& parte) {
+  if (parte.empty()) return;
+  if (!out.empty()) out += ',';
+  out += parte;
+}
+
+// The document `e` of the tree folder `t` (full path `cale`) into
+// t.termene when its card may hold a deadline: the tree's object with its
+// folder's code. `rel`, `f`: the desk's path and card, the same whenever
+// the tree does not cut the path. Returns the card the desk reads.
+void termen_act(Sesiune& s, InArbore& t, const Intrare& e, const std::string& cale,
+                const std::string& rel, const Fisa* f) {
+  std::string r = rel_in_arbore(t.rel, e.nume);
+  if (r != rel) f = fisa_act_fiset(s, r, cale, e.marime, e.modificat);
+  if (!are_date(f) || !poate_avea_termen(f)) return;
+  Buf o;
+  JsonScriitor j{o};
+  act_arbore_json(s, j, e, t.cod, r, f, true);
+  j.cheie("cod_folder").valoare(t.cod).gata();
+  adauga(t.termene, o);
+}
+
+// The tree's deepest folders are not renumbered and their folders not
+// shown: their documents come from a plain listing.
+void termene_jos(Sesiune& s, InArbore& t, const std::string& cale) {
+  std::vector<Intrare> lista;
+  lista_intrari(cale, lista, CAP_LISTA);
+  sorteaza(lista);
+  for (const Intrare& e : lista) {
+    if (e.e_folder || e.nume.empty()) continue;
+    std::string cale_e = uneste(cale, e.nume);
+    std::string r = rel_in_arbore(t.rel, e.nume);
+    termen_act(s, t, e, cale_e, r, fisa_act_fiset(s, r, cale_e, e.marime, e.modificat));
+  }
+}
+
 // Appends to `completare` every document under the folder that has no card
-// with data and is not brought out. May renumber folders on the way.
+// with data and is not brought out. May renumber folders on the way. With
+// `t` (the folder is one the tree shows), also gathers the deadlines of
+// the tree's documents below it into t->termene.
 void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale,
-                     const std::string& rel, const std::string& cod, int adancime) {
+                     const std::string& rel, const std::string& cod, int adancime,
+                     InArbore* t) {
   std::vector<Intrare> lista;
   citeste_numerotat(s, cale, lista);
+  // Its folders' deadlines, after its own.
+  Buf jos;
   for (const Intrare& e : lista) {
     // A name too long to list cannot be addressed (joined, it would name
     // this folder again).
@@ -52,15 +111,31 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
     std::string cale_e = uneste(cale, e.nume);
     std::string rel_e = rel + "/" + e.nume;
     if (e.e_folder) {
+      // The tree shows its numbered folders only.
+      std::optional<InArbore> copil;
+      if (t && numar_intrare(e) >= 0)
+        copil = InArbore{rel_in_arbore(t->rel, e.nume), cod_in_arbore(t->cod, e), t->nivel + 1, {}};
       if (adancime < MAX_ADANCIME)
-        colecteaza_acte(s, completare, cale_e, rel_e, cod_e, adancime + 1);
+        colecteaza_acte(s, completare, cale_e, rel_e, cod_e, adancime + 1,
+                        copil && copil->nivel < MAX_ADANCIME_ARBORE ? &*copil : nullptr);
+      if (copil && copil->nivel == MAX_ADANCIME_ARBORE) termene_jos(s, *copil, cale_e);
+      if (copil) adauga(jos, copil->termene);
       continue;
     }
-    if (adus_scos(s, rel_e)) continue;
-    if (are_date(fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat))) continue;
+    bool adus = adus_scos(s, rel_e) != nullptr;
+    const Fisa* f = nullptr;
+    if (t && t->nivel >= 0) {
+      f = fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat);
+      // A brought-out original keeps its place among the deadlines.
+      termen_act(s, *t, e, cale_e, rel_e, f);
+    }
+    if (adus) continue;
+    if (!t || t->nivel < 0) f = fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat);
+    if (are_date(f)) continue;
     act_json(completare.j, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
     completare.j.gata();
   }
+  if (t) adauga(t->termene, jos);
 }
 
 }  // namespace
@@ -70,8 +145,14 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
 // With `fise` "1" every item of "noi" also carries its whole card as `f`
 // (the card object of /api/fisa), so the page has the desk's cards for its
 // search and deadlines in one request instead of one per document.
+// With `termene` "1" the answer ends with "termene": the archived documents
+// the tree shows whose card may hold a deadline, each as the tree writes it
+// (with its cards) plus its folder's code ("cod_folder"), in the order the
+// page holds the tree's documents: the page's deadlines before the whole
+// tree has come, gathered in this same walk.
 Raspuns api_masa(Sesiune& s, const Cerere& c) {
   const bool cu_fise = param(c.q, "fise", CAP_OPTIUNE) == "1";
+  const bool cu_termene = param(c.q, "termene", CAP_OPTIUNE) == "1";
   date_citeste(s);
   amprente_citeste(s);
   aduse_citeste(s);
@@ -106,7 +187,9 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     }
   }
 
-  colecteaza_acte(s, completare, ACTE, "ACTE", "", 0);
+  std::optional<InArbore> arbore;
+  if (cu_termene) arbore = InArbore{"ACTE", "", -1, {}};
+  colecteaza_acte(s, completare, ACTE, "ACTE", "", 0, arbore ? &*arbore : nullptr);
   // cheie_pentru below reloads the fingerprint register from its file:
   // store what the walks computed first, so it is not recomputed next time.
   amprente_scrie(s);
@@ -145,6 +228,11 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
   JsonScriitor j(r);
   j.obiect().cheie("ok").valoare(true);
   j.cheie("completare").brut(completare.text).cheie("noi").brut(noi).cheie("aduse").brut(aduse);
+  if (arbore) {
+    j.cheie("termene").lista();
+    if (!arbore->termene.empty()) j.brut(arbore->termene);
+    j.gata();
+  }
   j.gata();
   return json(std::move(r));
 }

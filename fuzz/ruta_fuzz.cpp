@@ -27,7 +27,6 @@ const char* const GET[] = {
     "/api/texte",          "/api/texte/acte",         "/ocr/motor.mjs",
     "/api/sters",          "/api/sters/inapoi",       "/api/sters/goleste",
     "/api/stare",          "/api/conflict",           "/api/conflict/preia",
-    "/api/termene",
 };
 const char* const POST[] = {"/api/importa", "/api/pdfunic", "/api/nimic", "/api/texte/salveaza"};
 

@@ -84,7 +84,6 @@ const Ruta TABEL_GET[] = {
     {"/api/structura/genereaza", api_genereaza, SCHIMBA},
     {"/api/structura/sterge_folder", api_sterge_folder, SCHIMBA},
     {"/api/structura/redenumeste", api_redenumeste, SCHIMBA},
-    {"/api/termene", api_termene},
     {"/api/discuri", api_discuri},
     {"/api/salvare", api_salvare},
     {"/api/masa", api_masa},

@@ -18,21 +18,6 @@ namespace {
 
 // `acte` is read into 4 bytes; only its first character counts.
 constexpr size_t CAP_PARAM_ACTE = 4;
-// The two fields of a card the tree shows, by their index in CAMPURI.
-constexpr int CAMP_DEN = 0;
-constexpr int CAMP_EXP = 4;
-// The fields a deadline is read from besides "exp" (the page computes a
-// deposit's or a credit's from its start and its months).
-constexpr int CAMP_CONSTITUIT = 16;
-constexpr int CAMP_LUNI = 17;
-constexpr int CAMP_SCADENTA = 18;
-
-// The code of a numbered entry of the folder whose code is `cod`, cut as
-// the tree cuts codes.
-std::string cod_in_arbore(const std::string& cod, const Intrare& e) {
-  return taie(cod_copil(cod, e), MAX_COD_ARBORE);
-}
-
 // The tree's answer goes out in pieces of about this size as it is made,
 // so that a server of a hundred thousand documents never holds it whole.
 constexpr size_t MARIME_BUCATA = 256 * 1024;
@@ -65,26 +50,6 @@ void poate_varsa(Arbore& a) {
   if (a.b.size() >= MARIME_BUCATA) varsa(a);
 }
 
-std::string rel_copil(const std::string& rel, const std::string& nume) {
-  return taie(rel + "/" + nume, MAX_CALE);
-}
-
-// Writes one document of the folder whose code is `cod` (listing entry `e`,
-// its number and where its name starts after it, relative path `r`, card
-// `f` or nullptr) as the writer's next value, leaving its object open.
-void act_json(Arbore& a, JsonScriitor& j, const Intrare& e, int numar, size_t rest,
-              const std::string& cod, const std::string& r, const Fisa* f) {
-  j.obiect().cheie("cale").valoare(r);
-  j.cheie("nume").valoare(numar < 0 ? std::string_view(e.nume) : std::string_view(e.nume).substr(rest));
-  j.cheie("cod").valoare(numar < 0 ? std::string() : cod_in_arbore(cod, e));
-  j.cheie("den").valoare(f ? f->valori.vede(CAMP_DEN) : std::string_view());
-  j.cheie("exp").valoare(f ? f->valori.vede(CAMP_EXP) : std::string_view());
-  if (a.acte == 2) fisa_json(j.cheie("f"), f);
-  j.cheie("masa").valoare(adus_scos(a.s, r) != nullptr);
-  // Only when true, so that the tree of a cabinet on the disk stays as it was.
-  if (e.nor) j.cheie("nor").valoare(true);
-}
-
 // Writes the member "a":[...] with the documents of one folder, in archive
 // order (`lista` is the folder's sorted listing), into the folder's open
 // object.
@@ -96,13 +61,11 @@ void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
     // A name too long to list cannot be addressed: joined, it would name
     // the folder itself.
     if (e.e_folder || e.nume.empty()) continue;
-    size_t rest = 0;
-    int numar = numar_intrare(e, &rest);
     std::string cale = uneste(folder, e.nume);
-    std::string r = rel_copil(rel, e.nume);
+    std::string r = rel_in_arbore(rel, e.nume);
     const Fisa* f = fisa_act_fiset(a.s, r, cale, e.marime, e.modificat);
     if (!are_date(f)) f = nullptr;
-    act_json(a, j, e, numar, rest, cod, r, f);
+    act_arbore_json(a.s, j, e, cod, r, f, a.acte == 2);
     j.gata();
   }
   j.gata();
@@ -128,7 +91,7 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
     if (numar < 0) continue;
     std::string c = cod_in_arbore(cod, e);
     std::string cale = uneste(folder, e.nume);
-    std::string r = rel_copil(rel, e.nume);
+    std::string r = rel_in_arbore(rel, e.nume);
     j.obiect().cheie("cod").valoare(c);
     j.cheie("nume").valoare(std::string_view(e.nume).substr(rest));
     j.cheie("cale").valoare(r);
@@ -190,7 +153,7 @@ bool gaseste_folder(Sesiune& s, const std::string& cerut, FolderGasit& g) {
     if (!gasit) return false;
     g.cod = cod_in_arbore(g.cod, *gasit);
     g.cale = uneste(g.cale, gasit->nume);
-    g.rel = rel_copil(g.rel, gasit->nume);
+    g.rel = rel_in_arbore(g.rel, gasit->nume);
     g.adancime++;
   }
   return g.rel == cerut;
@@ -233,7 +196,7 @@ void un_folder(Arbore& a, const FolderGasit& g) {
       }
       j.obiect().cheie("cod").valoare(cod_in_arbore(g.cod, e));
       j.cheie("nume").valoare(std::string_view(e.nume).substr(rest));
-      j.cheie("cale").valoare(rel_copil(g.rel, e.nume));
+      j.cheie("cale").valoare(rel_in_arbore(g.rel, e.nume));
       j.cheie("fisa").valoare(false).cheie("tip").valoare("");
       j.cheie("foldere").valoare(foldere).cheie("acte").valoare(acte).gata();
       poate_varsa(a);
@@ -250,100 +213,7 @@ void tot_arborele(Arbore& a) {
   a.j.gata();
 }
 
-// ---- the documents with deadlines ("/api/termene") -------------------------
-
-// A card the page may read a deadline from: an expiry, a maturity, or a
-// start and a number of months. Wider than the page's rule, which stays
-// the page's.
-bool poate_avea_termen(const Fisa* f) {
-  if (!f) return false;
-  const Valori& v = f->valori;
-  return !v.vede(CAMP_EXP).empty() || !v.vede(CAMP_SCADENTA).empty() ||
-         (!v.vede(CAMP_CONSTITUIT).empty() && !v.vede(CAMP_LUNI).empty());
-}
-
-// Appends to `out` (objects separated by commas) the documents with a
-// deadline among `lista`, the listing of the folder `folder` (relative
-// path `rel`, code `cod`), each as the whole tree writes it plus its
-// folder's code ("cod_folder").
-void termene_acte(Arbore& a, const std::string& folder, const std::string& rel,
-                  const std::string& cod, const std::vector<Intrare>& lista, Buf& out) {
-  for (const Intrare& e : lista) {
-    if (e.e_folder || e.nume.empty()) continue;
-    size_t rest = 0;
-    int numar = numar_intrare(e, &rest);
-    std::string r = rel_copil(rel, e.nume);
-    const Fisa* f = fisa_act_fiset(a.s, r, uneste(folder, e.nume), e.marime, e.modificat);
-    if (!are_date(f) || !poate_avea_termen(f)) continue;
-    if (!out.empty()) out += ',';
-    JsonScriitor j{out};
-    act_json(a, j, e, numar, rest, cod, r, f);
-    j.cheie("cod_folder").valoare(cod).gata();
-  }
-}
-
-// The documents with deadlines below `folder`, walked, listed and numbered
-// as arbore_json walks (the same listings in the same order, so the same
-// paths and codes), into `out`; each folder's own documents come before
-// those of its sub-folders, the order in which the page holds the whole
-// tree's. At ACTE (`out` null) each top folder's go out as they are made.
-void termene_sub(Arbore& a, const std::string& folder, const std::string& rel,
-                 const std::string& cod, int adancime, std::vector<Intrare>& f, Buf* out) {
-  citeste_numerotat(a.s, folder, f);
-  for (const Intrare& e : f) {
-    if (a.rupt) return;
-    size_t rest = 0;
-    int numar = e.e_folder ? numar_intrare(e, &rest) : -1;
-    if (numar < 0) continue;
-    std::string c = cod_in_arbore(cod, e);
-    std::string cale = uneste(folder, e.nume);
-    std::string r = rel_copil(rel, e.nume);
-    std::vector<Intrare> copil;
-    Buf jos;
-    if (adancime == MAX_ADANCIME_ARBORE) {
-      lista_intrari(cale, copil, CAP_LISTA);
-      sorteaza(copil);
-    } else {
-      termene_sub(a, cale, r, c, adancime + 1, copil, &jos);
-    }
-    Buf ale_lui;
-    termene_acte(a, cale, r, c, copil, ale_lui);
-    if (!jos.empty()) {
-      if (!ale_lui.empty()) ale_lui += ',';
-      ale_lui += jos;
-    }
-    if (ale_lui.empty()) continue;
-    if (out) {
-      if (!out->empty()) *out += ',';
-      *out += ale_lui;
-    } else {
-      a.j.brut(ale_lui);
-      poate_varsa(a);
-    }
-  }
-}
-
 }  // namespace
-
-// The archived documents whose card holds a deadline, without the rest of
-// the tree: what the page draws its deadlines from until the whole tree has
-// come. Never refuses; the fingerprints the walk computed are saved at its
-// end, as the tree's are.
-Raspuns api_termene(Sesiune& s, const Cerere&) {
-  date_citeste(s);
-  amprente_citeste(s);
-  aduse_citeste(s);
-  Sesiune* sesiune = &s;
-  return json_flux([sesiune](const Varsa& v) {
-    Arbore a(*sesiune, 2, v);
-    a.j.obiect().cheie("ok").valoare(true).cheie("radacina").valoare(ACTE).cheie("termene").lista();
-    std::vector<Intrare> lista;
-    termene_sub(a, ACTE, "ACTE", "", 0, lista, nullptr);
-    a.j.gata().gata();
-    varsa(a);
-    amprente_scrie(a.s);
-  });
-}
 
 // With "folder" (a folder's "cale" from an answer, or "ACTE"), only that
 // folder's children (un_folder); without it, the whole tree. The folder is

@@ -238,10 +238,15 @@ class OneFolder(ApiTest):
 
 
 class Deadlines(ApiTest):
-    """/api/termene: the archived documents whose card holds a deadline (an
-    expiry, a maturity, or a start with months), each as the whole tree
-    writes it with its cards, plus its folder's code, in the order the page
-    holds the tree's documents; nothing else."""
+    """/api/masa with termene=1: besides the desk, the archived documents
+    the tree shows whose card holds a deadline (an expiry, a maturity, or a
+    start with months), each as the whole tree writes it with its cards,
+    plus its folder's code, in the order the page holds the tree's
+    documents; nothing else. The desk's walk reaches places the tree does
+    not show, and the tree lists its deepest level plain: the list follows
+    the tree."""
+
+    DEEP = "ACTE/02 Adanc/" + "/".join("01 N%d" % i for i in range(1, 13))
 
     def cabinet(self):
         o = self.o
@@ -257,8 +262,17 @@ class Deadlines(ApiTest):
         o.write("ACTE/Zeta/Inauntru.pdf", "z")             # folder and document numbered
         o.mkdir("ACTE/06 Plin/99 Ultim")
         o.write("ACTE/06 Plin/nou.pdf", b"abc")            # no position left: unnumbered
+        # An unnumbered folder: the desk looks into it, the tree does not.
+        o.write("ACTE/06 Plin/Dosar/inauntru.pdf", b"dosar")
         o.write("ACTE/07 - direct.pdf", "d")               # documents in ACTE: never shown
+        # The deepest level the tree shows is listed plain: a document
+        # numbered by hand keeps its code, one without a position has none,
+        # and a folder below it is not shown at all.
+        o.write(self.DEEP + "/03 - Adanc.pdf", "a")
+        o.write(self.DEEP + "/jos.pdf", b"jos")
+        o.write(self.DEEP + "/01 Mai jos/ascuns.pdf", b"ascuns")
         o.write("masa/Pe masa.pdf", "m")
+        adanc = "02." + ".".join(["01"] * 12)
         o.write("tehnic/date.txt",
                 card_line("C:01.01", den="Exp", exp="2030-01-01", obs='a"b') +
                 card_line("C:01.02", scadenta="2031-02-03") +
@@ -269,7 +283,13 @@ class Deadlines(ApiTest):
                 card_line("A:" + fnv(b"adus"), den="Adus", exp="2029-09-09") +
                 card_line("C:01.09.01", exp="2028-01-01") +
                 card_line("C:07", exp="2028-01-01") +
-                card_line("A:" + fnv(b"abc"), den="Nou", scadenta="2027-07-07"))
+                card_line("A:" + fnv(b"abc"), den="Nou", scadenta="2027-07-07") +
+                card_line("A:" + fnv(b"dosar"), den="Dosar", exp="2027-01-01") +
+                card_line("C:" + adanc + ".03", den="Adanc", exp="2032-03-03") +
+                card_line("A:" + fnv(b"jos"), den="Jos", scadenta="2033-03-03") +
+                card_line("A:" + fnv(b"ascuns"), den="Ascuns", exp="2026-06-06"))
+        # A brought-out original with a deadline: not for filling in, but
+        # among the deadlines.
         o.write("masa/aduse/Exp.pdf", "e")
         o.write("tehnic/aduse.txt", "Exp.pdf\tACTE/01 Casa/01 - Exp.pdf\n")
         self.assertTrue(o.j("/api/fisa/salveaza", cale="masa/Pe masa.pdf", exp="2030-05-05")["ok"])
@@ -278,12 +298,13 @@ class Deadlines(ApiTest):
         self.cabinet()
         o = self.o
         # Asked first, on a cabinet no listing has numbered yet.
-        a = o.get("/api/termene")
+        a = o.get("/api/masa", fise="1", termene="1")
         t = a.json()
-        self.assertEqual((t["ok"], t["radacina"]), (True, o.full("ACTE")))
+        self.assertEqual(list(t), ["ok", "completare", "noi", "aduse", "termene"])
         # The fingerprints it computed are kept, as the tree keeps them.
         rows = [r.split("\t")[0] for r in o.read("tehnic/amprente.txt").decode().splitlines()]
         self.assertIn("ACTE/06 Plin/nou.pdf", rows)
+        self.assertIn(self.DEEP + "/jos.pdf", rows)
 
         arbore = o.j("/api/structura", acte="2")["arbore"]
         # The tree's documents in the page's order: a folder's own, then its
@@ -295,16 +316,16 @@ class Deadlines(ApiTest):
                 tree.extend((d, n["cod"]) for d in n["a"])
                 walk(n["c"])
         walk(arbore)
-        self.assertEqual(len(tree), 11)
+        self.assertEqual(len(tree), 13)
         want = [dict(d, cod_folder=cod) for d, cod in tree
                 if d["f"]["exp"] or d["f"]["scadenta"] or (d["f"]["constituit"] and d["f"]["luni"])]
         self.assertEqual([d["cale"] for d in want], [
             "ACTE/01 Casa/01 - Exp.pdf", "ACTE/01 Casa/02 - Scadenta.pdf",
             "ACTE/01 Casa/03 - Depozit.pdf", "ACTE/01 Casa/10 - Adus.pdf",
-            "ACTE/01 Casa/09 Sub/01 - Jos.pdf", "ACTE/06 Plin/nou.pdf"])
+            "ACTE/01 Casa/09 Sub/01 - Jos.pdf",
+            self.DEEP + "/03 - Adanc.pdf", self.DEEP + "/jos.pdf",
+            "ACTE/06 Plin/nou.pdf"])
         self.assertEqual(t["termene"], want)
-        # Desk documents are the desk listing's, with their cards.
-        self.assertEqual(o.j("/api/masa", fise="1")["noi"][0]["cale"], "masa/Pe masa.pdf")
         # Each object is the tree's, member by member and in its order.
         by_path = {d["cale"]: d for d, _ in tree}
         for d in t["termene"]:
@@ -312,19 +333,34 @@ class Deadlines(ApiTest):
                 rest = {k: v for k, v in d.items() if k != "cod_folder"}
                 self.assertEqual(compact(rest), compact(by_path[d["cale"]]))
         self.assertTrue(t["termene"][0]["masa"])
-        self.assertEqual(t["termene"][-1]["cod"], "")
+        self.assertEqual([(d["nume"], d["cod"]) for d in t["termene"][5:]],
+                         [("Adanc.pdf", "02." + ".".join(["01"] * 12) + ".03"),
+                          ("jos.pdf", ""), ("nou.pdf", "")])
         self.assertEqual([d["cod_folder"] for d in t["termene"]],
-                         ["01", "01", "01", "01", "01.09", "06"])
-        # Asked again, after the tree numbered nothing more: the same answer.
-        self.assertEqual(o.get("/api/termene").body, a.body)
+                         ["01", "01", "01", "01", "01.09"] +
+                         ["02." + ".".join(["01"] * 12)] * 2 + ["06"])
+        # The desk's own lists: the brought-out original is not for filling
+        # in, the deepest level's documents are not the desk's to list.
+        completare = [d["cale"] for d in t["completare"]]
+        self.assertNotIn("ACTE/01 Casa/01 - Exp.pdf", completare)
+        self.assertIn("ACTE/01 Casa/06 - Fara fisa.pdf", completare)
+        self.assertEqual([d["cale"] for d in t["noi"]], ["masa/Pe masa.pdf"])
+        # Asked again, after the tree numbered nothing more: the same answer;
+        # without the parameter, the same answer without the member.
+        self.assertEqual(o.get("/api/masa", fise="1", termene="1").body, a.body)
+        bare = o.get("/api/masa", fise="1").body
+        del t["termene"]
+        self.assertEqual(bare, compact(t))
+        for v in ("0", "", "2", "11"):
+            with self.subTest(termene=v):
+                self.assertEqual(o.get("/api/masa", fise="1", termene=v).body, bare)
 
     def test_an_empty_archive_and_one_without_deadlines(self):
         o = self.o
-        self.assertEqual(o.get("/api/termene").body, compact(
-            {"ok": True, "radacina": o.full("ACTE"), "termene": []}))
+        self.assertEqual(o.j("/api/masa", termene="1")["termene"], [])
         o.write("ACTE/01 Casa/01 - A.pdf", "a")
         o.write("tehnic/date.txt", card_line("C:01.01", den="A", luni="3"))
-        self.assertEqual(o.j("/api/termene")["termene"], [])
+        self.assertEqual(o.j("/api/masa", termene="1")["termene"], [])
 
 
 class LongAnswers(ApiTest):
