@@ -301,7 +301,9 @@ export function incarca(): Promise<void> {
   return coada;
 }
 
-type RaspMasa = { completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[] };
+// With termene=1 (the first load) the desk's answer also holds the short
+// list of the archived documents that may have a deadline.
+type RaspMasa = { completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[]; termene?: DocTermen[] };
 
 function puneMasa(m: RaspMasa): void {
   S.masa = { completare: m.completare, noi: m.noi.map(({ f: _f, ...a }) => a), aduse: m.aduse };
@@ -341,11 +343,9 @@ function aplicaFisa(cale: string, f: Fisa): void {
 // The short list's rule, wider than the deadlines' own.
 const poateAveaTermen = (f: Fisa) => !!(f.exp || f.scadenta || (f.constituit && f.luni));
 
-type RaspTermene = { termene: DocTermen[] };
-
-function puneTermene(r: RaspTermene): void {
+function puneTermene(termene: DocTermen[]): void {
   const m = new Map<string, DocTermen>();
-  for (const d of r.termene) {
+  for (const d of termene) {
     d.f = { ...fisaGoala(), ...(d.f || {}) };
     m.set(d.cale, d);
   }
@@ -357,16 +357,23 @@ function puneTermene(r: RaspTermene): void {
 // short list lacks: only the program can say where it stands in it.
 const lipsesteDinLista = (cale: string, f: Fisa) => cale.startsWith('ACTE/') && !S.termeneVarf?.has(cale) && poateAveaTermen(f);
 
-// Asks for the short list of deadlines, unless the whole tree came first.
-// One asked before a save that it then lacks is asked again.
+// Takes the short list of a desk answer asked when `la` cards had been
+// saved. One asked before a save that it then lacks is asked for again
+// (the desk's answer with it; its desk lists stay those of the load, the
+// saved cards laid over them).
 let salvari = 0;
+function termeneVenite(termene: DocTermen[], la: number): void {
+  puneTermene(termene);
+  if (salvari > la && [...salvateInainte].some(([c, f]) => lipsesteDinLista(c, f))) void ceteTermenele();
+}
+
+// Asks the desk again for its short list, unless the whole tree came first.
 async function ceteTermenele(): Promise<void> {
   const la = salvari;
   try {
-    const r = await get<RaspTermene>('/api/termene');
-    if (S.intreg) return;
-    puneTermene(r);
-    if (salvari > la && [...salvateInainte].some(([c, f]) => lipsesteDinLista(c, f))) void ceteTermenele();
+    const r = await get<RaspMasa>('/api/masa', { fise: '1', termene: '1' });
+    if (S.intreg || !r.termene) return;
+    termeneVenite(r.termene, la);
     anunta('centru');
   } catch {
     // The deadlines then wait for the whole tree, as they say.
@@ -406,13 +413,12 @@ async function incarcaAcum(): Promise<void> {
   const intai = !S.intreg;
   if (intai) await aratVarful();
   // Asked at once; the program answers them one at a time in this order.
-  // Before the whole tree: the short list of deadlines, then the desk (the
-  // deadlines are drawn once both have come), then the whole tree. Each of
-  // the three walks the archive; the short list first is parsed while the
-  // desk is listed, so the deadlines come sooner than with the desk first,
-  // which draws the desk alone sooner (bench/README.md).
-  if (intai) void ceteTermenele();
-  const masa = get<RaspMasa>('/api/masa', { fise: '1' });
+  // Before the whole tree, the desk comes first with the short list of
+  // deadlines gathered in its own walk of the archive (the deadlines are
+  // drawn with it), then the whole tree. Later loads hold the whole tree
+  // and need no short list.
+  const la = salvari;
+  const masa = get<RaspMasa>('/api/masa', intai ? { fise: '1', termene: '1' } : { fise: '1' });
   const arb = get<{ arbore: Nod[] }>('/api/structura', { acte: '2' });
   masa.catch(() => {}); // read below; an early refusal is not unhandled
   // Before the whole tree has come, a desk that comes sooner is drawn at once.
@@ -421,6 +427,7 @@ async function incarcaAcum(): Promise<void> {
   if (intai) {
     void masa.then((m) => {
       if (arbSosit) return;
+      if (m.termene) termeneVenite(m.termene, la);
       puneMasa(m);
       masaPusa = true;
       anunta('centru');
