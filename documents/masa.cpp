@@ -37,47 +37,51 @@ struct Completare {
   Completare(const Completare&) = delete;  // the writer points at `text`
 };
 
+// The deadlines gathered on the walk: one piece (objects separated by
+// commas) for each folder the tree shows, in the order the walk enters
+// them, so that joined they hold a folder's own documents before those of
+// its folders, the order in which the page holds the tree's.
+using Bucati = std::vector<Buf>;
+
 // The tree's view of a folder the walk lists, for the deadlines: the
 // folder's path and code as the tree cuts them, its level below ACTE (-1
-// for ACTE itself, whose own documents the tree does not show), and the
-// objects of the documents with deadlines of its part of the tree, in the
-// order the page holds the tree's documents (its own, then its folders').
+// for ACTE itself, whose own documents the tree does not show), and its
+// piece.
 struct InArbore {
   std::string rel, cod;
   int nivel = -1;
-  Buf termene;
+  Bucati* bucati = nullptr;
+  size_t bucata = 0;
+  // A folder of this one, its piece placed after those made so far.
+  InArbore copil(const Intrare& e) const {
+    bucati->emplace_back();
+    return {rel_in_arbore(rel, e.nume), cod_in_arbore(cod, e), nivel + 1, bucati, bucati->size() - 1};
+  }
 };
 
 // The desk walks numbered listings down to the tree's deepest level at
 // least, so the tree's numbered folders are all listed on the way.
 static_assert(MAX_ADANCIME >= MAX_ADANCIME_ARBORE);
 
-// Appends `parte` (objects separated by commas) to `out`.
-void adauga(Buf& out, const Buf& parte) {
-  if (parte.empty()) return;
-  if (!out.empty()) out += ',';
-  out += parte;
-}
-
-// The document `e` of the tree folder `t` (full path `cale`) into
-// t.termene when its card may hold a deadline: the tree's object with its
-// folder's code. `rel`, `f`: the desk's path and card, the same whenever
-// the tree does not cut the path. Returns the card the desk reads.
-void termen_act(Sesiune& s, InArbore& t, const Intrare& e, const std::string& cale,
+// The document `e` of the tree folder `t` (full path `cale`) into its
+// piece when its card may hold a deadline: the tree's object with its
+// folder's code. `rel`, `f`: the desk's path and card, the tree's too
+// unless the tree cuts the path.
+void termen_act(Sesiune& s, const InArbore& t, const Intrare& e, const std::string& cale,
                 const std::string& rel, const Fisa* f) {
   std::string r = rel_in_arbore(t.rel, e.nume);
   if (r != rel) f = fisa_act_fiset(s, r, cale, e.marime, e.modificat);
   if (!are_date(f) || !poate_avea_termen(f)) return;
-  Buf o;
-  JsonScriitor j{o};
+  Buf& b = (*t.bucati)[t.bucata];
+  if (!b.empty()) b += ',';
+  JsonScriitor j{b};
   act_arbore_json(s, j, e, t.cod, r, f, true);
   j.cheie("cod_folder").valoare(t.cod).gata();
-  adauga(t.termene, o);
 }
 
 // The tree's deepest folders are not renumbered and their folders not
 // shown: their documents come from a plain listing.
-void termene_jos(Sesiune& s, InArbore& t, const std::string& cale) {
+void termene_jos(Sesiune& s, const InArbore& t, const std::string& cale) {
   std::vector<Intrare> lista;
   lista_intrari(cale, lista, CAP_LISTA);
   sorteaza(lista);
@@ -92,14 +96,12 @@ void termene_jos(Sesiune& s, InArbore& t, const std::string& cale) {
 // Appends to `completare` every document under the folder that has no card
 // with data and is not brought out. May renumber folders on the way. With
 // `t` (the folder is one the tree shows), also gathers the deadlines of
-// the tree's documents below it into t->termene.
+// the tree's documents below it.
 void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale,
                      const std::string& rel, const std::string& cod, int adancime,
-                     InArbore* t) {
+                     const InArbore* t) {
   std::vector<Intrare> lista;
   citeste_numerotat(s, cale, lista);
-  // Its folders' deadlines, after its own.
-  Buf jos;
   for (const Intrare& e : lista) {
     // A name too long to list cannot be addressed (joined, it would name
     // this folder again).
@@ -113,13 +115,11 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
     if (e.e_folder) {
       // The tree shows its numbered folders only.
       std::optional<InArbore> copil;
-      if (t && numar_intrare(e) >= 0)
-        copil = InArbore{rel_in_arbore(t->rel, e.nume), cod_in_arbore(t->cod, e), t->nivel + 1, {}};
+      if (t && numar_intrare(e) >= 0) copil = t->copil(e);
       if (adancime < MAX_ADANCIME)
         colecteaza_acte(s, completare, cale_e, rel_e, cod_e, adancime + 1,
                         copil && copil->nivel < MAX_ADANCIME_ARBORE ? &*copil : nullptr);
       if (copil && copil->nivel == MAX_ADANCIME_ARBORE) termene_jos(s, *copil, cale_e);
-      if (copil) adauga(jos, copil->termene);
       continue;
     }
     bool adus = adus_scos(s, rel_e) != nullptr;
@@ -135,7 +135,6 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
     act_json(completare.j, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
     completare.j.gata();
   }
-  if (t) adauga(t->termene, jos);
 }
 
 }  // namespace
@@ -187,9 +186,9 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
     }
   }
 
-  std::optional<InArbore> arbore;
-  if (cu_termene) arbore = InArbore{"ACTE", "", -1, {}};
-  colecteaza_acte(s, completare, ACTE, "ACTE", "", 0, arbore ? &*arbore : nullptr);
+  Bucati termene(cu_termene ? 1 : 0);
+  InArbore acte{"ACTE", "", -1, &termene, 0};
+  colecteaza_acte(s, completare, ACTE, "ACTE", "", 0, cu_termene ? &acte : nullptr);
   // cheie_pentru below reloads the fingerprint register from its file:
   // store what the walks computed first, so it is not recomputed next time.
   amprente_scrie(s);
@@ -228,11 +227,28 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
   JsonScriitor j(r);
   j.obiect().cheie("ok").valoare(true);
   j.cheie("completare").brut(completare.text).cheie("noi").brut(noi).cheie("aduse").brut(aduse);
-  if (arbore) {
-    j.cheie("termene").lista();
-    if (!arbore->termene.empty()) j.brut(arbore->termene);
+  if (!cu_termene) {
     j.gata();
+    return json(std::move(r));
   }
-  j.gata();
-  return json(std::move(r));
+  // The deadlines go out in parts of about this size, each folder's piece
+  // freed once copied: at a hundred thousand documents they are tens of
+  // megabytes, never held twice.
+  constexpr size_t PARTE = 256 * 1024;
+  j.cheie("termene").lista();
+  Raspuns raspuns = json(std::move(r));
+  r.clear();
+  for (Buf& b : termene) {
+    if (b.empty()) continue;
+    j.valoare_in_text();  // the comma before it, if any
+    r += b;
+    Buf().swap(b);
+    if (r.size() >= PARTE) {
+      raspuns.bucati.push_back(std::move(r));
+      r.clear();
+    }
+  }
+  j.gata().gata();
+  raspuns.bucati.push_back(std::move(r));
+  return raspuns;
 }
