@@ -55,6 +55,9 @@ for (const [nume, wine] of [['linux', ''], ['olvi.exe under wine', process.env.O
       await page.goto(srv.url);
       const rand = folderRow(page, doi(FOLDERE));
       await rand.waitFor();
+      // The top is drawn first; the count comes with the whole tree, asked
+      // after the desk.
+      await rand.locator(`.numar-acte:text-is("${ACTE}")`).waitFor();
       assert.match(await rand.innerText(), new RegExp(`Dosar ${FOLDERE}\\s*${ACTE}`));
       const warn = page.locator('[data-t=termene-apropiate]');
       await warn.waitFor();
