@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The listings and the memory at one size, side by side in one run: the
-# `find` stat walk, this build and (OLVI_BENCH_INAINTE) another build, each
-# server fresh, on its own hard-linked copy of one generated cabinet.
+# `find` stat walk, a names-only `find` (kinds from the listing, no stat),
+# this build and (OLVI_BENCH_INAINTE) another build, each server fresh, on
+# its own hard-linked copy of one generated cabinet.
 #
 # Usage: bench/scara.sh N [REPETARI] [WORK]
 #   N         documents (genereaza.py; 100000 makes about 6.5 GiB)
@@ -68,7 +69,8 @@ for r in $(seq 1 "$REPETARI"); do
   done
   varf+=("$(awk '/VmHWM/{print $2}' "/proc/$PID1/status")")
   [ -z "$INAINTE" ] || varf+=("$(awk '/VmHWM/{print $2}' "/proc/$PID2/status")")
-  comenzi=(-n find "bash -c 'cd $cab && find ACTE masa -printf \"%s %T@\n\" >/dev/null'")
+  comenzi=(-n find "bash -c 'cd $cab && find ACTE masa -printf \"%s %T@\n\" >/dev/null'"
+           -n nume "bash -c 'cd $cab && find ACTE masa -printf \"%y %p\n\" >/dev/null'")
   for q in masa structura stare; do
     u=api/$q
     [ $q = structura ] && u="api/structura?acte=2"
@@ -85,10 +87,12 @@ import json, os, sys
 fisier, date, n, r, incarcare, *varf = sys.argv[1:]
 t = {x["command"]: x["mean"] * 1e3 for x in json.load(open(fisier))["results"]}
 f = t["find"]
+fn = t["nume"]
 limita = 3 * os.path.getsize(date) / 2**20 + 20
-print("N=%s rularea %s (incarcare %s): find %.0f ms" % (n, r, incarcare, f))
+print("N=%s rularea %s (incarcare %s): find %.0f ms, find fara stat %.0f ms"
+      % (n, r, incarcare, f, fn))
 for q in ("masa", "structura", "stare"):
-    rand = "  %-10s %7.0f ms  / find %.3f" % (q, t[q], t[q] / f)
+    rand = "  %-10s %7.0f ms  / find %.3f  / fara stat %.3f" % (q, t[q], t[q] / f, t[q] / fn)
     if q + "-inainte" in t:
         rand += "   build-ul dinainte %7.0f ms  / find %.3f" % (t[q + "-inainte"], t[q + "-inainte"] / f)
     print(rand)

@@ -5,6 +5,7 @@
 // has left), so "aduse.txt" keeps its two fields.
 #include "cabinet/aduse.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "cabinet/fs.h"
@@ -45,7 +46,21 @@ const Adus* RegistruAduse::cu_orig(std::string_view orig) {
   return i == orig_.NICIUNUL ? nullptr : &v_[i];
 }
 
+std::span<const std::pair<size_t, size_t>> RegistruAduse::cu_unitati(size_t unitati) {
+  if (!unitati_bune_) {
+    unitati_.clear();
+    unitati_.reserve(v_.size());
+    for (size_t i = 0; i < v_.size(); i++) unitati_.emplace_back(v_[i].unitati_orig_, i);
+    std::sort(unitati_.begin(), unitati_.end());
+    unitati_bune_ = true;
+  }
+  auto de_la = std::lower_bound(unitati_.begin(), unitati_.end(), std::make_pair(unitati, size_t{0}));
+  auto pana = std::lower_bound(de_la, unitati_.end(), std::make_pair(unitati + 1, size_t{0}));
+  return {de_la, pana};
+}
+
 void RegistruAduse::adauga(std::string_view nume, std::string_view orig, std::string_view amp) {
+  unitati_bune_ = false;
   Adus& a = v_.emplace_back();
   a.nume_ = std::string(nume);
   a.orig_ = std::string(orig);
@@ -77,11 +92,13 @@ void RegistruAduse::muta_orig(const Adus& c, std::string_view orig) {
   std::string vechi = orig_de(a);
   a.orig_ = std::string(orig);
   a.unitati_orig_ = unitati_utf16(a.orig_);
+  unitati_bune_ = false;
   orig_.schimbat(static_cast<size_t>(&a - v_.data()), vechi);
 }
 
 void RegistruAduse::goleste() {
   v_.clear();
+  unitati_bune_ = false;
   nume_.reincarcat();
   orig_.reincarcat();
 }

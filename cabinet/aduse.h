@@ -1,8 +1,10 @@
 // The brought-out register: copies in masa/aduse and their originals.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cabinet/index.h"
@@ -54,6 +56,11 @@ class RegistruAduse {
   const Adus* cu_nume(std::string_view nume);
   // First live row whose original is `orig`, or nullptr.
   const Adus* cu_orig(std::string_view orig);
+  // The rows, dead ones too, whose originals have `unitati` UTF-16 units,
+  // as (units, row number) in file order: a search by letter case, asked
+  // for every document of the tree, compares only these instead of every
+  // row. Valid until the register next changes.
+  std::span<const std::pair<size_t, size_t>> cu_unitati(size_t unitati);
   void adauga(std::string_view nume, std::string_view orig, std::string_view amp = "");
   // The copy is gone: the row dies (and vanishes at the next save).
   void omoara(const Adus& a);
@@ -73,6 +80,10 @@ class RegistruAduse {
   Adus& rand(const Adus& a) { return v_[static_cast<size_t>(&a - v_.data())]; }
   std::vector<Adus> v_;
   IndexPrim<Adus> nume_, orig_;
+  // (units of the original, row number), sorted; made again at the first
+  // cu_unitati after a row was added or an original changed.
+  std::vector<std::pair<size_t, size_t>> unitati_;
+  bool unitati_bune_ = false;
 };
 
 struct Sesiune;

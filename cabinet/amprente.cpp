@@ -25,6 +25,16 @@ constexpr size_t MAX_VALOARE_AMP = 16;  // 16 hex digits
 
 std::string fisier_amprente() { return uneste(TEHNIC, "amprente.txt"); }
 
+namespace {
+// The register is loaded at its first use in a request, not before: a tree
+// of numbered documents never needs it (their cards go by code), and at a
+// hundred thousand rows it is a large part of a request's memory. Not
+// tried again here when it could not be read: the explicit loads do that.
+void la_prima_folosire(Sesiune& s) {
+  if (!s.amprente_incarcate) amprente_citeste(s);
+}
+}  // namespace
+
 // Leading decimal number as atoll reads it; saturates instead of
 // overflowing; 0 for text that is not a number.
 int64_t ca_atoll(const std::string& s) {
@@ -82,6 +92,7 @@ bool calculeaza_amprenta(const std::string& cale, std::string& out) {
 // it would come back as another path, never found again.
 bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
              int64_t modificat, std::string& out, bool din_nor) {
+  la_prima_folosire(s);
   Amp* r = s.amprente.cauta(rel);
   if (r && r->marime == marime && r->modificat == modificat) {
     out = r->valoare;
@@ -112,6 +123,7 @@ bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64
 
 bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                     std::string& out) {
+  la_prima_folosire(s);
   const Amp* a = s.amprente.cauta(rel);
   if (!a || a->marime != marime || a->modificat != modificat) return false;
   out = a->valoare;
@@ -120,6 +132,7 @@ bool amprenta_stiuta(Sesiune& s, const std::string& rel, int64_t marime, int64_t
 
 void amprenta_pune(Sesiune& s, const std::string& rel, int64_t marime, int64_t modificat,
                    const std::string& valoare) {
+  la_prima_folosire(s);
   if (rel.empty() || rel.size() > MAX_CALE_AMP || rel.find_first_of("\t\r\n") != std::string::npos)
     return;
   if (Amp* a = s.amprente.cauta(rel)) {
@@ -232,6 +245,7 @@ bool amprenta_folosita(Sesiune& s, const std::string& amp, const std::vector<std
     return a && !a->plecat() && !cod_din_cale(a->orig(), false).empty() &&
            se_deschide(cale_completa(a->orig()));
   };
+  la_prima_folosire(s);
   bool gasit = false;
   for (size_t i = 0; i < s.amprente.size() && !gasit; i++) {
     std::string rel = s.amprente[i].cale();  // copy: amprenta may update the row

@@ -77,7 +77,8 @@ uint64_t fnv_adauga(uint64_t h, const unsigned char* p, size_t n);
 std::string amprenta_hex(uint64_t h);
 bool calculeaza_amprenta(const std::string& cale, std::string& out);
 // The cached fingerprint of `rel` through the session's register (see
-// amprente.cpp). A file only in the cloud (p_doar_in_nor) is not read to
+// amprente.cpp). This and the calls below load the register at their
+// first use in a request. A file only in the cloud (p_doar_in_nor) is not read to
 // compute one, unless `din_nor`: the user asked for that one document, and
 // downloading it is what he wants.
 bool amprenta(Sesiune& s, const std::string& rel, const std::string& cale, int64_t marime,
@@ -104,15 +105,16 @@ void amprenta_urmeaza(Sesiune& s, const std::string& din, const std::string& la,
 // their content, size and time: their rows go with them. Loads and saves
 // the register.
 void amprente_urmeaza_folderul(Sesiune& s, const std::string& vechi, const std::string& nou);
-// Loads "amprente.txt" into s.amprente; one that is there but cannot be
-// read is then not written over.
+// Loads "amprente.txt" into s.amprente, once a request (later calls keep
+// the session's rows); one that is there but cannot be read is tried again
+// at the next call and is not written over.
 void amprente_citeste(Sesiune& s);
 // Writes the register when a fingerprint was computed since the last save
 // (s.amprente_schimbate, which a failed save leaves set).
 void amprente_scrie(Sesiune& s);
 
 // Another readable document outside `afara` whose current content has the
-// fingerprint `amp`. Expects the fingerprint register loaded; saves it.
+// fingerprint `amp`. Loads the fingerprint register if it is not yet; saves it.
 // With `cheie_amprenta`, only a document whose card is under "A:" and
 // that fingerprint counts: not a coded archive document, nor a brought-out
 // copy that stands for a coded original. Expects the brought-out register

@@ -8,6 +8,27 @@ using test_cabinet::Cabinet;
 
 class Amprente : public Cabinet {};
 
+// A session that has not loaded the register reads it at its first use
+// (a walk of numbered documents never needs it), so what it adds is saved
+// beside the rows it found.
+
+TEST_F(Amprente, LoadedAtFirstUse) {
+  const std::string a = "masa/a.pdf\t3\t5\taaaaaaaaaaaaaaaa\n";
+  scrie_tehnic("amprente.txt", a);
+  {
+    Sesiune t;
+    std::string v;
+    EXPECT_TRUE(amprenta_stiuta(t, "masa/a.pdf", 3, 5, v));
+    EXPECT_EQ(v, "aaaaaaaaaaaaaaaa");
+  }
+  {
+    Sesiune t;
+    amprenta_pune(t, "masa/b.pdf", 1, 2, "bbbbbbbbbbbbbbbb");
+    amprente_scrie(t);
+  }
+  EXPECT_EQ(tehnic("amprente.txt"), a + "masa/b.pdf\t1\t2\tbbbbbbbbbbbbbbbb\n");
+}
+
 TEST_F(Amprente, KnownFingerprints) {
   std::string mare(200000, '\0');
   for (size_t i = 0; i < mare.size(); i++) mare[i] = char(i * 7 + i / 300);

@@ -236,23 +236,26 @@ const Adus* adus_dupa_orig(Sesiune& s, const std::string& rel) {
   // Windows reaches the original by any letter case of its path: the row
   // still holds it. Asked for every document of the tree, so only rows of
   // the same length are compared.
-  size_t unitati = unitati_utf16(rel);
-  for (const Adus& a : s.aduse)
-    if (a.unitati_orig() == unitati && !a.nume().empty() && !a.plecat() &&
-        p_acelasi_nume(a.orig(), rel))
-      return &a;
+  for (const auto& [unitati, i] : s.aduse.cu_unitati(unitati_utf16(rel))) {
+    const Adus& a = s.aduse[i];
+    if (!a.nume().empty() && !a.plecat() && p_acelasi_nume(a.orig(), rel)) return &a;
+  }
   return nullptr;
 }
 
 const Adus* adus_scos(Sesiune& s, const std::string& rel) {
   const Adus* a = adus_dupa_orig(s, rel);
   if (!a || original_adus(s, *a) != Original::SCHIMBAT) return a;
-  // A later copy of the document now there has a row of its own.
-  size_t unitati = unitati_utf16(rel);
-  for (const Adus& b : s.aduse)
-    if (&b != a && b.unitati_orig() == unitati && !b.nume().empty() && !b.plecat() &&
-        p_acelasi_nume(b.orig(), rel) && original_adus(s, b) != Original::SCHIMBAT)
+  // A later copy of the document now there has a row of its own. The rows
+  // are taken first: checking an original may change the register.
+  std::vector<size_t> randuri;
+  for (const auto& [unitati, i] : s.aduse.cu_unitati(unitati_utf16(rel))) randuri.push_back(i);
+  for (size_t i : randuri) {
+    const Adus& b = s.aduse[i];
+    if (&b != a && !b.nume().empty() && !b.plecat() && p_acelasi_nume(b.orig(), rel) &&
+        original_adus(s, b) != Original::SCHIMBAT)
       return &b;
+  }
   return nullptr;
 }
 
@@ -342,7 +345,7 @@ void marcheaza_gemeni(Sesiune& s, std::vector<Recheiere>& chei, const std::strin
 }  // namespace
 
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit, bool* neredenumit, Urmeaza ce) {
+                         bool* citit, bool* neredenumit, Urmeaza ce, Info info) {
   const bool cu_fise = ce == Urmeaza::FISE_SI_ADUSE;
   const size_t inainte = s.jurnal.note.size();
   std::vector<Recheiere> facute;
@@ -399,7 +402,6 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
     // twin's search goes by the register), when the register knew it; the
     // file is not read for it.
     if (e_folder) {
-      amprente_scrie(s);  // what was found so far, before the register is read again
       amprente_urmeaza_folderul(s, rel_din, rel_in);
     } else if (int64_t marime = 0, modificat = 0; p_info(in, &marime, &modificat)) {
       std::string v;
@@ -411,7 +413,7 @@ size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intr
     facute.insert(facute.end(), chei.begin(), chei.end());
     return true;
   };
-  size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare);
+  size_t n = citeste_numerotat(folder, out, citit, neredenumit, redenumeste_intrare, info);
   if (amprente_puse) amprente_scrie(s);
   if (s.jurnal.note.size() == inainte) return n;
   for (const Recheiere& r : facute) fisa_urmeaza(s, r.veche, r.noua, r.geaman);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cabinet/aduse.h"
+#include "cabinet/lista.h"
 #include "cabinet/nume.h"
 
 constexpr size_t MAX_COD = 255;
@@ -70,10 +71,10 @@ enum class Urmeaza { FISE_SI_ADUSE, ADUSE };
 // rename and applied after it, as filing does. Loads the cards and the
 // rows when the session has none yet; while they cannot be read, nothing
 // is numbered. Saves what it changed; what the request noted in the
-// journal before stays noted.
+// journal before stays noted. `info` as for lista_intrari.
 size_t citeste_numerotat(Sesiune& s, const std::string& folder, std::vector<Intrare>& out,
                          bool* citit = nullptr, bool* neredenumit = nullptr,
-                         Urmeaza ce = Urmeaza::FISE_SI_ADUSE);
+                         Urmeaza ce = Urmeaza::FISE_SI_ADUSE, Info info = Info::CU_LISTA);
 // What lies at a brought-out copy's original: the document the copy was
 // made from (ACOLO); nothing, or it left its place through the program
 // (LIPSA: the copy stands alone); another document (SCHIMBAT: its content

@@ -11,6 +11,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fs.h"
+#include "cabinet/lista.h"
 #include "cabinet/sesiune.h"
 #include "core/stare.h"
 
@@ -275,12 +276,13 @@ bool elibereaza_pregateste(Sesiune& s, const std::string& rel, const std::string
   return true;
 }
 
-Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
-                     int64_t marime, int64_t modificat) {
+Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale, Intrare& e) {
   std::string cod = cod_din_cale(rel, false);
   if (!cod.empty()) return fisa_dupa_cheie(s, cheie_cod(cod).text());
+  // Only a document without a code needs its size and time.
+  intrare_info(cale, e);
   std::string amp;
-  if (!amprenta(s, rel, cale, marime, modificat, amp)) return nullptr;
+  if (!amprenta(s, rel, cale, e.marime, e.modificat, amp)) return nullptr;
   return fisa_dupa_cheie(s, cheie_amprenta(amp).text());
 }
 
@@ -299,7 +301,6 @@ bool fisa_are_geaman(Sesiune& s, const std::string& veche, const std::vector<std
                      const std::string& inca) {
   std::optional<Cheie> k = Cheie::citeste(veche);
   if (!k || k->fel != Cheie::Fel::AMPRENTA || !fisa_dupa_cheie(s, veche)) return false;
-  amprente_scrie(s);  // what a batch noted so far, before the register is read again
   amprente_citeste(s);
   return amprenta_folosita(s, k->rest, afara, true, inca);
 }

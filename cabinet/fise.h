@@ -190,6 +190,7 @@ class RegistruFise {
   IndexPrim<Fisa> index_;
 };
 
+struct Intrare;
 struct Sesiune;
 
 // Loads the cards into the session (`s.fise`). False when "date.txt" is there
@@ -227,12 +228,13 @@ void fisa_recheie(Sesiune& s, Fisa* f, const std::string& cheie);
 // A card with at least one non-empty field.
 bool are_date(const Fisa* f);
 
-// The record card of an archived document at `rel` (full path `cale`; size
-// and last-write time from its listing): under "C:<code>" when the path has
-// a code, else under "A:<fingerprint>"; nullptr when there is none. Expects
-// the record cards and the fingerprint register loaded.
-Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale,
-                     int64_t marime, int64_t modificat);
+// The record card of an archived document at `rel` (full path `cale`, `e`
+// its entry in its folder's listing): under "C:<code>" when the path has a
+// code, else under "A:<fingerprint>", found by the entry's size and time
+// (read then, when the listing left them: intrare_info); nullptr when
+// there is none. Expects the record cards loaded (the fingerprint register
+// is loaded if a fingerprint is needed).
+Fisa* fisa_act_fiset(Sesiune& s, const std::string& rel, const std::string& cale, Intrare& e);
 // The card object as the writer's next value: the 19 CAMPURI members in
 // order ("" each when `f` is null).
 void fisa_json(JsonScriitor& j, const Fisa* f);

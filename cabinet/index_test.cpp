@@ -6,6 +6,7 @@
 #include "cabinet/amprente.h"
 #include "cabinet/coduri.h"
 #include "cabinet/fise.h"
+#include "cabinet/lista.h"
 #include "tests/support/test_cabinet.h"
 
 namespace {
@@ -151,6 +152,44 @@ TEST_F(Index, BroughtOutLookupsSkipDeadRowsAndFollowRenamedOriginals) {
   s.aduse.omoara(s.aduse[1]);
   EXPECT_EQ(adus_dupa_orig(s, "ACTE/02 Y/01 - a.pdf"), nullptr);
   EXPECT_EQ(adus_dupa_rel(s, "masa/aduse/"), nullptr);
+}
+
+// The rows by the length of their originals are, after any change, the
+// rows a pass over all of them finds, in file order.
+TEST(RegistruAduse, RowsByLengthFollowEveryChange) {
+  std::mt19937 rnd(5);
+  const char* bucati[] = {"a", "B", "\xC4\x83", "\xF0\x9F\x98\x80", "/"};  // 1, 1, 1, 2, 1 units
+  auto cale = [&] {
+    std::string c;
+    for (size_t n = rnd() % 6; n > 0; n--) c += bucati[rnd() % 5];
+    return c;
+  };
+  RegistruAduse r;
+  for (int pas = 0; pas < 3000; pas++) {
+    int op = static_cast<int>(rnd() % 10);
+    if (op < 4 || r.empty()) {
+      r.adauga("n" + std::to_string(pas), cale());
+    } else if (op < 6) {
+      r.muta_orig(r[rnd() % r.size()], cale());
+    } else if (op < 7) {
+      r.omoara(r[rnd() % r.size()]);
+    } else if (op < 8) {
+      r.desparte(r[rnd() % r.size()]);
+    } else if (op < 9 && rnd() % 20 == 0) {
+      r.goleste();
+    }
+    size_t u = rnd() % 12;
+    std::vector<size_t> asteptat, gasit;
+    for (size_t i = 0; i < r.size(); i++) {
+      ASSERT_EQ(r[i].unitati_orig(), unitati_utf16(r[i].orig()));
+      if (r[i].unitati_orig() == u) asteptat.push_back(i);
+    }
+    for (const auto& [unitati, i] : r.cu_unitati(u)) {
+      EXPECT_EQ(unitati, u);
+      gasit.push_back(i);
+    }
+    ASSERT_EQ(gasit, asteptat) << pas;
+  }
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ size_t listeaza(const std::string& folder, std::vector<Intrare>& out, size_t cap
     e.nor = o.nor;
     e.marime = o.marime;
     e.modificat = o.modificat;
+    e.fara_info = o.fara_info;
     out.push_back(std::move(e));
     return true;
   }, doar_nume);
@@ -64,8 +65,14 @@ size_t listeaza(const std::string& folder, std::vector<Intrare>& out, size_t cap
 }  // namespace
 
 size_t lista_intrari(const std::string& folder, std::vector<Intrare>& out,
-                     size_t cap, bool* citit) {
-  return listeaza(folder, out, cap, citit, false);
+                     size_t cap, bool* citit, Info info) {
+  return listeaza(folder, out, cap, citit, info == Info::LA_CERERE);
+}
+
+void intrare_info(const std::string& cale, Intrare& e) {
+  if (!e.fara_info) return;
+  e.fara_info = false;
+  if (!p_info(cale, &e.marime, &e.modificat)) e.marime = e.modificat = 0;
 }
 
 size_t lista_nume(const std::string& folder, std::vector<Intrare>& out, size_t cap) {
@@ -89,19 +96,20 @@ size_t numara_doar_in_nor(const std::string& folder) {
 // the sorted listing after the renames (listed again only when one worked).
 // Changes names on disk.
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out,
-                         bool* citit, bool* neredenumit) {
+                         bool* citit, bool* neredenumit, Info info) {
   return citeste_numerotat(folder, out, citit, neredenumit,
                            [](const std::string& din, const std::string& in, bool) {
                              return static_cast<bool>(redenumeste(din, in));
-                           });
+                           }, info);
 }
 
 size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out, bool* citit,
                          bool* neredenumit,
                          const std::function<bool(const std::string& din, const std::string& in,
-                                                  bool folder)>& redenumeste_intrare) {
+                                                  bool folder)>& redenumeste_intrare,
+                         Info info) {
   if (neredenumit) *neredenumit = false;
-  size_t n = lista_intrari(folder, out, CAP_LISTA, citit);
+  size_t n = lista_intrari(folder, out, CAP_LISTA, citit, info);
   if (n == 0) return 0;
   sorteaza(out);
   // A program that only reads leaves the numbering to the one that writes.
@@ -125,7 +133,7 @@ size_t citeste_numerotat(const std::string& folder, std::vector<Intrare>& out, b
     }
   }
   if (!redenumit) return n;
-  n = lista_intrari(folder, out, CAP_LISTA, citit);
+  n = lista_intrari(folder, out, CAP_LISTA, citit, info);
   sorteaza(out);
   return n;
 }

@@ -79,6 +79,66 @@ TEST_F(Lista, NamesAloneAreTheFullListingsEntries) {
   EXPECT_EQ(lista_nume(cale("ACTE/f"), doar, 2), 2u);
 }
 
+// Counts the table's look-ups of one entry's size and time; fails those
+// of the names in `FARA_INFO`.
+int APELURI_INFO = 0;
+std::set<std::string> FARA_INFO;
+Stare info_numarat(const std::string& p, int64_t* m, int64_t* t) {
+  APELURI_INFO++;
+  for (const std::string& n : FARA_INFO)
+    if (p.size() >= n.size() && p.compare(p.size() - n.size(), n.size(), n) == 0)
+      return Stare{Fel::ALTA};
+  return p_tabel_sistem().info(p, m, t);
+}
+
+// A listing whose sizes and times are read when asked gives, once asked,
+// what the full listing gives, each entry looked up at most once through
+// the table; one whose look-up fails has 0 and 0, as a failed look-up of
+// the full listing leaves it.
+TEST_F(Lista, SizesAndTimesWhenAsked) {
+  fa("ACTE/f", {"01 - a.pdf", "02 Casa/", "b.txt", "cc.pdf"});
+  std::vector<Intrare> plin, cerut;
+  lista_intrari(cale("ACTE/f"), plin, CAP_LISTA);
+  TabelOS t = p_tabel_sistem();
+  t.info = info_numarat;
+  struct Pus {
+    explicit Pus(const TabelOS* t) { p_pune_tabel(t); }
+    ~Pus() {
+      p_pune_tabel(nullptr);
+      FARA_INFO.clear();
+    }
+  } pus(&t);
+  APELURI_INFO = 0;
+  FARA_INFO = {"cc.pdf"};
+  lista_intrari(cale("ACTE/f"), cerut, CAP_LISTA, nullptr, Info::LA_CERERE);
+  sorteaza(plin);
+  sorteaza(cerut);
+  ASSERT_EQ(nume(cerut), nume(plin));
+  EXPECT_EQ(APELURI_INFO, 0);  // the listing itself looks up nothing
+  int fara = 0;
+  for (size_t i = 0; i < cerut.size(); i++) {
+    Intrare& e = cerut[i];
+    fara += e.fara_info;
+    std::string c = cale("ACTE/f/" + e.nume);
+    intrare_info(c, e);
+    intrare_info(c, e);
+    EXPECT_FALSE(e.fara_info);
+    EXPECT_EQ(e.e_folder, plin[i].e_folder) << e.nume;
+    if (e.nume == "cc.pdf" && fara) {
+      EXPECT_EQ(e.marime, 0);
+      EXPECT_EQ(e.modificat, 0);
+    } else {
+      EXPECT_EQ(e.marime, plin[i].marime) << e.nume;
+      EXPECT_EQ(e.modificat, plin[i].modificat) << e.nume;
+    }
+  }
+  // Where the listing carries sizes and times (Windows) nothing is asked.
+  EXPECT_EQ(APELURI_INFO, fara);
+  if (!test_cabinet::windows()) {
+    EXPECT_EQ(fara, 4);
+  }
+}
+
 struct Renumerotare {
   const char* caz;
   std::vector<std::string> inainte, dupa;  // dupa: sorted archive order

@@ -24,6 +24,9 @@ struct Intrare {
   bool nor = false;
   int64_t marime = 0;
   int64_t modificat = 0;
+  // Listed by name only (Info::LA_CERERE): `marime` and `modificat` are
+  // not read yet; intrare_info reads them.
+  bool fara_info = false;
 };
 
 // Position number or -1; `rest` (when given) gets the offset where the

@@ -67,10 +67,10 @@ static_assert(MAX_ADANCIME >= MAX_ADANCIME_ARBORE);
 // piece when its card may hold a deadline: the tree's object with its
 // folder's code. `rel`, `f`: the desk's path and card, the tree's too
 // unless the tree cuts the path.
-void termen_act(Sesiune& s, const InArbore& t, const Intrare& e, const std::string& cale,
+void termen_act(Sesiune& s, const InArbore& t, Intrare& e, const std::string& cale,
                 const std::string& rel, const Fisa* f) {
   std::string r = rel_in_arbore(t.rel, e.nume);
-  if (r != rel) f = fisa_act_fiset(s, r, cale, e.marime, e.modificat);
+  if (r != rel) f = fisa_act_fiset(s, r, cale, e);
   if (!are_date(f) || !poate_avea_termen(f)) return;
   Buf& b = (*t.bucati)[t.bucata];
   if (!b.empty()) b += ',';
@@ -83,13 +83,13 @@ void termen_act(Sesiune& s, const InArbore& t, const Intrare& e, const std::stri
 // shown: their documents come from a plain listing.
 void termene_jos(Sesiune& s, const InArbore& t, const std::string& cale) {
   std::vector<Intrare> lista;
-  lista_intrari(cale, lista, CAP_LISTA);
+  lista_intrari(cale, lista, CAP_LISTA, nullptr, Info::LA_CERERE);
   sorteaza(lista);
-  for (const Intrare& e : lista) {
+  for (Intrare& e : lista) {
     if (e.e_folder || e.nume.empty()) continue;
     std::string cale_e = uneste(cale, e.nume);
     std::string r = rel_in_arbore(t.rel, e.nume);
-    termen_act(s, t, e, cale_e, r, fisa_act_fiset(s, r, cale_e, e.marime, e.modificat));
+    termen_act(s, t, e, cale_e, r, fisa_act_fiset(s, r, cale_e, e));
   }
 }
 
@@ -101,8 +101,9 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
                      const std::string& rel, const std::string& cod, int adancime,
                      const InArbore* t) {
   std::vector<Intrare> lista;
-  citeste_numerotat(s, cale, lista);
-  for (const Intrare& e : lista) {
+  // Sizes and times only for the documents whose cards need them.
+  citeste_numerotat(s, cale, lista, nullptr, nullptr, Urmeaza::FISE_SI_ADUSE, Info::LA_CERERE);
+  for (Intrare& e : lista) {
     // A name too long to list cannot be addressed (joined, it would name
     // this folder again).
     if (e.nume.empty()) continue;
@@ -125,12 +126,12 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
     bool adus = adus_scos(s, rel_e) != nullptr;
     const Fisa* f = nullptr;
     if (t && t->nivel >= 0) {
-      f = fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat);
+      f = fisa_act_fiset(s, rel_e, cale_e, e);
       // A brought-out original keeps its place among the deadlines.
       termen_act(s, *t, e, cale_e, rel_e, f);
     }
     if (adus) continue;
-    if (!t || t->nivel < 0) f = fisa_act_fiset(s, rel_e, cale_e, e.marime, e.modificat);
+    if (!t || t->nivel < 0) f = fisa_act_fiset(s, rel_e, cale_e, e);
     if (are_date(f)) continue;
     act_json(completare.j, rel_e, nume_afisat(e), cod_e, nullptr, e.nor);
     completare.j.gata();
@@ -189,8 +190,8 @@ Raspuns api_masa(Sesiune& s, const Cerere& c) {
   Bucati termene(cu_termene ? 1 : 0);
   InArbore acte{"ACTE", "", -1, &termene, 0};
   colecteaza_acte(s, completare, ACTE, "ACTE", "", 0, cu_termene ? &acte : nullptr);
-  // cheie_pentru below reloads the fingerprint register from its file:
-  // store what the walks computed first, so it is not recomputed next time.
+  // What the walks computed is stored before the brought-out copies are
+  // checked (each may read its original), so a failure there loses none.
   amprente_scrie(s);
 
   bool aduse_schimbat = false;

@@ -175,6 +175,9 @@ struct IntrareOS {
   bool legatura = false;
   int64_t marime = 0;
   int64_t modificat = 0;
+  // Listed by name: the kind came with the name and `marime` and
+  // `modificat` were not asked for (0 here; p_info has them).
+  bool fara_info = false;
 };
 // Enumerates a folder ("." and ".." left out) in the system's order; the
 // callback returns false to stop. Links to folders (symbolic links,
@@ -183,8 +186,8 @@ struct IntrareOS {
 // on demand) are listed like the files they stand for, with `nor` set.
 // A link to a file is listed as the file it opens. Fails when the folder
 // cannot be opened. With `doar_nume` only the names and kinds are asked
-// for: `marime` and `modificat` may stay 0 (on Linux an entry whose kind
-// the listing itself tells is not looked up).
+// for: `marime` and `modificat` may stay 0, and `fara_info` says so (on
+// Linux an entry whose kind the listing itself tells is not looked up).
 Stare p_listeaza(const std::string& folder,
                  const std::function<bool(const IntrareOS&)>& fiecare, bool doar_nume = false);
 // As p_listeaza, but the links to folders are listed too, with

@@ -309,6 +309,7 @@ Stare o_listeaza(const std::string& folder,
     // that tell no kind are looked up as always.
     if (doar_nume && (e->d_type == DT_DIR || e->d_type == DT_REG)) {
       o.folder = e->d_type == DT_DIR;
+      o.fara_info = true;
       if (!fiecare(o)) break;
       continue;
     }

@@ -54,16 +54,16 @@ void poate_varsa(Arbore& a) {
 // order (`lista` is the folder's sorted listing), into the folder's open
 // object.
 void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
-               const std::string& cod, const std::vector<Intrare>& lista) {
+               const std::string& cod, std::vector<Intrare>& lista) {
   JsonScriitor& j = a.j;
   j.cheie("a").lista();
-  for (const Intrare& e : lista) {
+  for (Intrare& e : lista) {
     // A name too long to list cannot be addressed: joined, it would name
     // the folder itself.
     if (e.e_folder || e.nume.empty()) continue;
     std::string cale = uneste(folder, e.nume);
     std::string r = rel_in_arbore(rel, e.nume);
-    const Fisa* f = fisa_act_fiset(a.s, r, cale, e.marime, e.modificat);
+    const Fisa* f = fisa_act_fiset(a.s, r, cale, e);
     if (!are_date(f)) f = nullptr;
     act_arbore_json(a.s, j, e, cod, r, f, a.acte == 2);
     j.gata();
@@ -81,7 +81,8 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
                  const std::string& cod, int adancime, std::vector<Intrare>* lista = nullptr) {
   std::vector<Intrare> propria;
   std::vector<Intrare>& f = lista ? *lista : propria;
-  citeste_numerotat(a.s, folder, f);
+  // Sizes and times only for the documents whose cards need them.
+  citeste_numerotat(a.s, folder, f, nullptr, nullptr, Urmeaza::FISE_SI_ADUSE, Info::LA_CERERE);
   JsonScriitor& j = a.j;
   j.lista();
   for (const Intrare& e : f) {
@@ -104,7 +105,7 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
       // The deepest nodes are not renumbered: their documents come from a
       // plain listing.
       if (a.acte) {
-        lista_intrari(cale, copil, CAP_LISTA);
+        lista_intrari(cale, copil, CAP_LISTA, nullptr, Info::LA_CERERE);
         sorteaza(copil);
       }
     } else {
@@ -143,7 +144,7 @@ bool gaseste_folder(Sesiune& s, const std::string& cerut, FolderGasit& g) {
     inceput = bara + 1;
     // Below the deepest level the tree lists no folder.
     if (nume.empty() || g.adancime + 1 > MAX_ADANCIME_ARBORE) return false;
-    citeste_numerotat(s, g.cale, lista);
+    citeste_numerotat(s, g.cale, lista, nullptr, nullptr, Urmeaza::FISE_SI_ADUSE, Info::LA_CERERE);
     const Intrare* gasit = nullptr;
     for (const Intrare& e : lista)
       if (e.e_folder && e.nume == nume && numar_intrare(e) >= 0) {
@@ -163,9 +164,9 @@ bool gaseste_folder(Sesiune& s, const std::string& cerut, FolderGasit& g) {
 // deepest level, plain at it.
 void lista_folder(Sesiune& s, const std::string& cale, int adancime, std::vector<Intrare>& lista) {
   if (adancime < MAX_ADANCIME_ARBORE) {
-    citeste_numerotat(s, cale, lista);
+    citeste_numerotat(s, cale, lista, nullptr, nullptr, Urmeaza::FISE_SI_ADUSE, Info::LA_CERERE);
   } else {
-    lista_intrari(cale, lista, CAP_LISTA);
+    lista_intrari(cale, lista, CAP_LISTA, nullptr, Info::LA_CERERE);
     sorteaza(lista);
   }
 }
@@ -223,8 +224,9 @@ void tot_arborele(Arbore& a) {
 Raspuns api_structura(Sesiune& s, const Cerere& c) {
   std::string acte = param(c.q, "acte", CAP_PARAM_ACTE);
   int mod = acte.empty() ? 0 : acte[0] == '1' ? 1 : acte[0] == '2' ? 2 : 0;
+  // The fingerprint register is read only if a document without a code
+  // asks for it.
   date_citeste(s);
-  amprente_citeste(s);
   aduse_citeste(s);
   std::string folder = param(c.q, "folder", CAP_PARAM_FOLDER);
   Sesiune* sesiune = &s;

@@ -163,6 +163,81 @@ class Tree(ApiTest):
         self.assertFalse(t["arbore"][0]["a"][0]["masa"])
 
 
+class CardsByFingerprint(ApiTest):
+    """A document without a code (unnumbered, or numbered under an
+    unnumbered folder) has its card under its fingerprint, which the
+    register vouches for only at the document's own size and time: the tree
+    and the desk's walk must use those, not whatever the listing left."""
+
+    DEEP = "ACTE/02 Adanc/" + "/".join("01 N%d" % i for i in range(1, 13))
+    DOCS = {
+        "ACTE/05 Casa/nou.pdf": b"abc",            # stays unnumbered: 99 is taken
+        "ACTE/Fara numar/01 - Act.pdf": b"act",    # its folder stays unnumbered
+        DEEP + "/jos.pdf": b"jos",                 # the deepest level is not renumbered
+    }
+
+    def setUp(self):
+        super().setUp()
+        o = self.o
+        o.mkdir("ACTE/99 Plin")
+        o.write("ACTE/05 Casa/99 - Ultim.pdf", "u")
+        for rel, data in self.DOCS.items():
+            o.write(rel, data)
+        o.write("ACTE/Fara numar/fara fisa.pdf", "f")
+
+    def filetime(self, rel):
+        return os.stat(self.o.path(rel)).st_mtime_ns // 100 + 116444736000000000
+
+    def cards(self, value_of):
+        self.o.write("tehnic/date.txt", "".join(
+            card_line("A:" + value_of(rel), den="Fisa " + rel.rsplit("/", 1)[1])
+            for rel in self.DOCS))
+
+    def check_found(self):
+        o = self.o
+        want = {rel: "Fisa " + rel.rsplit("/", 1)[1] for rel in self.DOCS}
+        for mode in ("1", "2"):
+            with self.subTest(acte=mode):
+                found = {}
+                todo = list(o.j("/api/structura", acte=mode)["arbore"])
+                while todo:
+                    n = todo.pop()
+                    todo += n["c"]
+                    for d in n["a"]:
+                        if d["cale"] in want:
+                            found[d["cale"]] = d["den"]
+                            if mode == "2":
+                                self.assertEqual(d["f"]["den"], d["den"])
+                # Documents in ACTE's unnumbered folders are not in the tree.
+                self.assertEqual(found, {r: v for r, v in want.items() if "Fara" not in r})
+        for rel in ("ACTE/05 Casa/nou.pdf", self.DEEP + "/jos.pdf"):
+            with self.subTest(folder=rel):
+                a = o.j("/api/structura", acte="2", folder=rel.rsplit("/", 1)[0])
+                self.assertEqual([d["den"] for d in a["a"] if d["cale"] == rel], [want[rel]])
+        cai = [d["cale"] for d in o.j("/api/masa")["completare"]]
+        self.assertEqual([r for r in self.DOCS if r in cai], [])
+        self.assertIn("ACTE/Fara numar/02 - fara fisa.pdf", cai)
+
+    def test_register_rows_and_cards_by_size_and_time(self):
+        o = self.o
+        self.cards(lambda rel: fnv(self.DOCS[rel]))
+        self.check_found()
+        # The fingerprints were stored with the documents' true sizes and times.
+        rows = {r.split("\t")[0]: r.split("\t")[1:]
+                for r in o.read("tehnic/amprente.txt").decode().splitlines()}
+        self.assertLessEqual(set(self.DOCS), set(rows))
+        for rel, data in self.DOCS.items():
+            with self.subTest(rel=rel):
+                self.assertEqual(rows[rel][:2], [str(len(data)), str(self.filetime(rel))])
+        # A row that matches the document's size and time is taken without
+        # reading the document: cards under the register's values are found.
+        o.write("tehnic/amprente.txt", "".join(
+            "%s\t%s\t%s\t%s\n" % (rel, v[0], v[1], fnv(b"alt " + rel.encode()))
+            for rel, v in rows.items() if rel in self.DOCS))
+        self.cards(lambda rel: fnv(b"alt " + rel.encode()))
+        self.check_found()
+
+
 class OneFolder(ApiTest):
     """?folder= answers one folder of the tree: its child folders as the
     tree's nodes without their content, with how many folders and documents
