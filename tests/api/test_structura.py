@@ -4,7 +4,7 @@ import os
 import sys
 import unittest
 
-from harness import ApiTest
+from harness import ApiTest, Olvi
 import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
@@ -375,7 +375,8 @@ class Deadlines(ApiTest):
         # Asked first, on a cabinet no listing has numbered yet.
         a = o.get("/api/masa", fise="1", termene="1")
         t = a.json()
-        self.assertEqual(list(t), ["ok", "completare", "noi", "aduse", "termene"])
+        # The deadlines first: they go out as the walk finds them.
+        self.assertEqual(list(t), ["ok", "termene", "completare", "noi", "aduse"])
         # The fingerprints it computed are kept, as the tree keeps them.
         rows = [r.split("\t")[0] for r in o.read("tehnic/amprente.txt").decode().splitlines()]
         self.assertIn("ACTE/06 Plin/nou.pdf", rows)
@@ -430,6 +431,54 @@ class Deadlines(ApiTest):
             with self.subTest(termene=v):
                 self.assertEqual(o.get("/api/masa", fise="1", termene=v).body, bare)
 
+    def test_what_the_walk_changed_is_saved_after_the_answer(self):
+        self.cabinet()
+        o = self.o
+        o.write("tehnic/aduse.txt", "Exp.pdf\tACTE/01 Casa/01 - Exp.pdf\n"
+                "Dus.pdf\tACTE/01 Casa/02 - Scadenta.pdf\n")
+        t = o.j("/api/masa", fise="1", termene="1")
+        # A copy gone from the desk loses its row, in the answer and on disk.
+        self.assertEqual([d["cale"] for d in t["aduse"]], ["masa/aduse/Exp.pdf"])
+        self.assertEqual(o.read("tehnic/aduse.txt").decode().splitlines(),
+                         ["Exp.pdf\tACTE/01 Casa/01 - Exp.pdf"])
+        self.assertEqual(o.j("/api/masa", fise="1", termene="1")["aduse"], t["aduse"])
+
+    def test_a_folder_that_cannot_be_listed_leaves_a_whole_answer(self):
+        # Counted on a server whose plan fails nothing: the listings one
+        # desk answer makes once the cabinet is numbered.
+        def server(plan):
+            o = Olvi(env={"OLVI_DEFECTE": plan + "listeaza:1+:bine"}, log=True)
+            self.addCleanup(o.close)
+            self.o = o
+            self.cabinet()
+            o.get("/api/masa", fise="1", termene="1")
+            return o
+        o = server("")
+        before = o.log().count("OLVI_DEFECTE: listeaza")
+        whole = o.get("/api/masa", fise="1", termene="1").json()
+        after = o.log().count("OLVI_DEFECTE: listeaza")
+        o.close()
+        self.assertGreater(after - before, 10)
+        seen = set()
+        for n in range(before + 1, after + 1):
+            with self.subTest(listing=n - before):
+                o = server("listeaza:%d:alta," % n)
+                a = o.get("/api/masa", fise="1", termene="1")
+                # Never a refusal once the answer is on its way: what could
+                # not be listed is missing, the rest in its order.
+                self.assertTrue(a.whole)
+                t = a.json()
+                self.assertEqual(list(t), ["ok", "termene", "completare", "noi", "aduse"])
+                self.assertTrue(t["ok"])
+                it = iter(whole["termene"])
+                self.assertTrue(all(d in it for d in t["termene"]))
+                seen.add(len(t["termene"]))
+                # The next answer has it all again.
+                self.assertEqual(o.j("/api/masa", fise="1", termene="1"), whole)
+                o.close()
+        # Some listings hold deadlines.
+        self.assertGreater(len(seen - {len(whole["termene"])}), 0)
+
     def test_an_empty_archive_and_one_without_deadlines(self):
         o = self.o
         self.assertEqual(o.j("/api/masa", termene="1")["termene"], [])
@@ -476,6 +525,27 @@ class LongAnswers(ApiTest):
         self.assertEqual(int(s.headers["content-length"]), len(s.body))
         self.assertEqual(len(s.json()["arbore"]), self.FOLDERE)
 
+    def test_a_long_list_of_deadlines_comes_in_chunks_as_the_tree_has_them(self):
+        self.cabinet()
+        o = self.o
+        a = o.get("/api/masa", fise="1", termene="1")
+        self.assertTrue(a.chunked)
+        self.assertTrue(a.whole)
+        self.assertGreater(len(a.body), 2 * 256 * 1024)
+        t = a.json()
+        tree = [dict(d, cod_folder=n["cod"])
+                for n in o.j("/api/structura", acte="2")["arbore"] for d in n["a"]]
+        self.assertEqual(len(tree), self.FOLDERE * self.ACTE)
+        # Byte for byte the tree's objects, in its order.
+        body = a.body.decode()
+        self.assertIn('"termene":' + compact(tree).decode() + ',"completare":', body)
+        self.assertEqual(t["termene"], tree)
+        # The rest is the answer without the parameter, whole with its length.
+        bare = o.get("/api/masa", fise="1")
+        self.assertFalse(bare.chunked)
+        del t["termene"]
+        self.assertEqual(bare.body, compact(t))
+
     def test_a_peer_that_leaves_mid_answer_cuts_only_its_own(self):
         self.cabinet()
         o = self.o
@@ -487,6 +557,17 @@ class LongAnswers(ApiTest):
             self.assertTrue(c.recv(1000).startswith(b"HTTP/1.1 200 OK"))
             c.close()  # unread data: the system resets the connection
         a = o.get("/api/structura", acte="2")
+        self.assertTrue(a.whole)
+        self.assertEqual(a.body, whole)
+        # So with the desk and its deadlines.
+        whole = o.get("/api/masa", fise="1", termene="1").body
+        for _ in range(3):
+            c = o.connect()
+            c.sendall(("GET /api/masa?fise=1&termene=1 HTTP/1.1\r\nCookie: %s\r\n\r\n"
+                       % o.cookie).encode())
+            self.assertTrue(c.recv(1000).startswith(b"HTTP/1.1 200 OK"))
+            c.close()
+        a = o.get("/api/masa", fise="1", termene="1")
         self.assertTrue(a.whole)
         self.assertEqual(a.body, whole)
 
