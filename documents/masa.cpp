@@ -50,8 +50,10 @@ struct Scris {
   Scris(const Scris&) = delete;  // the writer points at `b`
 };
 
-// The pieces of a streamed answer are about this size, as the tree's.
-constexpr size_t MARIME_BUCATA = 256 * 1024;
+// The pieces are handed on at about this size; the server gathers them
+// into its own chunks (256 KiB), so small pieces cost no sends, only less
+// memory held twice.
+constexpr size_t MARIME_BUCATA = 64 * 1024;
 
 // Hands the text written so far on; the writer keeps its place.
 void varsa(Scris& w) {
@@ -61,6 +63,20 @@ void varsa(Scris& w) {
 
 void poate_varsa(Scris& w) {
   if (w.varsa && w.b.size() >= MARIME_BUCATA) varsa(w);
+}
+
+// The member `cheie` with `lista`, a finished list, as its value: copied
+// into the text, or, when the answer goes out as it is made, handed on by
+// itself and freed, so that it is never held twice.
+void membru(Scris& w, const char* cheie, Buf& lista) {
+  w.j.cheie(cheie).valoare_in_text();
+  if (!w.varsa) {
+    w.b += lista;
+    return;
+  }
+  varsa(w);
+  if (!w.rupt && !(*w.varsa)(lista)) w.rupt = true;
+  Buf().swap(lista);
 }
 
 // The tree's view of a folder the walk lists, for the deadlines: the
@@ -246,7 +262,9 @@ void masa_json(Sesiune& s, bool cu_fise, Scris& w) {
   completare.j.gata();
   jn.gata();
   ja.gata();
-  j.cheie("completare").brut(completare.text).cheie("noi").brut(noi).cheie("aduse").brut(aduse);
+  membru(w, "completare", completare.text);
+  membru(w, "noi", noi);
+  membru(w, "aduse", aduse);
   j.gata();
 }
 
