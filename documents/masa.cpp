@@ -184,7 +184,7 @@ void colecteaza_acte(Sesiune& s, Completare& completare, const std::string& cale
 }
 
 // The desk's answer into `w`, with the deadlines when `w` goes out as it
-// is made: its registers are read.
+// is made. The session's registers are read already.
 void masa_json(Sesiune& s, bool cu_fise, Scris& w) {
   JsonScriitor& j = w.j;
   j.obiect().cheie("ok").valoare(true);
