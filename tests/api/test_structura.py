@@ -709,7 +709,7 @@ class Rename(ApiTest):
 
     def test_refusals_leave_the_archive(self):
         o = self.o
-        o.mkdir("ACTE/05 Casa/09 Sub")
+        o.mkdir("ACTE/05 Casa/02 Sub")
         for cod, nume, motiv in (
                 ("99", "a/b", MOTIV_NUME), ("99", "a.", MOTIV_NUME),
                 ("05", "", MOTIV_NUME), ("05", "   ", MOTIV_NUME),
@@ -722,7 +722,7 @@ class Rename(ApiTest):
                 self.assertRefused(self.ren(cod, nume), motiv)
         self.assertEqual(o.ls(), ["ACTE", "STERS", "masa", "tehnic"])
         self.assertEqual(o.ls("ACTE"), ["05 Casa"])
-        self.assertEqual(o.ls("ACTE/05 Casa"), ["09 Sub"])
+        self.assertEqual(o.ls("ACTE/05 Casa"), ["02 Sub"])
         self.assertEqual(self.ren("005..02", "x" * 120), {"ok": True})
         self.assertEqual(o.ls("ACTE/05 Casa"), ["02 " + "x" * 120])
 
