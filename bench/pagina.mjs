@@ -18,7 +18,9 @@
 // starts in the background as it does for a user. Also measured: the first click
 // on a folder (until the next frame) and a document opened in the panel
 // (until its card is drawn), and when the whole tree is held (the first
-// folder's count is known: the page draws the top before it).
+// folder's count is known: the page draws the top before it), when the
+// desk's lists are first drawn and when its deadlines are (no longer said
+// to be loading). The load average is printed before and after the runs.
 
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
@@ -95,6 +97,18 @@ async function pornesteServer(bin, pagina, cabinet, lucru) {
 async function oRulare(browser, { base, cheie }) {
   const ctx = await browser.newContext({ viewport: { width: 1366, height: 768 }, locale: 'ro-RO' });
   await ctx.addCookies([{ name: 'olvi', value: cheie, url: base, httpOnly: true, sameSite: 'Strict' }]);
+  // When the desk's lists are first drawn, and when its deadlines are (the
+  // desk no longer says they are loading), checked every frame from the start.
+  await ctx.addInitScript(() => {
+    const t = (window.__olviBench = { masa: 0, termene: 0 });
+    const uita = () => {
+      const masa = document.querySelector('[data-t=lista-completare]');
+      if (masa && !t.masa) t.masa = performance.now();
+      if (masa && !t.termene && !document.querySelector('[data-t=termene-se-incarca]')) t.termene = performance.now();
+      if (!t.masa || !t.termene) requestAnimationFrame(uita);
+    };
+    requestAnimationFrame(uita);
+  });
   const page = await ctx.newPage();
   await page.goto(base, { waitUntil: 'commit' });
   await page.waitForFunction(() => document.querySelector('[data-t=folder]'), null, { polling: 'raf', timeout: 60000 });
@@ -116,6 +130,8 @@ async function oRulare(browser, { base, cheie }) {
     return e && e.textContent !== '…';
   }, null, { polling: 'raf', timeout: 120000 });
   const intreg = await page.evaluate(() => performance.now());
+  await page.waitForFunction(() => window.__olviBench.masa && window.__olviBench.termene, null, { polling: 100, timeout: 120000 });
+  const { masa, termene } = await page.evaluate(() => window.__olviBench);
   // A document opened in the panel, until its card is drawn.
   await page.getByRole('button', { name: 'Deschide tot' }).click();
   await page.locator('[data-t=act-arbore]').first().waitFor({ timeout: 120000 });
@@ -124,7 +140,7 @@ async function oRulare(browser, { base, cheie }) {
   await page.waitForSelector('[data-t=fisa] #camp-den', { timeout: 60000 });
   const act = Date.now() - t0;
   await ctx.close();
-  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, intreg, act };
+  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, intreg, act, masa, termene };
 }
 
 const medie = (v) => v.reduce((a, b) => a + b, 0) / v.length;
@@ -145,7 +161,7 @@ async function main() {
     headless: true,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
-  console.log(`N=${a.n}, ${a.rulari} runs per page, ${os.cpus().length} cores, ${os.cpus()[0].model}`);
+  console.log(`N=${a.n}, ${a.rulari} runs per page, ${os.cpus().length} cores, ${os.cpus()[0].model}, load ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}`);
   const rezultate = [];
   try {
     for (const p of a.pagini) {
@@ -162,6 +178,7 @@ async function main() {
   } finally {
     await browser.close();
   }
+  console.log(`load after the runs ${os.loadavg().map((x) => x.toFixed(1)).join(' ')}`);
   const kib = (f) => `${Math.round(fs.statSync(f).size / 1024)} KiB`;
   for (const { p, r } of rezultate) {
     const u = r.map((x) => x.utilizabil);
@@ -172,6 +189,10 @@ async function main() {
     console.log(`  DOMContentLoaded, ms:                     median ${mediana(r.map((x) => x.dcl)).toFixed(0)}`);
     console.log(`  first click on a folder, ms:              median ${mediana(r.map((x) => x.clic)).toFixed(0)}`);
     console.log(`  whole tree held after navigation, ms:     median ${mediana(r.map((x) => x.intreg)).toFixed(0)}`);
+    for (const [k, t] of [['masa', 'desk drawn'], ['termene', 'deadlines / warning drawn']]) {
+      const v = r.map((x) => x[k]);
+      console.log(`  ${(t + ' after navigation, ms:').padEnd(41)} median ${mediana(v).toFixed(0)}  min ${Math.min(...v).toFixed(0)}  max ${Math.max(...v).toFixed(0)}`);
+    }
     console.log(`  a document opened with its card, ms:      median ${mediana(r.map((x) => x.act)).toFixed(0)}`);
   }
 }

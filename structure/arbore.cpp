@@ -18,16 +18,6 @@ namespace {
 
 // `acte` is read into 4 bytes; only its first character counts.
 constexpr size_t CAP_PARAM_ACTE = 4;
-// The two fields of a card the tree shows, by their index in CAMPURI.
-constexpr int CAMP_DEN = 0;
-constexpr int CAMP_EXP = 4;
-
-// The code of a numbered entry of the folder whose code is `cod`, cut as
-// the tree cuts codes.
-std::string cod_in_arbore(const std::string& cod, const Intrare& e) {
-  return taie(cod_copil(cod, e), MAX_COD_ARBORE);
-}
-
 // The tree's answer goes out in pieces of about this size as it is made,
 // so that a server of a hundred thousand documents never holds it whole.
 constexpr size_t MARIME_BUCATA = 256 * 1024;
@@ -60,10 +50,6 @@ void poate_varsa(Arbore& a) {
   if (a.b.size() >= MARIME_BUCATA) varsa(a);
 }
 
-std::string rel_copil(const std::string& rel, const std::string& nume) {
-  return taie(rel + "/" + nume, MAX_CALE);
-}
-
 // Writes the member "a":[...] with the documents of one folder, in archive
 // order (`lista` is the folder's sorted listing), into the folder's open
 // object.
@@ -75,21 +61,11 @@ void acte_json(Arbore& a, const std::string& folder, const std::string& rel,
     // A name too long to list cannot be addressed: joined, it would name
     // the folder itself.
     if (e.e_folder || e.nume.empty()) continue;
-    size_t rest = 0;
-    int numar = numar_intrare(e, &rest);
     std::string cale = uneste(folder, e.nume);
-    std::string r = rel_copil(rel, e.nume);
+    std::string r = rel_in_arbore(rel, e.nume);
     const Fisa* f = fisa_act_fiset(a.s, r, cale, e);
     if (!are_date(f)) f = nullptr;
-    j.obiect().cheie("cale").valoare(r);
-    j.cheie("nume").valoare(numar < 0 ? std::string_view(e.nume) : std::string_view(e.nume).substr(rest));
-    j.cheie("cod").valoare(numar < 0 ? std::string() : cod_in_arbore(cod, e));
-    j.cheie("den").valoare(f ? f->valori.vede(CAMP_DEN) : std::string_view());
-    j.cheie("exp").valoare(f ? f->valori.vede(CAMP_EXP) : std::string_view());
-    if (a.acte == 2) fisa_json(j.cheie("f"), f);
-    j.cheie("masa").valoare(adus_scos(a.s, r) != nullptr);
-    // Only when true, so that the tree of a cabinet on the disk stays as it was.
-    if (e.nor) j.cheie("nor").valoare(true);
+    act_arbore_json(a.s, j, e, cod, r, f, a.acte == 2);
     j.gata();
   }
   j.gata();
@@ -116,7 +92,7 @@ void arbore_json(Arbore& a, const std::string& folder, const std::string& rel,
     if (numar < 0) continue;
     std::string c = cod_in_arbore(cod, e);
     std::string cale = uneste(folder, e.nume);
-    std::string r = rel_copil(rel, e.nume);
+    std::string r = rel_in_arbore(rel, e.nume);
     j.obiect().cheie("cod").valoare(c);
     j.cheie("nume").valoare(std::string_view(e.nume).substr(rest));
     j.cheie("cale").valoare(r);
@@ -178,7 +154,7 @@ bool gaseste_folder(Sesiune& s, const std::string& cerut, FolderGasit& g) {
     if (!gasit) return false;
     g.cod = cod_in_arbore(g.cod, *gasit);
     g.cale = uneste(g.cale, gasit->nume);
-    g.rel = rel_copil(g.rel, gasit->nume);
+    g.rel = rel_in_arbore(g.rel, gasit->nume);
     g.adancime++;
   }
   return g.rel == cerut;
@@ -221,7 +197,7 @@ void un_folder(Arbore& a, const FolderGasit& g) {
       }
       j.obiect().cheie("cod").valoare(cod_in_arbore(g.cod, e));
       j.cheie("nume").valoare(std::string_view(e.nume).substr(rest));
-      j.cheie("cale").valoare(rel_copil(g.rel, e.nume));
+      j.cheie("cale").valoare(rel_in_arbore(g.rel, e.nume));
       j.cheie("fisa").valoare(false).cheie("tip").valoare("");
       j.cheie("foldere").valoare(foldere).cheie("acte").valoare(acte).gata();
       poate_varsa(a);

@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/act_arbore.h"
 #include "cabinet/nume.h"
 #include "cabinet/sesiune.h"
 #include "core/api.h"
-
-// Folders are listed down to this many levels below ACTE; the nodes one
-// level further down are shown with an empty "c".
-constexpr int MAX_ADANCIME_ARBORE = 12;
-// Document codes hold at most 255 bytes.
-constexpr size_t MAX_COD_ARBORE = 255;
 
 // The full path of the archive folder with the code `cod` in `out`, or the
 // refusal when the code is empty, resolves to nothing, or names ACTE

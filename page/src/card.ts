@@ -7,7 +7,7 @@ import { cere, get } from './api';
 import { CAMPURI, Camp, DEF, Fisa, TIPURI, areDate, bani, calculeaza, dataRo, fisaGoala, ordine, tipDupaValoare } from './fields';
 import { h, mesaj, dialog } from './ui';
 import { campData, valoareData, verificaData, AJUTOR_DATA } from './datefield';
-import { S, cereri, deschideAct, eroare, incarca } from './state';
+import { S, cereri, deschideAct, eroare, fisaSalvata, incarca } from './state';
 
 interface Deschisa {
   cale: string;
@@ -219,6 +219,7 @@ async function salveazaFisa(d: Deschisa, continua: boolean): Promise<boolean> {
     return false;
   }
   d.initial = f;
+  fisaSalvata(cale, f);
   mesaj(areDate(f) ? 'Fișa s-a salvat.' : 'Fișa goală s-a șters.', 'ok');
   if (!continua) {
     void incarca();

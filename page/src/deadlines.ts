@@ -6,7 +6,7 @@ import { Fisa, dataRo, termeneleFisei, zileDeLaIso, ziUtc } from './fields';
 import type { Lista } from './pdf';
 import { h } from './ui';
 import { candText, nr } from './texte';
-import { S, ActFisa, deschideAct, numeAfisat, anunta } from './state';
+import { S, ActFisa, deschideAct, numeAfisat, anunta, termeneleSuntAici } from './state';
 import { trimiteLista } from './lists';
 
 // Days to the nearest deadline within a month and a half, for the tree's tag.
@@ -40,7 +40,13 @@ export function termene(luni: number): Termen[] {
       if (z >= -30 && z <= maxZile) out.push({ d, ce: t.ce, data: t.data, calculata: t.calculata, zile: z });
     }
   };
-  for (const d of S.acte.values()) adauga(d);
+  if (S.intreg) {
+    for (const d of S.acte.values()) adauga(d);
+  } else if (S.termeneVarf) {
+    // Before the whole tree: its documents that may have a deadline, in its
+    // order; a folder opened meanwhile holds the same document.
+    for (const d of S.termeneVarf.values()) adauga(S.acte.get(d.cale) || d);
+  }
   for (const d of S.fiseMasa.values()) adauga(d);
   return out.sort((a, b) => a.zile - b.zile);
 }
@@ -64,9 +70,9 @@ export function randTermen(t: Termen): HTMLElement {
 }
 
 export function vedereTermene(): Node[] {
-  // The deadlines are every document's: none shown before the whole tree
-  // came would read as none at all.
-  if (!S.intreg) {
+  // The deadlines are every document's: none shown before their cards came
+  // would read as none at all.
+  if (!termeneleSuntAici()) {
     return [
       h('h2', {}, 'Ce expiră sau ajunge la scadență'),
       h('p', { class: 'slab', 'data-t': 'termene-se-incarca' }, 'Se încarcă fișetul… termenele apar când a venit tot.'),

@@ -6,7 +6,7 @@ import { h, semnNor } from './ui';
 import { lista } from './vlist';
 import { seUneste } from './fisiere';
 import { nr } from './texte';
-import { S, Act, Adus, arata, dePeMasa, deschideAct, numeAfisat } from './state';
+import { S, Act, Adus, arata, dePeMasa, deschideAct, numeAfisat, termeneleSuntAici } from './state';
 import { termene, randTermen } from './deadlines';
 import { inTava } from './tray';
 
@@ -53,9 +53,10 @@ function randAdus(a: Adus): HTMLElement {
 const cheie = (a: Act) => a.cale;
 
 export function vedereMasa(): Node[] {
-  const aproape = S.intreg ? termene(2).filter((t) => t.zile <= 45) : [];
+  const gata = termeneleSuntAici();
+  const aproape = gata ? termene(2).filter((t) => t.zile <= 45) : [];
   const out: Node[] = [];
-  if (!S.intreg) {
+  if (!gata) {
     out.push(h('p', { class: 'slab', 'data-t': 'termene-se-incarca' }, 'Se încarcă fișetul… termenele apropiate apar când a venit tot.'));
   } else if (aproape.length) {
     out.push(

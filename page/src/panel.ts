@@ -33,7 +33,8 @@ export function deseneazaPanou(): void {
   }
   const a = gasesteAct(cale);
   const adus = cautaAdus(cale);
-  const arh = S.acte.get(cale);
+  // Before the whole tree came, a document of the deadlines' short list.
+  const arh = S.acte.get(cale) || S.termeneVarf?.get(cale);
   const nume = a ? numeAfisat(a) : cale.split('/').pop()!;
   const butoane: Node[] = [];
   const f = S.folder;

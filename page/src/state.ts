@@ -3,7 +3,7 @@
 // (main.ts fills them, so views need not import each other in a circle).
 
 import { get, getLista, pauza, Refused, MAX_PARAM, encodedLength } from './api';
-import { Fisa, Parametri, fisaGoala } from './fields';
+import { Fisa, Parametri, areDate, fisaGoala } from './fields';
 import { mesaj } from './ui';
 import { indexeaza as indexeazaCautarea, golesteIndexul, trimiteFise } from './search';
 
@@ -30,6 +30,10 @@ export interface DocArb extends ActFisa {
   exp: string;
   masa: boolean; // a copy is brought out onto the desk
 }
+// A document of the short list of those with deadlines, with its folder's code.
+export interface DocTermen extends DocArb {
+  cod_folder: string;
+}
 export interface Nod {
   cod: string;
   nume: string;
@@ -55,6 +59,11 @@ export const S = {
   masa: { completare: [], noi: [], aduse: [] } as Masa,
   arbore: [] as Nod[],
   intreg: false, // the whole tree has come (else only the folders opened)
+  // Until then: the archived documents whose card may hold a deadline, by
+  // path, in the order the whole tree gives them; and whether the desk
+  // (with its cards) has come.
+  termeneVarf: null as Map<string, DocTermen> | null,
+  masaVenita: false,
   noduri: new Map<string, Nod>(), // by code
   acte: new Map<string, DocArb>(), // archive documents by path
   param: { curs: '', impozit: '', rapid: '' } as Parametri,
@@ -168,8 +177,15 @@ export function gasesteAct(cale: string): Act | ActFisa | undefined {
     S.fiseMasa.get(cale) ||
     S.masa.completare.find((a) => a.cale === cale) ||
     S.masa.noi.find((a) => a.cale === cale) ||
-    cautaAdus(cale)
+    cautaAdus(cale) ||
+    S.termeneVarf?.get(cale)
   );
+}
+
+// Every card a deadline can come from is held: the whole tree's, or the
+// short list's and the desk's before it.
+export function termeneleSuntAici(): boolean {
+  return S.intreg || (!!S.termeneVarf && S.masaVenita);
 }
 
 // Splits a list of lines into groups whose encoded text fits one parameter.
@@ -303,7 +319,9 @@ export function incarca(): Promise<void> {
   return coada;
 }
 
-type RaspMasa = { completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[] };
+// With termene=1 (the first load) the desk's answer also holds the short
+// list of the archived documents that may have a deadline.
+type RaspMasa = { completare: Act[]; noi: (Act & { f?: Partial<Fisa> })[]; aduse: Adus[]; termene?: DocTermen[] };
 
 function puneMasa(m: RaspMasa): void {
   S.masa = { completare: m.completare, noi: m.noi.map(({ f: _f, ...a }) => a), aduse: m.aduse };
@@ -312,6 +330,85 @@ function puneMasa(m: RaspMasa): void {
     if (!dePeMasa(a.cale)) continue;
     S.fiseMasa.set(a.cale, { cale: a.cale, nume: a.nume, cod: a.cod, den: a.den, f: { ...fisaGoala(), ...(a.f || {}) } });
   }
+  S.masaVenita = true;
+  if (!S.intreg) for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
+}
+
+// Cards saved before the whole tree came: an answer asked before the save
+// would bring the old card back, so they are laid over what comes until
+// the whole tree does.
+const salvateInainte = new Map<string, Fisa>();
+
+// Lays a saved card over every copy the page holds of it; a desk document
+// that had no card gets one.
+function aplicaFisa(cale: string, f: Fisa): void {
+  for (const d of [S.acte.get(cale), S.termeneVarf?.get(cale)]) {
+    if (!d) continue;
+    d.f = { ...f };
+    d.den = f.den;
+    d.exp = f.exp;
+  }
+  const m = S.fiseMasa.get(cale);
+  if (m) {
+    m.f = { ...f };
+    m.den = f.den;
+  } else if (dePeMasa(cale) && areDate(f)) {
+    const a = gasesteAct(cale);
+    S.fiseMasa.set(cale, { cale, nume: a?.nume ?? cale.slice(5), cod: '', den: f.den, f: { ...f } });
+  }
+}
+
+// The short list's rule, wider than the deadlines' own.
+const poateAveaTermen = (f: Fisa) => !!(f.exp || f.scadenta || (f.constituit && f.luni));
+
+function puneTermene(termene: DocTermen[]): void {
+  const m = new Map<string, DocTermen>();
+  for (const d of termene) {
+    d.f = { ...fisaGoala(), ...(d.f || {}) };
+    m.set(d.cale, d);
+  }
+  S.termeneVarf = m;
+  for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
+}
+
+// An archived document whose saved card may hold a deadline and that the
+// short list lacks: only the program can say where it stands in it.
+const lipsesteDinLista = (cale: string, f: Fisa) => cale.startsWith('ACTE/') && !S.termeneVarf?.has(cale) && poateAveaTermen(f);
+
+// Takes the short list of a desk answer asked when `la` cards had been
+// saved. One asked before a save that it then lacks is asked for again
+// (the desk's answer with it; its desk lists stay those of the load, the
+// saved cards laid over them).
+let salvari = 0;
+function termeneVenite(termene: DocTermen[], la: number): void {
+  puneTermene(termene);
+  if (salvari > la && [...salvateInainte].some(([c, f]) => lipsesteDinLista(c, f))) void ceteTermenele();
+}
+
+// Asks the desk again for its short list, unless the whole tree came first.
+async function ceteTermenele(): Promise<void> {
+  const la = salvari;
+  try {
+    const r = await get<RaspMasa>('/api/masa', { fise: '1', termene: '1' });
+    if (S.intreg || !r.termene) return;
+    termeneVenite(r.termene, la);
+    anunta('centru');
+  } catch {
+    // The deadlines then wait for the whole tree, as they say.
+  }
+}
+
+// A card was saved: until the whole tree has come the deadlines are drawn
+// from the cards the page holds, so they follow it at once. An archived
+// document that now may have a deadline and is not on the short list is
+// asked for again (its place in the list is the program's to say).
+export function fisaSalvata(cale: string, f: Fisa): void {
+  if (S.intreg) return;
+  salvari++;
+  salvateInainte.set(cale, { ...f });
+  aplicaFisa(cale, f);
+  if (S.termeneVarf && lipsesteDinLista(cale, f)) void ceteTermenele();
+  anunta('centru');
 }
 
 // Until the whole tree is held, the top of the tree is drawn from its own
@@ -333,12 +430,16 @@ async function incarcaAcum(): Promise<void> {
   incarcatLa = Date.now();
   const intai = !S.intreg;
   if (intai) await aratVarful();
-  // Both asked at once, the tree first: it is drawn as soon as it comes,
-  // while the program lists the desk.
+  // Asked at once; the program answers them one at a time in this order.
+  // Before the whole tree, the desk comes first with the short list of
+  // deadlines gathered in its own walk of the archive (the deadlines are
+  // drawn with it), then the whole tree. Later loads hold the whole tree
+  // and need no short list.
+  const la = salvari;
+  const masa = get<RaspMasa>('/api/masa', intai ? { fise: '1', termene: '1' } : { fise: '1' });
   // Read and parsed a folder at a time: tens of MB at a hundred thousand
   // documents would otherwise hold the page for half a second.
   const arb = getLista<{ arbore: Nod[] }>('/api/structura', { acte: '2' }, 'arbore');
-  const masa = get<RaspMasa>('/api/masa', { fise: '1' });
   masa.catch(() => {}); // read below; an early refusal is not unhandled
   // Before the whole tree has come, a desk that comes sooner is drawn at once.
   let masaPusa = false;
@@ -346,6 +447,7 @@ async function incarcaAcum(): Promise<void> {
   if (intai) {
     void masa.then((m) => {
       if (arbSosit) return;
+      if (m.termene) termeneVenite(m.termene, la);
       puneMasa(m);
       masaPusa = true;
       anunta('centru');
@@ -363,6 +465,11 @@ async function incarcaAcum(): Promise<void> {
     if (!masaPusa) puneMasa(await masa);
     // Every card is held, the desk's too: the deadlines are all there.
     S.intreg = true;
+    // The whole tree was asked before those saves: their cards stay until
+    // the load the save asked for brings them.
+    for (const [cale, f] of salvateInainte) aplicaFisa(cale, f);
+    salvateInainte.clear();
+    S.termeneVarf = null;
     for (const d of S.fiseMasa.values()) indexeazaCautarea(d);
     // Desk documents without a card are found by their name and their text.
     for (const a of S.masa.completare) if (dePeMasa(a.cale)) indexeazaCautarea(a);

@@ -109,6 +109,9 @@ test('the trash names the folder a document came from and puts it back there, at
     await row.getByRole('button', { name: 'Pune înapoi la locul lui' }).click();
     await H.expectMessage(page, `„01 - Extras.pdf” e din nou în fișet, în ${folder}, cu codul 02.01.`);
     assert.ok(fs.existsSync(path.join(srv.root, 'ACTE', folder, '01 - Extras.pdf')));
+    // The message comes before the load it asks for: until that load has
+    // come the folder is drawn empty, and a click would fold it.
+    await page.locator('[data-t=folder][data-cod="02"][aria-expanded]').waitFor();
     await H.unfold(page, '02');
     const doc = H.treeDoc(page, 'Extras de cont');
     await doc.waitFor();

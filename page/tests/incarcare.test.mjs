@@ -1,8 +1,9 @@
 // The first load draws the top of the tree before the whole tree has come:
 // held back here, while the user opens a folder, ticks a document, picks a
 // target, opens a card and scrolls. When the whole tree comes, all of that
-// stays; until then what needs every document ("Termene", the desk's
-// warning, the search, "Deschide tot") says it is loading, never "none".
+// stays; until then what needs every document (the search, "Deschide
+// tot") says it is loading, never "none"; "Termene" and the desk's warning
+// come from the short list of deadlines.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -57,20 +58,20 @@ async function cuArboreOprit() {
 
 const numar = (page, cod) => folderRow(page, cod).locator('.numar-acte');
 
-test('before the whole tree: the top and an opened folder are drawn, and what needs everything waits', async () => {
+test('before the whole tree: the top, an opened folder and the deadlines are drawn, and what needs everything waits', async () => {
   const { page, lasa, cerut } = await cuArboreOprit();
   try {
     assert.equal(cerut(), 1, 'the whole tree is asked for in the background');
     assert.equal(await numar(page, '01').innerText(), '…', 'the count is not known yet');
     assert.equal(await folderRow(page, '01').getAttribute('aria-expanded'), 'false', 'a folder with content unfolds');
     assert.equal(await folderRow(page, '02').getAttribute('aria-expanded'), null, 'an empty one does not');
-    // The desk is drawn; its warning says it is loading, not that none is near.
+    // The desk is drawn, and its warning from the short list of deadlines.
     await page.locator('[data-t=lista-completare]').waitFor();
-    await page.locator('.centru [data-t=termene-se-incarca]').waitFor();
-    assert.equal(await page.locator('[data-t=termene-apropiate], [data-t=bun-venit]').count(), 0);
-    // "Termene" waits too.
+    await page.locator('[data-t=termene-apropiate] [data-t=termen]', { hasText: 'Contract chirie' }).waitFor();
+    assert.equal(await page.locator('[data-t=termene-se-incarca], [data-t=bun-venit]').count(), 0);
+    // "Termene" too.
     await page.click('[data-t=nav-termene]');
-    await page.locator('.centru [data-t=termene-se-incarca]').waitFor();
+    await page.locator('.centru [data-t=termen]', { hasText: 'Contract chirie' }).waitFor();
     assert.doesNotMatch(await page.locator('.centru').innerText(), /Nimic în perioada aleasă/);
     // The search says it is loading, not that nothing matches.
     await page.fill('[data-t=cauta]', 'chirie');

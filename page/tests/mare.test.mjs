@@ -59,6 +59,9 @@ for (const [nume, wine] of [['linux', ''], ['olvi.exe under wine', process.env.O
       await page.goto(srv.url);
       const rand = folderRow(page, doi(FOLDERE));
       await rand.waitFor();
+      // The top is drawn first; the count comes with the whole tree, asked
+      // after the desk.
+      await rand.locator(`.numar-acte:text-is("${ACTE}")`).waitFor();
       assert.match(await rand.innerText(), new RegExp(`Dosar ${FOLDERE}\\s*${ACTE}`));
       // Every folder drawn whole, in order, each with its documents (the
       // rows in view; the last one is checked above).

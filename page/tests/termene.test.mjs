@@ -35,7 +35,19 @@ before(async () => {
     fs.writeFileSync(path.join(banca, '02 - Credit.pdf'), await samplePdf('Credit'));
     fs.writeFileSync(path.join(banca, '03 - Depozit vechi.pdf'), await samplePdf('Depozit vechi'));
     fs.writeFileSync(path.join(root, 'masa', 'Poliță casă.pdf'), await samplePdf('Polita casa'));
+    // Three deadlines on one day, beyond the desk's warning and "Termene"'s
+    // three months: their order is the tree's (a folder's own documents
+    // before its folders').
+    fs.mkdirSync(path.join(banca, '01 Garanții'));
+    fs.writeFileSync(path.join(banca, '01 Garanții', '01 - Garanție frigider.pdf'), await samplePdf('Garantie frigider'));
+    fs.writeFileSync(path.join(banca, '04 - Card.pdf'), await samplePdf('Card'));
+    fs.mkdirSync(path.join(root, 'ACTE', '02 Casa'));
+    fs.writeFileSync(path.join(root, 'ACTE', '02 Casa', '01 - Polita.pdf'), await samplePdf('Polita'));
+    fs.writeFileSync(path.join(root, 'ACTE', '02 Casa', '02 - Fara termen.pdf'), await samplePdf('Fara termen'));
   });
+  await H.saveCard(srv, 'ACTE/01 Bancă/01 Garanții/01 - Garanție frigider.pdf', { den: 'Garanție frigider', exp: inDays(200) });
+  await H.saveCard(srv, 'ACTE/01 Bancă/04 - Card.pdf', { den: 'Card bancar', exp: inDays(200) });
+  await H.saveCard(srv, 'ACTE/02 Casa/01 - Polita.pdf', { den: 'Poliță auto', exp: inDays(200) });
   await H.saveCard(srv, 'ACTE/01 Bancă/01 - Depozit.pdf', {
     den: 'Depozit ING 12 luni', tip: 'depozit', principal: '5000', procent: '4', constituit: luniInapoi(scadDepozit, 12), luni: '12',
   });
@@ -104,4 +116,102 @@ test('the search finds a desk document by a word of its card', async () => {
   await page.locator('[data-t=numar-gasite]', { hasText: '1 act găsit' }).waitFor();
   assert.equal(await page.locator('[data-t=rezultat]').count(), 1, 'without diacritics, every word');
   await page.fill('[data-t=cauta]', '');
+});
+
+// Until the whole tree comes (held back here), "Termene" and the desk's
+// warning are drawn from the short list of deadlines and the desk's cards:
+// the same rows in the same order as after it; a row opens its document
+// with its card, and a card saved meanwhile moves its deadline at once.
+test('before the whole tree: the deadlines and the warning are there, and stay the same when it comes', async () => {
+  const p = await ctx.newPage();
+  let lasa;
+  const oprit = new Promise((r) => (lasa = r));
+  const intregi = [];
+  p.on('response', (r) => {
+    const u = new URL(r.url());
+    if (u.pathname === '/api/structura' && u.searchParams.get('acte') === '2' && !u.searchParams.has('folder')) intregi.push(r);
+  });
+  await p.route(
+    (u) => u.pathname === '/api/structura' && u.searchParams.get('acte') === '2' && !u.searchParams.has('folder'),
+    async (route) => {
+      await oprit;
+      await route.continue();
+    },
+  );
+  try {
+    await p.goto(srv.url);
+    const avert = p.locator('[data-t=termene-apropiate] [data-t=termen]');
+    await avert.first().waitFor();
+    const avertInainte = await avert.allInnerTexts();
+    assert.equal(avertInainte.length, 2, avertInainte.join(' | '));
+    assert.match(avertInainte[0], /Groupama/);
+    assert.match(avertInainte[1], /Depozit ING 12 luni/);
+    assert.equal(await H.folderRow(p, '01').locator('.numar-acte').innerText(), '…', 'the whole tree has not come');
+
+    await p.click('[data-t=nav-termene]');
+    await p.locator('.centru select').selectOption('12');
+    const randuri = p.locator('.centru [data-t=termen]');
+    await randuri.first().waitFor();
+    const inainte = await randuri.allInnerTexts();
+    assert.deepEqual(
+      inainte.map((r) => ['Groupama', 'Depozit ING', 'Credit auto', 'Card bancar', 'Garanție frigider', 'Poliță auto'].find((n) => r.includes(n))),
+      ['Groupama', 'Depozit ING', 'Credit auto', 'Card bancar', 'Garanție frigider', 'Poliță auto'],
+      inainte.join(' | '),
+    );
+    assert.equal(await p.locator('[data-t=termene-se-incarca]').count(), 0);
+
+    // A row of a folder not opened yet opens its document with its card.
+    await randuri.filter({ hasText: 'Garanție frigider' }).click();
+    await p.locator('[data-t=titlu-act]', { hasText: 'Garanție frigider' }).waitFor();
+    assert.match(await p.locator('.panou .cale').innerText(), /cod 01\.01\.01/);
+    const exp = p.locator('[data-t=fisa] #camp-exp');
+    await exp.waitFor();
+    assert.equal(await exp.inputValue(), ro(inDays(200)));
+    // Saved nearer: "Termene" and the desk's warning follow before the tree.
+    await exp.fill(ro(inDays(30)));
+    await p.click('[data-t=salveaza-fisa]');
+    await H.expectMessage(p, 'Fișa s-a salvat.');
+    await p.locator('.centru [data-t=termen]', { hasText: 'Garanție frigider' }).filter({ hasText: 'în 30 de zile' }).waitFor();
+    const dupaPrima = await randuri.allInnerTexts();
+    assert.equal(dupaPrima.length, 6);
+    assert.match(dupaPrima[2], /Garanție frigider/);
+    assert.equal(intregi.length, 0, 'the whole tree is still held back');
+    await p.click('[data-t=nav-masa]');
+    await avert.nth(2).waitFor();
+    assert.match((await avert.allInnerTexts())[2], /Garanție frigider/);
+    // A document without a deadline, opened from its folder, given one: it
+    // is not on the short list, which is asked for again.
+    await H.folderRow(p, '02').locator('.sageata').click();
+    await H.treeDoc(p, 'Fara termen').locator('.nume').click();
+    await p.locator('[data-t=titlu-act]', { hasText: 'Fara termen' }).waitFor();
+    await exp.waitFor();
+    await exp.fill(ro(inDays(40)));
+    await p.click('[data-t=salveaza-fisa]');
+    await avert.filter({ hasText: 'Fara termen' }).waitFor();
+    const avertSalvat = await avert.allInnerTexts();
+    assert.equal(avertSalvat.length, 4, avertSalvat.join(' | '));
+    assert.match(avertSalvat[3], /02\.02.*Fara termen.*în 40 de zile/s);
+    assert.equal(intregi.length, 0, 'the whole tree is still held back');
+    await p.click('[data-t=nav-termene]');
+    await p.locator('.centru select').selectOption('12');
+    await randuri.filter({ hasText: 'Fara termen' }).waitFor();
+    const salvat = await randuri.allInnerTexts();
+    assert.equal(salvat.length, 7, salvat.join(' | '));
+    await p.click('[data-t=nav-masa]');
+
+    // The whole tree comes, then the load the save asked for: nothing moves.
+    lasa();
+    await H.waitFor(() => intregi.length === 3, 'the whole tree and the two loads the saves asked for');
+    await p.locator('[data-t=folder][data-cod="01"] .numar-acte:text-is("5")').waitFor();
+    await p.locator('[data-t=folder][data-cod="02"] .numar-acte:text-is("2")').waitFor();
+    await H.waitFor(async () => (await avert.allInnerTexts()).join('|') === avertSalvat.join('|'), 'the same warning');
+    assert.deepEqual(await avert.allInnerTexts(), avertSalvat);
+    await p.click('[data-t=nav-termene]');
+    await p.locator('.centru select').selectOption('12');
+    await randuri.first().waitFor();
+    assert.deepEqual(await randuri.allInnerTexts(), salvat);
+  } finally {
+    lasa();
+    await p.close();
+  }
 });

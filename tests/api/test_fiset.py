@@ -36,7 +36,7 @@ CHANGING = [
 # Routes that only read, as the page calls them when it starts and browses.
 READING = [
     ("/", {}), ("/api/versiune", {}), ("/api/stare", {}), ("/api/masa", {}),
-    ("/api/structura", {}), ("/api/structura", {"acte": "2"}), ("/api/sters", {}),
+    ("/api/structura", {}), ("/api/structura", {"acte": "2"}), ("/api/masa", {"fise": "1", "termene": "1"}), ("/api/sters", {}),
     ("/api/texte", {}), ("/api/texte/acte", {}), ("/api/parametri", {}),
     ("/api/fisa", {"cale": "ACTE/01 Casa/01 - Contract.pdf"}),
     ("/api/fisa", {"cale": "masa/Scan.pdf"}), ("/api/fisa", {"cod": "01"}),

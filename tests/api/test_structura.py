@@ -4,7 +4,7 @@ import os
 import sys
 import unittest
 
-from harness import ApiTest
+from harness import ApiTest, Olvi
 import program
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from amprenta import amprenta as fnv  # noqa: E402
@@ -312,6 +312,181 @@ class OneFolder(ApiTest):
         self.assertIn("jos.pdf", o.ls(deep))
 
 
+class Deadlines(ApiTest):
+    """/api/masa with termene=1: besides the desk, the archived documents
+    the tree shows whose card holds a deadline (an expiry, a maturity, or a
+    start with months), each as the whole tree writes it with its cards,
+    plus its folder's code, in the order the page holds the tree's
+    documents; nothing else. The desk's walk reaches places the tree does
+    not show, and the tree lists its deepest level plain: the list follows
+    the tree."""
+
+    DEEP = "ACTE/02 Adanc/" + "/".join("01 N%d" % i for i in range(1, 13))
+
+    def cabinet(self):
+        o = self.o
+        o.write("ACTE/01 Casa/01 - Exp.pdf", "e")
+        o.write("ACTE/01 Casa/02 - Scadenta.pdf", "s")
+        o.write("ACTE/01 Casa/03 - Depozit.pdf", "d")
+        o.write("ACTE/01 Casa/04 - Fara luni.pdf", "f")
+        o.write("ACTE/01 Casa/05 - Doar den.pdf", "n")
+        o.write("ACTE/01 Casa/06 - Fara fisa.pdf", "x")
+        o.write("ACTE/01 Casa/07 - Luni fara start.pdf", "l")
+        o.write("ACTE/01 Casa/Adus.pdf", b"adus")          # numbered at the first look
+        o.write("ACTE/01 Casa/09 Sub/01 - Jos.pdf", "j")
+        o.write("ACTE/Zeta/Inauntru.pdf", "z")             # folder and document numbered
+        o.mkdir("ACTE/06 Plin/99 Ultim")
+        o.write("ACTE/06 Plin/nou.pdf", b"abc")            # no position left: unnumbered
+        # An unnumbered folder: the desk looks into it, the tree does not.
+        o.write("ACTE/06 Plin/Dosar/inauntru.pdf", b"dosar")
+        o.write("ACTE/07 - direct.pdf", "d")               # documents in ACTE: never shown
+        # The deepest level the tree shows is listed plain: a document
+        # numbered by hand keeps its code, one without a position has none,
+        # and a folder below it is not shown at all.
+        o.write(self.DEEP + "/03 - Adanc.pdf", "a")
+        o.write(self.DEEP + "/jos.pdf", b"jos")
+        o.write(self.DEEP + "/01 Mai jos/ascuns.pdf", b"ascuns")
+        o.write("masa/Pe masa.pdf", "m")
+        adanc = "02." + ".".join(["01"] * 12)
+        o.write("tehnic/date.txt",
+                card_line("C:01.01", den="Exp", exp="2030-01-01", obs='a"b') +
+                card_line("C:01.02", scadenta="2031-02-03") +
+                card_line("C:01.03", tip="depozit", constituit="2025-01-01", luni="12") +
+                card_line("C:01.04", constituit="2025-01-01") +
+                card_line("C:01.05", den="Doar den") +
+                card_line("C:01.07", luni="6") +
+                card_line("A:" + fnv(b"adus"), den="Adus", exp="2029-09-09") +
+                card_line("C:01.09.01", exp="2028-01-01") +
+                card_line("C:07", exp="2028-01-01") +
+                card_line("A:" + fnv(b"abc"), den="Nou", scadenta="2027-07-07") +
+                card_line("A:" + fnv(b"dosar"), den="Dosar", exp="2027-01-01") +
+                card_line("C:" + adanc + ".03", den="Adanc", exp="2032-03-03") +
+                card_line("A:" + fnv(b"jos"), den="Jos", scadenta="2033-03-03") +
+                card_line("A:" + fnv(b"ascuns"), den="Ascuns", exp="2026-06-06"))
+        # A brought-out original with a deadline: not for filling in, but
+        # among the deadlines.
+        o.write("masa/aduse/Exp.pdf", "e")
+        o.write("tehnic/aduse.txt", "Exp.pdf\tACTE/01 Casa/01 - Exp.pdf\n")
+        self.assertTrue(o.j("/api/fisa/salveaza", cale="masa/Pe masa.pdf", exp="2030-05-05")["ok"])
+
+    def test_the_documents_with_deadlines_as_the_tree_has_them(self):
+        self.cabinet()
+        o = self.o
+        # Asked first, on a cabinet no listing has numbered yet.
+        a = o.get("/api/masa", fise="1", termene="1")
+        t = a.json()
+        # The deadlines first: they go out as the walk finds them.
+        self.assertEqual(list(t), ["ok", "termene", "completare", "noi", "aduse"])
+        # The fingerprints it computed are kept, as the tree keeps them.
+        rows = [r.split("\t")[0] for r in o.read("tehnic/amprente.txt").decode().splitlines()]
+        self.assertIn("ACTE/06 Plin/nou.pdf", rows)
+        self.assertIn(self.DEEP + "/jos.pdf", rows)
+
+        arbore = o.j("/api/structura", acte="2")["arbore"]
+        # The tree's documents in the page's order: a folder's own, then its
+        # folders' ones.
+        tree = []
+
+        def walk(noduri):
+            for n in noduri:
+                tree.extend((d, n["cod"]) for d in n["a"])
+                walk(n["c"])
+        walk(arbore)
+        self.assertEqual(len(tree), 13)
+        want = [dict(d, cod_folder=cod) for d, cod in tree
+                if d["f"]["exp"] or d["f"]["scadenta"] or (d["f"]["constituit"] and d["f"]["luni"])]
+        self.assertEqual([d["cale"] for d in want], [
+            "ACTE/01 Casa/01 - Exp.pdf", "ACTE/01 Casa/02 - Scadenta.pdf",
+            "ACTE/01 Casa/03 - Depozit.pdf", "ACTE/01 Casa/10 - Adus.pdf",
+            "ACTE/01 Casa/09 Sub/01 - Jos.pdf",
+            self.DEEP + "/03 - Adanc.pdf", self.DEEP + "/jos.pdf",
+            "ACTE/06 Plin/nou.pdf"])
+        self.assertEqual(t["termene"], want)
+        # Each object is the tree's, member by member and in its order.
+        by_path = {d["cale"]: d for d, _ in tree}
+        for d in t["termene"]:
+            with self.subTest(cale=d["cale"]):
+                rest = {k: v for k, v in d.items() if k != "cod_folder"}
+                self.assertEqual(compact(rest), compact(by_path[d["cale"]]))
+        self.assertTrue(t["termene"][0]["masa"])
+        self.assertEqual([(d["nume"], d["cod"]) for d in t["termene"][5:]],
+                         [("Adanc.pdf", "02." + ".".join(["01"] * 12) + ".03"),
+                          ("jos.pdf", ""), ("nou.pdf", "")])
+        self.assertEqual([d["cod_folder"] for d in t["termene"]],
+                         ["01", "01", "01", "01", "01.09"] +
+                         ["02." + ".".join(["01"] * 12)] * 2 + ["06"])
+        # The desk's own lists: the brought-out original is not for filling
+        # in, the deepest level's documents are not the desk's to list.
+        completare = [d["cale"] for d in t["completare"]]
+        self.assertNotIn("ACTE/01 Casa/01 - Exp.pdf", completare)
+        self.assertIn("ACTE/01 Casa/06 - Fara fisa.pdf", completare)
+        self.assertEqual([d["cale"] for d in t["noi"]], ["masa/Pe masa.pdf"])
+        # Asked again, after the tree numbered nothing more: the same answer;
+        # without the parameter, the same answer without the member.
+        self.assertEqual(o.get("/api/masa", fise="1", termene="1").body, a.body)
+        bare = o.get("/api/masa", fise="1").body
+        del t["termene"]
+        self.assertEqual(bare, compact(t))
+        for v in ("0", "", "2", "11"):
+            with self.subTest(termene=v):
+                self.assertEqual(o.get("/api/masa", fise="1", termene=v).body, bare)
+
+    def test_what_the_walk_changed_is_saved_after_the_answer(self):
+        self.cabinet()
+        o = self.o
+        o.write("tehnic/aduse.txt", "Exp.pdf\tACTE/01 Casa/01 - Exp.pdf\n"
+                "Dus.pdf\tACTE/01 Casa/02 - Scadenta.pdf\n")
+        t = o.j("/api/masa", fise="1", termene="1")
+        # A copy gone from the desk loses its row, in the answer and on disk.
+        self.assertEqual([d["cale"] for d in t["aduse"]], ["masa/aduse/Exp.pdf"])
+        self.assertEqual(o.read("tehnic/aduse.txt").decode().splitlines(),
+                         ["Exp.pdf\tACTE/01 Casa/01 - Exp.pdf"])
+        self.assertEqual(o.j("/api/masa", fise="1", termene="1")["aduse"], t["aduse"])
+
+    def test_a_folder_that_cannot_be_listed_leaves_a_whole_answer(self):
+        # Counted on a server whose plan fails nothing: the listings one
+        # desk answer makes once the cabinet is numbered.
+        def server(plan):
+            o = Olvi(env={"OLVI_DEFECTE": plan + "listeaza:1+:bine"}, log=True)
+            self.addCleanup(o.close)
+            self.o = o
+            self.cabinet()
+            o.get("/api/masa", fise="1", termene="1")
+            return o
+        o = server("")
+        before = o.log().count("OLVI_DEFECTE: listeaza")
+        whole = o.get("/api/masa", fise="1", termene="1").json()
+        after = o.log().count("OLVI_DEFECTE: listeaza")
+        o.close()
+        self.assertGreater(after - before, 10)
+        seen = set()
+        for n in range(before + 1, after + 1):
+            with self.subTest(listing=n - before):
+                o = server("listeaza:%d:alta," % n)
+                a = o.get("/api/masa", fise="1", termene="1")
+                # Never a refusal once the answer is on its way: what could
+                # not be listed is missing, the rest in its order.
+                self.assertTrue(a.whole)
+                t = a.json()
+                self.assertEqual(list(t), ["ok", "termene", "completare", "noi", "aduse"])
+                self.assertTrue(t["ok"])
+                it = iter(whole["termene"])
+                self.assertTrue(all(d in it for d in t["termene"]))
+                seen.add(len(t["termene"]))
+                # The next answer has it all again.
+                self.assertEqual(o.j("/api/masa", fise="1", termene="1"), whole)
+                o.close()
+        # Some listings hold deadlines.
+        self.assertGreater(len(seen - {len(whole["termene"])}), 0)
+
+    def test_an_empty_archive_and_one_without_deadlines(self):
+        o = self.o
+        self.assertEqual(o.j("/api/masa", termene="1")["termene"], [])
+        o.write("ACTE/01 Casa/01 - A.pdf", "a")
+        o.write("tehnic/date.txt", card_line("C:01.01", den="A", luni="3"))
+        self.assertEqual(o.j("/api/masa", termene="1")["termene"], [])
+
+
 class LongAnswers(ApiTest):
     """A tree too long for one piece goes out in chunks as it is made; a
     short one still goes out whole with its length."""
@@ -350,6 +525,27 @@ class LongAnswers(ApiTest):
         self.assertEqual(int(s.headers["content-length"]), len(s.body))
         self.assertEqual(len(s.json()["arbore"]), self.FOLDERE)
 
+    def test_a_long_list_of_deadlines_comes_in_chunks_as_the_tree_has_them(self):
+        self.cabinet()
+        o = self.o
+        a = o.get("/api/masa", fise="1", termene="1")
+        self.assertTrue(a.chunked)
+        self.assertTrue(a.whole)
+        self.assertGreater(len(a.body), 2 * 256 * 1024)
+        t = a.json()
+        tree = [dict(d, cod_folder=n["cod"])
+                for n in o.j("/api/structura", acte="2")["arbore"] for d in n["a"]]
+        self.assertEqual(len(tree), self.FOLDERE * self.ACTE)
+        # Byte for byte the tree's objects, in its order.
+        body = a.body.decode()
+        self.assertIn('"termene":' + compact(tree).decode() + ',"completare":', body)
+        self.assertEqual(t["termene"], tree)
+        # The rest is the answer without the parameter, whole with its length.
+        bare = o.get("/api/masa", fise="1")
+        self.assertFalse(bare.chunked)
+        del t["termene"]
+        self.assertEqual(bare.body, compact(t))
+
     def test_a_peer_that_leaves_mid_answer_cuts_only_its_own(self):
         self.cabinet()
         o = self.o
@@ -361,6 +557,17 @@ class LongAnswers(ApiTest):
             self.assertTrue(c.recv(1000).startswith(b"HTTP/1.1 200 OK"))
             c.close()  # unread data: the system resets the connection
         a = o.get("/api/structura", acte="2")
+        self.assertTrue(a.whole)
+        self.assertEqual(a.body, whole)
+        # So with the desk and its deadlines.
+        whole = o.get("/api/masa", fise="1", termene="1").body
+        for _ in range(3):
+            c = o.connect()
+            c.sendall(("GET /api/masa?fise=1&termene=1 HTTP/1.1\r\nCookie: %s\r\n\r\n"
+                       % o.cookie).encode())
+            self.assertTrue(c.recv(1000).startswith(b"HTTP/1.1 200 OK"))
+            c.close()
+        a = o.get("/api/masa", fise="1", termene="1")
         self.assertTrue(a.whole)
         self.assertEqual(a.body, whole)
 
