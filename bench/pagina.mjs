@@ -20,7 +20,9 @@
 // (until its card is drawn), and when the whole tree is held (the first
 // folder's count is known: the page draws the top before it), when the
 // desk's lists are first drawn and when its deadlines are (no longer said
-// to be loading). The load average is printed before and after the runs.
+// to be loading), and the longest task of the page's thread once it is
+// usable, until half a second after the whole tree is held. The load
+// average is printed before and after the runs.
 
 import { createRequire } from 'node:module';
 import { execFileSync } from 'node:child_process';
@@ -100,7 +102,11 @@ async function oRulare(browser, { base, cheie }) {
   // When the desk's lists are first drawn, and when its deadlines are (the
   // desk no longer says they are loading), checked every frame from the start.
   await ctx.addInitScript(() => {
-    const t = (window.__olviBench = { masa: 0, termene: 0 });
+    const t = (window.__olviBench = { masa: 0, termene: 0, sarcini: [] });
+    // The main thread's long tasks (over 50 ms), as [start, length].
+    new PerformanceObserver((l) => {
+      for (const e of l.getEntries()) t.sarcini.push([e.startTime, e.duration]);
+    }).observe({ type: 'longtask', buffered: true });
     const uita = () => {
       const masa = document.querySelector('[data-t=lista-completare]');
       if (masa && !t.masa) t.masa = performance.now();
@@ -131,7 +137,11 @@ async function oRulare(browser, { base, cheie }) {
   }, null, { polling: 'raf', timeout: 120000 });
   const intreg = await page.evaluate(() => performance.now());
   await page.waitForFunction(() => window.__olviBench.masa && window.__olviBench.termene, null, { polling: 100, timeout: 120000 });
-  const { masa, termene } = await page.evaluate(() => window.__olviBench);
+  // The longest task once usable, until half a second after the whole tree
+  // is held: how long a click may wait while the rest comes.
+  await page.waitForTimeout(500);
+  const { masa, termene, sarcini } = await page.evaluate(() => window.__olviBench);
+  const sarcina = Math.max(0, ...sarcini.filter(([s]) => s >= utilizabil).map(([, d]) => d));
   // A document opened in the panel, until its card is drawn.
   await page.getByRole('button', { name: 'Deschide tot' }).click();
   await page.locator('[data-t=act-arbore]').first().waitFor({ timeout: 120000 });
@@ -140,7 +150,7 @@ async function oRulare(browser, { base, cheie }) {
   await page.waitForSelector('[data-t=fisa] #camp-den', { timeout: 60000 });
   const act = Date.now() - t0;
   await ctx.close();
-  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, intreg, act, masa, termene };
+  return { utilizabil, dcl: nav.dcl, raspuns: nav.raspuns, clic, intreg, act, masa, termene, sarcina };
 }
 
 const medie = (v) => v.reduce((a, b) => a + b, 0) / v.length;
@@ -193,6 +203,8 @@ async function main() {
       const v = r.map((x) => x[k]);
       console.log(`  ${(t + ' after navigation, ms:').padEnd(41)} median ${mediana(v).toFixed(0)}  min ${Math.min(...v).toFixed(0)}  max ${Math.max(...v).toFixed(0)}`);
     }
+    const v = r.map((x) => x.sarcina);
+    console.log(`  longest task once usable, ms:             median ${mediana(v).toFixed(0)}  min ${Math.min(...v).toFixed(0)}  max ${Math.max(...v).toFixed(0)}`);
     console.log(`  a document opened with its card, ms:      median ${mediana(r.map((x) => x.act)).toFixed(0)}`);
   }
 }
