@@ -150,12 +150,21 @@ export function pauza(): Promise<void> {
   });
 }
 
-// GET whose answer holds one long list `membru` (the whole tree: tens of
-// MB): read as it arrives and parsed one element at a time, in slices, so
-// that the page answers clicks meanwhile instead of freezing for one
-// parse of it all. An answer without the list (a refusal) is read whole,
-// as get() reads it.
-export async function getLista<T = Answer>(route: string, params: Params, membru: string): Promise<T & Answer> {
+// Where a long list may be cut: before the text `inceput` that follows a
+// "}," (the start of an element as the program writes it), when `bun`
+// takes the string value that comes right after it.
+export interface Taieturi {
+  inceput: string;
+  bun?: (valoare: string) => boolean;
+  min?: number; // the shortest piece parsed on its own (256 KiB)
+}
+
+// GET whose answer holds one long list `membru` (the whole tree, the
+// deadlines: tens of MB): read as it arrives and parsed a piece of the
+// list at a time, in slices, so that the page answers clicks meanwhile
+// instead of freezing for one parse of it all. An answer without the list
+// (a refusal) is read whole, as get() reads it.
+export async function getLista<T = Answer>(route: string, params: Params, membru: string, t: Taieturi): Promise<T & Answer> {
   let res: Response;
   try {
     res = await fetch(url(route, params), { cache: 'no-store' });
@@ -217,36 +226,39 @@ export async function getLista<T = Answer>(route: string, params: Params, membru
   }
   const r = parseaza(`${cap.slice(0, la)}"${membru}":[]}`);
   const lista: unknown[] = [];
-  // The list is cut where a top folder may begin, as the program writes
-  // one: after "}", {"cod":"<a code without a dot>". A cut is kept only
-  // when the text before it parses whole, so a wrong guess costs a parse,
-  // never a wrong element; no cut at all is one parse of the whole list.
-  const TAIETURA = '},{"cod":"';
+  // The list is cut where an element may begin, once a piece is long
+  // enough to be worth a parse of its own. A cut is kept only when the
+  // piece before it parses whole, so a wrong guess costs a parse, never a
+  // wrong element; the first that does not (a guess inside an element, or
+  // past the list's end, where the members after it may look the same)
+  // ends the cutting, and the rest is one parse, as a list never cut is.
+  const TAIETURA = `},${t.inceput}`;
+  const MIN_BUCATA = t.min ?? 256 * 1024;
   let parti = [cap.slice(la + cheie.length)];
-  let lung = parti[0].length; // of the element's text in `parti`
+  let lung = parti[0].length; // of the piece's text in `parti`
   let cautat = 0; // cuts before this position were tried
   let coada = ''; // the last characters of `parti`, for a cut across pieces
   let pana = performance.now() + FELIE_MS;
+  let taie = true;
   for (let nou = parti[0]; ; ) {
-    let fer = coada + nou; // `fer` starts at `lung - fer.length` of the element
-    let o = fer.indexOf(TAIETURA, Math.max(0, cautat - (lung - fer.length)));
+    let fer = coada + nou; // `fer` starts at `lung - fer.length` of the piece
+    let o = taie ? fer.indexOf(TAIETURA, Math.max(0, cautat - (lung - fer.length))) : -1;
     while (o >= 0) {
       const inceput = lung - fer.length;
-      const q = fer.indexOf('"', o + TAIETURA.length);
-      if (q < 0) break; // the code has not all arrived
+      const v = o + TAIETURA.length;
+      const q = fer.indexOf('"', v);
+      if (q < 0) break; // the value has not all arrived
       cautat = inceput + o + 1;
-      const cod = fer.slice(o + TAIETURA.length, q);
-      if (cod && !cod.includes('.')) {
+      if (inceput + o + 1 >= MIN_BUCATA && (!t.bun || t.bun(fer.slice(v, q)))) {
         const tot = parti.join('');
-        let el: unknown;
-        let bun = true;
+        let el: unknown[] | null = null;
         try {
-          el = JSON.parse(tot.slice(0, inceput + o + 1));
+          el = JSON.parse(`[${tot.slice(0, inceput + o + 1)}]`) as unknown[];
         } catch {
-          bun = false;
+          el = null;
         }
-        if (bun) {
-          lista.push(el);
+        if (el) {
+          for (const x of el) lista.push(x);
           const rest = tot.slice(inceput + o + 2);
           parti = [rest];
           lung = rest.length;
@@ -260,6 +272,8 @@ export async function getLista<T = Answer>(route: string, params: Params, membru
           continue;
         }
         parti = [tot];
+        taie = false;
+        break;
       }
       o = fer.indexOf(TAIETURA, o + 1);
     }

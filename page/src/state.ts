@@ -3,6 +3,7 @@
 // (main.ts fills them, so views need not import each other in a circle).
 
 import { get, getLista, pauza, Refused, MAX_PARAM, encodedLength } from './api';
+import type { Taieturi } from './api';
 import { Fisa, Parametri, areDate, fisaGoala } from './fields';
 import { mesaj } from './ui';
 import { indexeaza as indexeazaCautarea, golesteIndexul, trimiteFise } from './search';
@@ -426,6 +427,11 @@ async function aratVarful(): Promise<void> {
   }
 }
 
+// A top folder of the tree starts with its code, which has no dot; a
+// deadline with its path (no object inside one does).
+const TAIETURI_ARBORE: Taieturi = { inceput: '{"cod":"', bun: (cod) => cod !== '' && !cod.includes('.') };
+const TAIETURI_TERMENE: Taieturi = { inceput: '{"cale":"' };
+
 async function incarcaAcum(): Promise<void> {
   incarcatLa = Date.now();
   const intai = !S.intreg;
@@ -436,10 +442,13 @@ async function incarcaAcum(): Promise<void> {
   // drawn with it), then the whole tree. Later loads hold the whole tree
   // and need no short list.
   const la = salvari;
-  const masa = get<RaspMasa>('/api/masa', intai ? { fise: '1', termene: '1' } : { fise: '1' });
-  // Read and parsed a folder at a time: tens of MB at a hundred thousand
-  // documents would otherwise hold the page for half a second.
-  const arb = getLista<{ arbore: Nod[] }>('/api/structura', { acte: '2' }, 'arbore');
+  // The long lists are read and parsed a piece at a time: tens of MB at a
+  // hundred thousand documents would otherwise hold the page for a third
+  // of a second each.
+  const masa = intai
+    ? getLista<RaspMasa>('/api/masa', { fise: '1', termene: '1' }, 'termene', TAIETURI_TERMENE)
+    : get<RaspMasa>('/api/masa', { fise: '1' });
+  const arb = getLista<{ arbore: Nod[] }>('/api/structura', { acte: '2' }, 'arbore', TAIETURI_ARBORE);
   masa.catch(() => {}); // read below; an early refusal is not unhandled
   // Before the whole tree has come, a desk that comes sooner is drawn at once.
   let masaPusa = false;

@@ -23,7 +23,7 @@ function acte(root) {
 
 // Cards long enough that the tree with them is several pieces of the
 // answer and more than one megabyte, which the page reads a megabyte at a
-// time and parses a top folder at a time; one card holds what a top
+// time and parses a few top folders at a time; one card holds what a top
 // folder's start looks like, which must not cut the tree there.
 const CA_UN_FOLDER = '"},{"cod":"07","nume":"x","c":[';
 function fise(root) {
@@ -31,7 +31,9 @@ function fise(root) {
   for (let f = 1; f <= FOLDERE; f++) {
     for (let a = 1; a <= ACTE; a++) {
       const den = `Document ${f}.${a} ${f === 6 && a === 1 ? CA_UN_FOLDER : ''}${'cu o denumire lunga '.repeat(40)}`;
-      linii.push(`C:${doi(f)}.${doi(a)}\t${den}${'\t'.repeat(18)}\n`);
+      // Each expires within the month: the desk's list of deadlines, asked
+      // before the whole tree, is long too.
+      linii.push(`C:${doi(f)}.${doi(a)}\t${den}\t\t\t\t${inDays(30)}${'\t'.repeat(14)}\n`);
     }
   }
   fs.writeFileSync(path.join(root, 'tehnic', 'date.txt'), linii.join(''));
@@ -72,6 +74,7 @@ for (const [nume, wine] of [['linux', ''], ['olvi.exe under wine', process.env.O
       const warn = page.locator('[data-t=termene-apropiate]');
       await warn.waitFor();
       assert.match(await warn.innerText(), /Ultimul act/);
+      assert.match(await warn.innerText(), new RegExp(`toate cele ${(FOLDERE * ACTE).toLocaleString('ro-RO')} de termene`));
     } finally {
       await ctx?.close();
       await srv.stop();
