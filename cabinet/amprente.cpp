@@ -108,8 +108,9 @@ uint32_t RegistruAmprente::pune_in_arena(std::string_view cale, std::string_view
     folosit_ = 0;
   }
   char* p = bucati_.back().get() + folosit_;
-  std::memcpy(p, cale.data(), cale.size());
-  std::memcpy(p + cale.size(), text.data(), text.size());
+  // An empty view may carry no pointer, which memcpy must not be given.
+  if (!cale.empty()) std::memcpy(p, cale.data(), cale.size());
+  if (!text.empty()) std::memcpy(p + cale.size(), text.data(), text.size());
   uint32_t loc = static_cast<uint32_t>((bucati_.size() - 1) * BUCATA + folosit_);
   folosit_ += n;
   return loc;
